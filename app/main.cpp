@@ -1,10 +1,17 @@
+#include "login/LoginPanel.h"
+
 #include <QApplication>
-#include <QDialog>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
+    // Qt 6 reads and writes 8-bit text as UTF-8 throughout, so there is no codec to choose.
+    // Plug-ins, the icon and the data folder are all found relative to the current directory.
+    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
-    QDialog window;
-    window.show();
+    QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
+
+    LoginPanel login;
+    login.showFadeIn();
     return app.exec();
 }

@@ -1,0 +1,29 @@
+#include "platform/WindowMove.h"
+
+namespace platform {
+
+bool systemWindowMove(QWidget *window); // one per platform, in linux/ or win/
+
+namespace {
+WindowMoveHandler &overrideHandler()
+{
+    static WindowMoveHandler handler;
+    return handler;
+}
+} // namespace
+
+bool startWindowMove(QWidget *window)
+{
+    if (!window)
+        return false;
+    if (overrideHandler())
+        return overrideHandler()(window);
+    return systemWindowMove(window);
+}
+
+void setWindowMoveHandler(WindowMoveHandler handler)
+{
+    overrideHandler() = std::move(handler);
+}
+
+} // namespace platform
