@@ -1,0 +1,48 @@
+'use strict';
+// Agent credentials. The workstation sends md5hex(password); we keep only a salted scrypt of that
+// digest, and only the SHA-256 of the login token, so a copy of the database yields neither.
+const crypto = require('node:crypto');
+
+function md5Hex(text) {
+  return crypto.createHash('md5').update(text).digest('hex');
+}
+
+function sha256Hex(text) {
+  return crypto.createHash('sha256').update(String(text)).digest('hex');
+}
+
+function hashPasswordDigest(passwordDigest, salt) {
+  return crypto.scryptSync(String(passwordDigest), salt, 32).toString('hex');
+}
+
+function makePasswordRecord(plainPassword) {
+  const salt = crypto.randomBytes(16).toString('hex');
+  return { passwordSalt: salt, passwordHash: hashPasswordDigest(md5Hex(plainPassword), salt) };
+}
+
+function safeEqualHex(a, b) {
+  if (typeof a !== 'string' || typeof b !== 'string' || a.length !== b.length) return false;
+  return crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
+}
+
+function checkPasswordDigest(agent, passwordDigest) {
+  if (!agent || !agent.passwordSalt || !agent.passwordHash) return false;
+  return safeEqualHex(hashPasswordDigest(passwordDigest, agent.passwordSalt), agent.passwordHash);
+}
+
+// A new login replaces the previous token: the older workstation's requests stop being accepted.
+function issueToken(db, uid) {
+  const token = crypto.randomBytes(24).toString('hex');
+  db.prepare('UPDATE agents SET tokenHash = ?, lastLoginTime = ? WHERE uid = ?')
+    .run(sha256Hex(token), Math.floor(Date.now() / 1000), uid);
+  return token;
+}
+
+function checkAgent(db, uid, token) {
+  if (typeof uid !== 'string' || typeof token !== 'string' || uid === '' || token === '') return null;
+  const agent = db.prepare('SELECT * FROM agents WHERE uid = ?').get(uid);
+  if (!agent || !agent.tokenHash || agent.locked) return null;
+  return safeEqualHex(sha256Hex(token), agent.tokenHash) ? agent : null;
+}
+
+module.exports = { md5Hex, sha256Hex, makePasswordRecord, checkPasswordDigest, issueToken, checkAgent, safeEqualHex };

@@ -1,0 +1,73 @@
+'use strict';
+// "api/checkLogin": the workstation's signed login. Answer members follow what the login window reads:
+// some Base64 over UTF-8, some plain.
+const { readBody } = require('./body');
+const { fail, ok, sendJson } = require('./respond');
+const { verifyLoginBody } = require('./loginBody');
+const { absoluteUrl } = require('./urls');
+
+const b64 = (text) => Buffer.from(String(text ?? ''), 'utf8').toString('base64');
+
+function parseRights(text) {
+  try {
+    const v = JSON.parse(text);
+    return Array.isArray(v) ? v.filter((x) => typeof x === 'string') : [];
+  } catch {
+    return [];
+  }
+}
+
+function loginAnswer(ctx, agent, token) {
+  const db = ctx.db;
+  const group = db.prepare('SELECT name FROM agent_groups WHERE id = ?').get(agent.groupId);
+  const vipCodes = db.prepare('SELECT code, val FROM company_features WHERE companyId = ? ORDER BY code')
+    .all(agent.companyId).map((r) => ({ code: r.code, val: r.val }));
+  return ok({
+    username: b64(agent.username),
+    nickName: b64(agent.nickName),
+    groupId: b64(agent.groupId),
+    groupName: b64(group ? group.name : ''),
+    token: b64(token),
+    uid: b64(agent.uid),
+    avatarUrl: b64(absoluteUrl(ctx, agent.avatarUrl)),
+    companyId: String(agent.companyId),
+    autoGetPlayerNum: String(agent.autoGetPlayerNum),
+    isTopUser: String(agent.isTopUser),
+    rightArray: parseRights(agent.rights),
+    welcomeSay: b64(agent.welcomeSay),
+    productList: String(agent.productList),
+    mustPutOrder: String(agent.mustPutOrder),
+    socketHost: b64(ctx.settings.host),
+    socketPort: b64(String(ctx.socketPort)),
+    vipCodes,
+  });
+}
+
+function register(router) {
+  router.raw('api/checkLogin', async (req, res) => {
+    const ctx = router.ctx;
+    let bodyText;
+    try {
+      bodyText = (await readBody(req, 8 * 1024)).toString('utf8');
+    } catch {
+      return sendJson(res, fail('请求无效'));
+    }
+    const login = verifyLoginBody(bodyText, ctx.settings.signKey);
+    if (login.error) return sendJson(res, fail('请求签名无效'));
+    const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
+    // One message for unknown account and wrong password, so accounts cannot be probed.
+    if (!agent || !ctx.auth.checkPasswordDigest(agent, login.passwordDigest)) return sendJson(res, fail('账号或密码错误'));
+    if (agent.locked) return sendJson(res, fail('账号已被锁定'));
+    const company = ctx.db.prepare('SELECT maxSeats FROM companies WHERE id = ?').get(agent.companyId);
+    const busy = ctx.db.prepare('SELECT COUNT(*) AS n FROM agents WHERE companyId = ? AND connected = 1 AND uid <> ?')
+      .get(agent.companyId, agent.uid).n;
+    if (!company || busy >= company.maxSeats) return sendJson(res, fail('客服席位已满'));
+    const token = ctx.auth.issueToken(ctx.db, agent.uid);
+    sendJson(res, loginAnswer(ctx, agent, token));
+    // The account may still be connected from another workstation; the socket half ends that one.
+    ctx.bus.emit('agentLogin', { uid: agent.uid });
+    return undefined;
+  });
+}
+
+module.exports = { register };

@@ -1,0 +1,19 @@
+'use strict';
+// Test control, mounted only when the server was started with --test-control.
+const { resetToSeed } = require('../db');
+const { sendJson, ok, fail } = require('./respond');
+
+function register(router) {
+  const ctx = router.ctx;
+  if (!ctx.testControl) return;
+  router.raw('test/reset', (req, res) => {
+    req.resume();
+    if (req.method !== 'POST') return sendJson(res, fail('POST expected'), 405);
+    resetToSeed(ctx.db, ctx.settings.seedFile);
+    ctx.files.removeAll();
+    ctx.bus.emit('reset');
+    return sendJson(res, ok({}));
+  });
+}
+
+module.exports = { register };

@@ -1,0 +1,103 @@
+'use strict';
+// Entry of the reference back end: `node src/server.js [--settings FILE] [--test-control]`.
+const http = require('node:http');
+const { EventEmitter } = require('node:events');
+const { loadSettings } = require('./settings');
+const { openDatabase } = require('./db');
+const auth = require('./auth');
+const { createFileStore } = require('./http/files');
+const { buildRouter } = require('./http');
+
+function listen(server, port, host) {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => {
+      server.off('error', reject);
+      resolve(server.address().port);
+    });
+  });
+}
+
+// The socket half is optional at start-up so the HTTP half can run (and be tested) on its own.
+function loadSocketHalf() {
+  let resolved;
+  try {
+    resolved = require.resolve('./socket');
+  } catch {
+    return null;
+  }
+  return require(resolved);
+}
+
+async function start(options = {}) {
+  const settings = loadSettings({ settingsPath: options.settingsPath, settings: options.settings });
+  const db = openDatabase(settings);
+  const ctx = {
+    settings,
+    db,
+    auth,
+    bus: new EventEmitter(),
+    testControl: Boolean(options.testControl),
+    baseUrl: '',
+    socketPort: settings.socketPort,
+  };
+  ctx.bus.setMaxListeners(50);
+  ctx.files = createFileStore(ctx);
+
+  const router = buildRouter(ctx);
+  const httpServer = http.createServer((req, res) => {
+    router.handle(req, res).catch((err) => {
+      console.error('[http]', err);
+      if (!res.headersSent) res.writeHead(500);
+      res.end();
+    });
+  });
+  httpServer.keepAliveTimeout = 5000;
+  const httpPort = await listen(httpServer, settings.httpPort, settings.host);
+  ctx.httpPort = httpPort;
+  ctx.baseUrl = `http://${settings.host}:${httpPort}/`;
+
+  let socketHalf = null;
+  const socketModule = loadSocketHalf();
+  if (socketModule && typeof socketModule.attach === 'function') {
+    socketHalf = await socketModule.attach(ctx);
+    ctx.socketPort = socketHalf.port;
+  }
+
+  let closed = false;
+  async function close() {
+    if (closed) return;
+    closed = true;
+    if (socketHalf) await socketHalf.close();
+    await new Promise((resolve) => {
+      httpServer.close(() => resolve());
+      httpServer.closeAllConnections();
+    });
+    db.close();
+  }
+
+  return { httpPort, socketPort: ctx.socketPort, ctx, close };
+}
+
+function parseArgs(argv) {
+  const out = { testControl: false };
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === '--settings') out.settingsPath = argv[++i];
+    else if (argv[i] === '--test-control') out.testControl = true;
+  }
+  return out;
+}
+
+if (require.main === module) {
+  start(parseArgs(process.argv.slice(2))).then((srv) => {
+    console.log(`tarvo-backend listening http=${srv.httpPort} socket=${srv.socketPort}`);
+    const stop = () => srv.close().then(() => process.exit(0));
+    process.on('SIGINT', stop);
+    process.on('SIGTERM', stop);
+  }).catch((err) => {
+    console.error(`tarvo-backend failed to start: ${err.message}`);
+    process.exit(1);
+  });
+}
+
+module.exports = { start };

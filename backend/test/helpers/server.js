@@ -1,0 +1,74 @@
+'use strict';
+// Starts the back end in-process on free loopback ports with a throw-away database and test control
+// on. Callers must close() it.
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { start } = require('../../src/server');
+const { buildLoginBody } = require('../../src/http/loginBody');
+
+const TEST_SETTINGS = path.join(__dirname, '..', '..', 'settings', 'test.json');
+
+async function startTestServer(overrides = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-backend-'));
+  const srv = await start({
+    settingsPath: TEST_SETTINGS,
+    testControl: true,
+    settings: {
+      httpPort: 0,
+      socketPort: 0,
+      dbPath: path.join(dir, 'store.db'),
+      uploadDir: path.join(dir, 'uploads'),
+      patchDir: path.join(dir, 'patches'),
+      ...overrides,
+    },
+  });
+  return {
+    httpPort: srv.httpPort,
+    socketPort: srv.socketPort,
+    baseUrl: `http://127.0.0.1:${srv.httpPort}/`,
+    ctx: srv.ctx,
+    dir,
+    async close() {
+      await srv.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// POSTs form fields (UTF-8, URL-encoded) and returns { status, text, json }.
+async function postForm(baseUrl, pathName, fields) {
+  const res = await fetch(baseUrl + pathName, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+    body: new URLSearchParams({ format: 'json', ...fields }).toString(),
+  });
+  const text = await res.text();
+  let json = null;
+  try { json = JSON.parse(text); } catch { /* not JSON: callers look at text */ }
+  return { status: res.status, text, json };
+}
+
+async function postRaw(baseUrl, pathName, body) {
+  const res = await fetch(baseUrl + pathName, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+    body,
+  });
+  const text = await res.text();
+  let json = null;
+  try { json = JSON.parse(text); } catch { /* not JSON */ }
+  return { status: res.status, text, json };
+}
+
+const unb64 = (s) => Buffer.from(s, 'base64').toString('utf8');
+
+// Logs in as the workstation does; returns { uid, token, companyId, answer }.
+async function login(server, username, password) {
+  const body = buildLoginBody(username, password, server.ctx.settings.signKey);
+  const { json } = await postRaw(server.baseUrl, 'api/checkLogin', body);
+  if (!json || json.result !== true) throw new Error(`login of ${username} refused: ${JSON.stringify(json)}`);
+  return { uid: unb64(json.data.uid), token: unb64(json.data.token), companyId: json.data.companyId, answer: json };
+}
+
+module.exports = { startTestServer, postForm, postRaw, login, unb64 };
