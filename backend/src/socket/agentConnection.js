@@ -1,0 +1,97 @@
+'use strict';
+// Announce, presence and sign-out of an agent connection.
+
+const { text, integer, nowSeconds } = require('./wire');
+const { hasRight } = require('./directory');
+const { STATUS_AWAY, STATUS_ONLINE, STATUS_VIP } = require('./presence');
+
+// SServiceOnLine: the token decides; the uid is the one the token belongs to from now on, whatever
+// later payloads claim. A second connection of the same account signs the first one out.
+function announce(rt, socket, p) {
+  const uid = text(p, 'uid', { max: 64 });
+  const token = text(p, 'token', { max: 256 });
+  socket.data.claimedUid = uid || socket.data.claimedUid;
+  const row = uid && token ? rt.ctx.auth.checkAgent(rt.ctx.db, uid, token) : null;
+  if (!row) {
+    if (socket.data.agentUid && rt.presence.agentOfSocket(socket)) signOut(rt, socket);
+    socket.emit('CGetAuthResult', false);
+    return;
+  }
+  const current = rt.presence.agent(uid);
+  if (current && current.socket !== socket) {
+    current.socket.emit('COtherLogined', '');
+    current.socket.data.agentUid = undefined;
+    current.socket.disconnect(true);
+  }
+  const status = current ? current.status : STATUS_AWAY;
+  rt.presence.agents.set(uid, {
+    uid, socket, row, token, companyId: row.companyId, status, lastAskAt: 0, since: nowSeconds(),
+  });
+  socket.data.agentUid = uid;
+  rt.directory.setPresence(uid, status, true);
+  socket.emit('CGetAuthResult', true);
+  rt.sendColleagueList(row.companyId);
+  socket.emit('CServiceUpdateStatus', JSON.stringify({ uid, userStatus: status }));
+  socket.emit('CGetUnEndPlayerNum', JSON.stringify({ unEndPlayerNum: rt.store.openSessionsOfAgent(uid).length }));
+  deliverStoredColleagueLines(rt, uid);
+}
+
+function deliverStoredColleagueLines(rt, uid) {
+  for (const m of rt.store.undeliveredColleague(uid)) {
+    const sender = rt.directory.agent(m.sendUid) || {};
+    rt.emitAgent(uid, 'CServiceGetServiceMessage', JSON.stringify({
+      sendUid: m.sendUid, sendNickName: sender.nickName || '', sendUsername: sender.username || '',
+      sendAvatarUrl: sender.avatarUrl || '', showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: '',
+    }));
+    rt.store.markDeliveredToAgent(m.id);
+  }
+}
+
+function waitListNum(rt, socket, p, agent) {
+  socket.emit('CServiceUpdateWaitList', rt.waitCountFor(agent));
+}
+
+// SServiceChangeStatus: presence of the announced agent only; VIP service needs its right.
+function changeStatus(rt, socket, p, agent) {
+  const status = integer(p, 'serviceStatus', { min: 1, max: 7 });
+  if (status === undefined) return;
+  if (status === STATUS_VIP && !hasRight(agent.row, 'tools@getVipPlayer')) return;
+  const message = text(p, 'message', { max: 200, allowEmpty: true }) || '';
+  agent.status = status;
+  rt.directory.setPresence(agent.uid, status, true);
+  rt.ctx.db.prepare('INSERT INTO agent_status_log (agentUid, time, content) VALUES (?, ?, ?)')
+    .run(agent.uid, nowSeconds(), message ? `${status}:${message}` : String(status));
+  const payload = JSON.stringify({ uid: agent.uid, userStatus: status });
+  rt.emitCompanyAgents(agent.companyId, 'CServiceUpdateStatus', payload);
+  if (status === STATUS_ONLINE) {
+    agent.lastAskAt = 0;
+    rt.distribute(agent.companyId);
+  }
+}
+
+// The connection ended or was replaced: the agent's open sessions stay open and are offered back
+// at the next login.
+function signOut(rt, socket) {
+  const agent = rt.presence.agentOfSocket(socket);
+  if (!agent) return;
+  rt.presence.agents.delete(agent.uid);
+  socket.data.agentUid = undefined;
+  rt.offers.delete(agent.uid);
+  rt.store.markSignedOut(agent.uid);
+  rt.directory.setPresence(agent.uid, agent.status, false);
+  rt.sendColleagueList(agent.companyId);
+}
+
+// A fresh login issues a new token: a connection still holding the old one belongs to the
+// workstation that was signed in before and is told so.
+function onAgentLogin(rt, uid) {
+  const agent = rt.presence.agent(uid);
+  if (!agent) return;
+  if (rt.ctx.auth.checkAgent(rt.ctx.db, uid, agent.token)) return;
+  const { socket } = agent;
+  socket.emit('COtherLogined', '');
+  signOut(rt, socket);
+  socket.disconnect(true);
+}
+
+module.exports = { announce, waitListNum, changeStatus, signOut, onAgentLogin };

@@ -1,0 +1,168 @@
+'use strict';
+// The real-time service: one node:http server on the socket port carrying the agents' socket.io
+// connections (default namespace), the players' ("/player") and the player simulator page.
+
+const http = require('node:http');
+const { Server } = require('socket.io');
+const { Realtime } = require('./realtime');
+const { SocketLog } = require('./socketLog');
+const { readPayload } = require('./wire');
+const { servePlayerPage, sendJson } = require('./playerPage');
+const connection = require('./agentConnection');
+const chat = require('./agentChat');
+const sessions = require('./agentSessions');
+const team = require('./agentTeam');
+const playerSide = require('./playerSide');
+const { onJobOrderUrge } = require('./jobOrderUrge');
+
+const TICK_MS = 5000;
+
+// Events of an announced agent connection and their handlers (rt, socket, payload, agent).
+const AGENT_EVENTS = {
+  SServiceGetWaitListNum: connection.waitListNum,
+  SServiceChangeStatus: connection.changeStatus,
+  SServiceMessage: chat.toPlayer,
+  SServiceToService: chat.toColleague,
+  SServiceGroup: chat.toGroup,
+  SServiceCallbackMessage: chat.recall,
+  SLoadGroupMessage: chat.groupHistory,
+  SServiceGetUser: sessions.getUser,
+  SServiceGetUserConfirm: sessions.getUserConfirm,
+  SServiceEndPlayer: sessions.endPlayer,
+  SServiceGetPlayerData: sessions.getPlayerData,
+  SRestartLastUnEndPlayer: sessions.restartUnEnded,
+  SServiceTagPlayer: (rt, s, p, a) => sessions.tag(rt, s, p, a, true),
+  SServiceUnTagPlayer: (rt, s, p, a) => sessions.tag(rt, s, p, a, false),
+  SServiceWantScore: sessions.wantScore,
+  SSendForm: sessions.sendForm,
+  SServiceReminderOrder: sessions.reminderOrder,
+  SChangeService: team.requestTransfer,
+  SChangeServiceConfirm: team.answerTransfer,
+  SAssignServiceGetUser: team.assign,
+  SGetServiceManage: team.overview,
+  SServiceBroadcast: team.broadcast,
+};
+
+const PLAYER_EVENTS = {
+  PMessage: playerSide.message,
+  PPicture: playerSide.picture,
+  PRate: playerSide.rate,
+  PFormAnswer: playerSide.formAnswer,
+  PEnd: playerSide.end,
+};
+
+// A handler's fault must cost only the event that caused it, never the server.
+function guarded(fn) {
+  return (...args) => {
+    try {
+      fn(...args);
+    } catch (err) {
+      if (process.env.TARVO_DEBUG) console.error('socket event failed:', err);
+    }
+  };
+}
+
+// No argument counts as an empty object (SRestartLastUnEndPlayer); an argument that is not an
+// object or JSON text of one drops the event.
+function payloadOf(args) {
+  const arg = args.find((a) => typeof a !== 'function');
+  return arg === undefined ? {} : readPayload(arg);
+}
+
+function ackOf(args) {
+  const last = args[args.length - 1];
+  return typeof last === 'function' ? last : undefined;
+}
+
+function wireAgentSocket(rt, socket, log) {
+  if (log) log.watch(socket);
+  socket.on('SServiceOnLine', guarded((...args) => {
+    const p = payloadOf(args);
+    if (p) connection.announce(rt, socket, p);
+  }));
+  for (const [event, handler] of Object.entries(AGENT_EVENTS)) {
+    socket.on(event, guarded((...args) => {
+      const agent = rt.presence.agentOfSocket(socket);
+      const p = payloadOf(args);
+      if (agent && p) handler(rt, socket, p, agent);
+    }));
+  }
+  socket.on('disconnect', guarded(() => connection.signOut(rt, socket)));
+}
+
+function wirePlayerSocket(rt, socket) {
+  socket.on('PJoin', guarded((...args) => {
+    const p = payloadOf(args);
+    if (p) playerSide.join(rt, socket, p);
+  }));
+  for (const [event, handler] of Object.entries(PLAYER_EVENTS)) {
+    socket.on(event, guarded((...args) => {
+      const me = rt.presence.playerOfSocket(socket);
+      const p = payloadOf(args);
+      const ack = ackOf(args);
+      if (me && p) handler(rt, socket, p, me, ack);
+      else if (ack) ack({ result: false });
+    }));
+  }
+  socket.on('disconnect', guarded(() => playerSide.disconnected(rt, socket)));
+}
+
+function attach(ctx) {
+  const log = ctx.testControl ? new SocketLog() : null;
+  const rt = new Realtime(ctx, log);
+  rt.directory.clearConnected();
+
+  const server = http.createServer((req, res) => {
+    if (servePlayerPage(req, res, rt.directory)) return;
+    const url = new URL(req.url, 'http://localhost');
+    if (log && req.method === 'GET' && url.pathname === '/test/socket-log') {
+      sendJson(res, 200, { uid: url.searchParams.get('uid') || '', entries: log.entries(url.searchParams.get('uid') || '') });
+      return;
+    }
+    if (url.pathname.startsWith('/socket.io/')) return; // answered by socket.io
+    res.writeHead(404, { 'Content-Type': 'text/plain' });
+    res.end('not found');
+  });
+
+  const maxUpload = (ctx.settings && ctx.settings.maxUploadBytes) || 5242880;
+  const io = new Server(server, {
+    cors: { origin: true, credentials: false },
+    transports: ['websocket', 'polling'],
+    maxHttpBufferSize: Math.ceil(maxUpload * 1.4) + 65536,
+  });
+  io.on('connection', (socket) => wireAgentSocket(rt, socket, log));
+  io.of('/player').on('connection', (socket) => wirePlayerSocket(rt, socket));
+
+  const tick = setInterval(guarded(() => rt.distributeAll()), TICK_MS);
+  tick.unref();
+
+  const listeners = {
+    reset: guarded(() => {
+      rt.reset();
+      if (log) log.clear();
+    }),
+    agentLogin: guarded((e) => e && connection.onAgentLogin(rt, String(e.uid))),
+    jobOrderUrge: guarded((e) => onJobOrderUrge(rt, e)),
+  };
+  if (ctx.bus) for (const [name, fn] of Object.entries(listeners)) ctx.bus.on(name, fn);
+
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(ctx.settings.socketPort || 0, ctx.settings.host || '127.0.0.1', () => {
+      server.off('error', reject);
+      resolve({
+        port: server.address().port,
+        realtime: rt,
+        close() {
+          clearInterval(tick);
+          if (ctx.bus) for (const [name, fn] of Object.entries(listeners)) ctx.bus.off(name, fn);
+          return new Promise((done) => {
+            io.close(() => done());
+          });
+        },
+      });
+    });
+  });
+}
+
+module.exports = { attach };

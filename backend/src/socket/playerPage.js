@@ -1,0 +1,56 @@
+'use strict';
+// The player simulator page, served on the socket port under /player/.
+
+const fs = require('node:fs');
+const path = require('node:path');
+
+const PAGE_DIR = path.resolve(__dirname, '..', 'player');
+const FILES = {
+  '/player/': ['index.html', 'text/html; charset=utf-8'],
+  '/player/index.html': ['index.html', 'text/html; charset=utf-8'],
+  '/player/player.js': ['player.js', 'text/javascript; charset=utf-8'],
+  '/player/sanitize.js': ['sanitize.js', 'text/javascript; charset=utf-8'],
+  '/player/player.css': ['player.css', 'text/css; charset=utf-8'],
+};
+
+// Agents' HTML is rebuilt by the page's own sanitiser; the policy is a second wall: no script but
+// the page's own, pictures from anywhere.
+const SECURITY_HEADERS = {
+  'Content-Security-Policy': "default-src 'self'; img-src * data: blob:; style-src 'self' 'unsafe-inline'; connect-src 'self' ws: wss:; script-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'",
+  'X-Content-Type-Options': 'nosniff',
+  'Referrer-Policy': 'no-referrer',
+};
+
+function sendJson(res, status, value) {
+  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8', ...SECURITY_HEADERS });
+  res.end(JSON.stringify(value));
+}
+
+// Answers true when it handled the request.
+function servePlayerPage(req, res, directory) {
+  const url = new URL(req.url, 'http://localhost');
+  if (req.method !== 'GET' && req.method !== 'HEAD') return false;
+  if (url.pathname === '/player') {
+    res.writeHead(301, { Location: '/player/' });
+    res.end();
+    return true;
+  }
+  if (url.pathname === '/player/products.json') {
+    sendJson(res, 200, directory.allProducts().map((p) => ({ productCode: p.productCode, productName: p.productName })));
+    return true;
+  }
+  const file = FILES[url.pathname];
+  if (!file) return false;
+  fs.readFile(path.join(PAGE_DIR, file[0]), (err, body) => {
+    if (err) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': file[1], 'Cache-Control': 'no-cache', ...SECURITY_HEADERS });
+    res.end(req.method === 'HEAD' ? undefined : body);
+  });
+  return true;
+}
+
+module.exports = { servePlayerPage, sendJson };

@@ -1,0 +1,221 @@
+'use strict';
+// The player side ("/player" namespace): a player joins as one player uid, proven by the key it got
+// at its first join, and from then on acts only as that player.
+
+const crypto = require('node:crypto');
+const { text, integer, parsePlayerUid, nowSeconds, escapeHtml } = require('./wire');
+const { STATUS_ONLINE } = require('./presence');
+
+const MAX_LINE = 5000;
+
+function sha256Hex(s) {
+  return crypto.createHash('sha256').update(String(s)).digest('hex');
+}
+
+function safeEqual(a, b) {
+  return typeof a === 'string' && typeof b === 'string' && a.length === b.length
+    && crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
+}
+
+function refuse(socket, message) {
+  socket.emit('PJoinResult', { result: false, message });
+}
+
+// PJoin {productCode, channelCode, playerId, playerKey?, roleName, roleServer, channelName,
+// deviceId, deviceName, deviceOs, avatarUrl}
+function join(rt, socket, p) {
+  if (rt.presence.playerOfSocket(socket)) return refuse(socket, 'already joined');
+  const productCode = text(p, 'productCode', { max: 64 });
+  const channelCode = text(p, 'channelCode', { max: 64 });
+  const playerId = text(p, 'playerId', { max: 64 });
+  const uid = `${productCode}___${channelCode}___${playerId}`;
+  const parts = parsePlayerUid(uid);
+  if (!parts) return refuse(socket, 'bad player identity');
+  const product = rt.directory.productByCode(productCode);
+  if (!product) return refuse(socket, 'unknown product');
+
+  let playerKey = text(p, 'playerKey', { max: 128 });
+  const storedHash = rt.store.playerKeyHash(uid);
+  if (storedHash) {
+    if (!safeEqual(sha256Hex(playerKey || ''), storedHash)) return refuse(socket, 'wrong player key');
+  } else {
+    playerKey = crypto.randomBytes(24).toString('hex');
+    rt.store.insertPlayerKey(uid, sha256Hex(playerKey), nowSeconds());
+  }
+  const field = (name, max = 100) => text(p, name, { max, allowEmpty: true }) || '';
+  rt.directory.upsertPlayer({
+    uid, productCode, channelCode, userId: playerId, channelName: field('channelName'),
+    userRoleName: field('roleName'), roleServer: field('roleServer'), avatarUrl: field('avatarUrl', 500),
+    deviceId: field('deviceId'), deviceName: field('deviceName'), deviceOs: field('deviceOs'), now: nowSeconds(),
+  });
+
+  const previous = rt.presence.player(uid);
+  if (previous) {
+    previous.socket.data.playerUid = undefined;
+    previous.socket.emit('PReplaced', {});
+    previous.socket.disconnect(true);
+  }
+  rt.presence.players.set(uid, { uid, socket, companyId: product.companyId, productCode, productName: product.productName });
+  socket.data.playerUid = uid;
+
+  const session = rt.store.openSessionOfPlayer(uid);
+  const agent = session ? rt.directory.agent(session.agentUid) : null;
+  socket.emit('PJoinResult', {
+    result: true, uid, playerKey, productName: product.productName,
+    serving: agent ? { nickName: agent.nickName, avatarUrl: rt.absoluteUrl(agent.avatarUrl) } : null,
+  });
+  socket.emit('PHistory', { list: rt.store.playerHistory(uid) });
+  if (session) {
+    rt.emitAgent(session.agentUid, 'CServiceUserOnline', JSON.stringify({ onlineUid: uid }));
+    resendUndelivered(rt, uid);
+  } else {
+    enqueue(rt, uid, product);
+  }
+}
+
+function resendUndelivered(rt, uid) {
+  for (const m of rt.store.undeliveredToPlayer(uid)) {
+    const agent = rt.directory.agent(m.sendUid) || {};
+    rt.emitPlayer(uid, 'PAgentMessage', {
+      id: m.id, md5Key: m.md5Key, message: m.message, sendTime: m.sendTime, showType: m.showType,
+      sendUid: m.sendUid, nickName: agent.nickName || '', avatarUrl: rt.absoluteUrl(agent.avatarUrl),
+    }, () => rt.store.markDeliveredToPlayer(m.id));
+  }
+}
+
+function enqueue(rt, uid, product) {
+  const player = rt.directory.player(uid) || {};
+  const firstLine = rt.store.waitingLines(uid)[0];
+  rt.queue.add({
+    uid, companyId: product.companyId, productId: product.id, productCode: product.productCode,
+    userRoleName: player.userRoleName || '', time: nowSeconds(), postMessage: firstLine ? firstLine.message : '',
+  });
+  rt.notifyOverview(product.companyId, 'CServiceUserOnWait', {
+    status: 1, uid, productCode: product.productCode, userRoleName: player.userRoleName || '', userOnline: true,
+  });
+  rt.sendWaitCounts(product.companyId);
+  rt.sendQueuePositions(product.companyId);
+  if (!offerToLastAgent(rt, uid, product)) rt.distribute(product.companyId);
+}
+
+// A returning player goes back to the agent who served it last when that agent can take it now.
+function offerToLastAgent(rt, uid, product) {
+  const last = rt.store.lastSessionOfPlayer(uid);
+  const agent = last ? rt.presence.agent(last.agentUid) : null;
+  if (!agent || agent.status !== STATUS_ONLINE || rt.capacityOf(agent) <= 0 || !rt.servesProduct(agent, product.id)) return false;
+  rt.addOffer(agent.uid, uid);
+  agent.socket.emit('CServiceGetWhichUser', JSON.stringify({ uid }));
+  return true;
+}
+
+function leaveQueue(rt, uid, online) {
+  const entry = rt.queue.remove(uid);
+  if (!entry) return;
+  rt.notifyOverview(entry.companyId, 'CServiceUserOnWait', {
+    status: 0, uid, productCode: entry.productCode, userRoleName: entry.userRoleName, userOnline: online,
+  });
+  rt.sendWaitCounts(entry.companyId);
+  rt.sendQueuePositions(entry.companyId);
+}
+
+// A line of the player. Without a session the player asks for service again.
+function postLine(rt, me, html, showType, ack) {
+  const session = rt.store.openSessionOfPlayer(me.uid);
+  if (!session && !rt.queue.get(me.uid)) {
+    const product = rt.directory.productByCode(me.productCode);
+    const { id } = rt.lineFromPlayer(me.uid, { message: html, showType });
+    enqueue(rt, me.uid, product);
+    return reply(ack, { result: true, id, status: 'waiting' });
+  }
+  const { id } = rt.lineFromPlayer(me.uid, { message: html, showType });
+  if (!session) {
+    const entry = rt.queue.get(me.uid);
+    if (entry && !entry.postMessage) entry.postMessage = html;
+    return reply(ack, { result: true, id, status: 'waiting' });
+  }
+  const status = rt.presence.agent(session.agentUid) ? 'delivered' : 'stored';
+  return reply(ack, { result: true, id, status });
+}
+
+function reply(ack, value) {
+  if (typeof ack === 'function') ack(value);
+}
+
+// PMessage {text}: plain text; stored escaped so it is never taken for markup.
+function message(rt, socket, p, me, ack) {
+  const line = text(p, 'text', { max: MAX_LINE });
+  if (line === undefined || line.trim() === '') return reply(ack, { result: false });
+  postLine(rt, me, escapeHtml(line).replace(/\r?\n/g, '<br>'), 1, ack);
+}
+
+const IMAGE_TYPES = [
+  { ext: 'png', test: (b) => b.length > 8 && b.readUInt32BE(0) === 0x89504e47 },
+  { ext: 'jpg', test: (b) => b.length > 3 && b[0] === 0xff && b[1] === 0xd8 && b[2] === 0xff },
+  { ext: 'gif', test: (b) => b.length > 6 && b.toString('latin1', 0, 4) === 'GIF8' },
+  { ext: 'webp', test: (b) => b.length > 12 && b.toString('latin1', 0, 4) === 'RIFF' && b.toString('latin1', 8, 12) === 'WEBP' },
+];
+
+// PPicture {data: Base64 of the picture file}: kept by the file host, sent on as a picture line.
+function picture(rt, socket, p, me, ack) {
+  const data = text(p, 'data', { max: Math.ceil((rt.ctx.settings.maxUploadBytes || 5242880) * 4 / 3) + 4 });
+  if (!data || !/^[A-Za-z0-9+/]+={0,2}$/.test(data)) return reply(ack, { result: false, message: 'bad picture' });
+  const bytes = Buffer.from(data, 'base64');
+  const type = IMAGE_TYPES.find((t) => t.test(bytes));
+  if (!type || bytes.length > (rt.ctx.settings.maxUploadBytes || 5242880)) return reply(ack, { result: false, message: 'bad picture' });
+  const imageKey = rt.ctx.files.saveUpload(bytes, `player.${type.ext}`, { uploaderUid: me.uid, companyId: me.companyId });
+  const url = rt.ctx.files.urlFor(imageKey);
+  postLine(rt, me, `<img class="openImage" style="max-width:100%;" src="${escapeHtml(url)}">`, 1, ack);
+}
+
+// PRate {score 1..5}: answers the last rating request.
+function rate(rt, socket, p, me, ack) {
+  const score = integer(p, 'score', { min: 1, max: 5 });
+  const sessionId = rt.ratingRequested.get(me.uid);
+  const session = sessionId ? rt.store.sessionById(sessionId) : null;
+  if (score === undefined || !session) return reply(ack, { result: false });
+  rt.ratingRequested.delete(me.uid);
+  rt.store.setScore(session.id, score);
+  rt.refreshServiceCounts(session.agentUid);
+  const sendTime = nowSeconds();
+  const id = rt.store.insertMessage({
+    kind: 'player', companyId: session.companyId, sessionId: session.id, playerUid: me.uid,
+    sendUid: me.uid, toUid: session.agentUid, showType: 3, message: String(score), sendTime,
+  });
+  rt.forwardToAgent(session.agentUid, { id, playerUid: me.uid, showType: 3, message: String(score), sendTime, productCode: me.productCode });
+  reply(ack, { result: true, id });
+}
+
+// PFormAnswer {formId, values: {field: text}}: answers a form the agent sent.
+function formAnswer(rt, socket, p, me, ack) {
+  const formId = integer(p, 'formId', { min: 1 });
+  const forms = rt.pendingForms.get(me.uid);
+  const values = p && p.values && typeof p.values === 'object' && !Array.isArray(p.values) ? p.values : null;
+  if (formId === undefined || !forms || !forms.has(formId) || !values) return reply(ack, { result: false });
+  const rows = Object.entries(values).slice(0, 50)
+    .filter(([k, v]) => k.length <= 100 && (typeof v === 'string' || typeof v === 'number'))
+    .map(([k, v]) => `<tr><td>${escapeHtml(k)}</td><td>${escapeHtml(String(v).slice(0, 2000))}</td></tr>`);
+  const html = `<div class="formAnswer"><div>${escapeHtml(forms.get(formId))}</div><table>${rows.join('')}</table></div>`;
+  forms.delete(formId);
+  postLine(rt, me, html, 5, ack);
+}
+
+// PEnd: the player ends the conversation (or stops waiting).
+function end(rt, socket, p, me, ack) {
+  leaveQueue(rt, me.uid, true);
+  const session = rt.store.openSessionOfPlayer(me.uid);
+  if (session && rt.closeSession(session, 'player')) {
+    rt.emitAgent(session.agentUid, 'CPlayerEndSession', { playerUid: me.uid });
+  }
+  reply(ack, { result: true });
+}
+
+function disconnected(rt, socket) {
+  const me = rt.presence.playerOfSocket(socket);
+  if (!me) return;
+  rt.presence.players.delete(me.uid);
+  leaveQueue(rt, me.uid, false);
+  const session = rt.store.openSessionOfPlayer(me.uid);
+  if (session) rt.emitAgent(session.agentUid, 'CServiceUserOffine', JSON.stringify({ offlineUid: me.uid }));
+}
+
+module.exports = { join, message, picture, rate, formAnswer, end, disconnected };
