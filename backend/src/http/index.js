@@ -1,7 +1,8 @@
 'use strict';
 const { Router } = require('./router');
 
-const MODULES = ['./login', './testControl'];
+const MODULES = ['./login', './testControl', './fileRoutes', './attendance', './players', './history', './office',
+  './version', './translate', './portal'];
 
 function buildRouter(ctx) {
   const router = new Router(ctx);

@@ -31,7 +31,8 @@ class Router {
   async handle(req, res) {
     let url;
     try {
-      url = new URL(req.url, 'http://localhost');
+      // Leading "//" would otherwise be read as a host name.
+      url = new URL(`http://localhost${String(req.url).replace(/^\/+/, '/')}`);
     } catch {
       return send(res, 400, 'bad request', 'text/plain; charset=utf-8');
     }

@@ -7,7 +7,8 @@ CREATE TABLE IF NOT EXISTS companies (
   name        TEXT NOT NULL,
   maxSeats    INTEGER NOT NULL DEFAULT 10,   -- agents of the company connected at once
   notice      TEXT NOT NULL DEFAULT '',      -- company notice HTML (api/getSystemCast)
-  showNotice  TEXT NOT NULL DEFAULT '0'
+  showNotice  TEXT NOT NULL DEFAULT '0',
+  needSign    TEXT NOT NULL DEFAULT '1'      -- "1": agents sign in and out of shifts (attendance)
 );
 
 -- Feature rights ("vipCodes" of the login answer); val "0" means switched off.
@@ -242,4 +243,13 @@ CREATE TABLE IF NOT EXISTS phone_prefixes (
   prefix   TEXT PRIMARY KEY,
   province TEXT NOT NULL,
   catName  TEXT NOT NULL
+);
+
+-- Trial applications from the portal's registration page.
+CREATE TABLE IF NOT EXISTS trial_requests (
+  id      INTEGER PRIMARY KEY,
+  company TEXT NOT NULL,
+  contact TEXT NOT NULL,
+  phone   TEXT NOT NULL,
+  time    INTEGER NOT NULL
 );
