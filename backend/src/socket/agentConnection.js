@@ -9,9 +9,10 @@ const { STATUS_AWAY, STATUS_ONLINE, STATUS_VIP } = require('./presence');
 // later payloads claim. A second connection of the same account signs the first one out.
 function announce(rt, socket, p) {
   const uid = text(p, 'uid', { max: 64 });
-  const token = text(p, 'token', { max: 256 });
-  socket.data.claimedUid = uid || socket.data.claimedUid;
-  const row = uid && token ? rt.ctx.auth.checkAgent(rt.ctx.db, uid, token) : null;
+  const token = text(p, 'token', { max: 256, allowEmpty: true });
+  if (uid === undefined || token === undefined) return;
+  socket.data.claimedUid = uid;
+  const row = rt.ctx.auth.checkAgent(rt.ctx.db, uid, token);
   if (!row) {
     if (socket.data.agentUid && rt.presence.agentOfSocket(socket)) signOut(rt, socket);
     socket.emit('CGetAuthResult', false);

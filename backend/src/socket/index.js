@@ -93,7 +93,13 @@ function wireAgentSocket(rt, socket, log) {
 function wirePlayerSocket(rt, socket) {
   socket.on('PJoin', guarded((...args) => {
     const p = payloadOf(args);
-    if (p) playerSide.join(rt, socket, p);
+    if (!p) return playerSide.refuse(socket, 'bad join');
+    try {
+      playerSide.join(rt, socket, p);
+    } catch (err) {
+      playerSide.refuse(socket, 'join failed');
+      throw err;
+    }
   }));
   for (const [event, handler] of Object.entries(PLAYER_EVENTS)) {
     socket.on(event, guarded((...args) => {

@@ -29,8 +29,7 @@ function join(rt, socket, p) {
   const channelCode = text(p, 'channelCode', { max: 64 });
   const playerId = text(p, 'playerId', { max: 64 });
   const uid = `${productCode}___${channelCode}___${playerId}`;
-  const parts = parsePlayerUid(uid);
-  if (!parts) return refuse(socket, 'bad player identity');
+  if (!productCode || !channelCode || !playerId || !parsePlayerUid(uid)) return refuse(socket, 'bad player identity');
   const product = rt.directory.productByCode(productCode);
   if (!product) return refuse(socket, 'unknown product');
 
@@ -218,4 +217,4 @@ function disconnected(rt, socket) {
   if (session) rt.emitAgent(session.agentUid, 'CServiceUserOffine', JSON.stringify({ offlineUid: me.uid }));
 }
 
-module.exports = { join, message, picture, rate, formAnswer, end, disconnected };
+module.exports = { refuse, join, message, picture, rate, formAnswer, end, disconnected };

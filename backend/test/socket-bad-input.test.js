@@ -1,0 +1,130 @@
+'use strict';
+// Broken, hostile or mistaken input on both sides of the socket port: dropped or refused, never a
+// crash, never a change of stored data; afterwards ordinary work goes on.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { startTestServer, login } = require('./helpers/server');
+const { ScriptedAgent } = require('../src/player/scriptedAgent');
+const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+
+const GARBAGE = [
+  'not json', '{"toUid":', '', 42, true, null, [], ['a'], { toUid: 5 }, { message: {}, toUid: 'x' },
+  { playerUid: { $ne: '' } }, { serviceStatus: '99' }, { page: -1 }, { page: 'x' }, { playerUid: "' OR 1=1 --" },
+  { messageKey: 'zz', playerUid: 'a___b___c' }, { toUid: 'dragon___ios___1', message: 'x', md5Key: 'short' },
+  'x'.repeat(300000), JSON.stringify({ a: JSON.stringify({ b: 1 }) }),
+];
+
+const AGENT_EVENTS = ['SServiceOnLine', 'SServiceGetWaitListNum', 'SChangeService', 'SServiceWantScore',
+  'SChangeServiceConfirm', 'SServiceChangeStatus', 'SLoadGroupMessage', 'SSendForm', 'SAssignServiceGetUser',
+  'SServiceGetUser', 'SServiceGetUserConfirm', 'SGetServiceManage', 'SServiceCallbackMessage', 'SServiceReminderOrder',
+  'SServiceMessage', 'SServiceToService', 'SServiceGroup', 'SServiceTagPlayer', 'SServiceUnTagPlayer',
+  'SServiceEndPlayer', 'SServiceGetPlayerData', 'SRestartLastUnEndPlayer', 'SServiceBroadcast'];
+
+const PLAYER_EVENTS = ['PJoin', 'PMessage', 'PPicture', 'PRate', 'PFormAnswer', 'PEnd'];
+
+function tableCounts(db) {
+  const out = {};
+  for (const t of ['sessions', 'messages', 'tags', 'transfers', 'players', 'agents']) {
+    out[t] = db.prepare(`SELECT COUNT(*) AS n FROM ${t}`).get().n;
+  }
+  out.agentStatus = db.prepare('SELECT uid, status FROM agents ORDER BY uid').all();
+  return out;
+}
+
+test('garbage on every event changes nothing and breaks nothing', async (t) => {
+  const server = await startTestServer();
+  const url = `http://127.0.0.1:${server.socketPort}`;
+  const clients = [];
+  t.after(async () => {
+    for (const c of clients) c.close();
+    await server.close();
+  });
+  const alice = await ScriptedAgent.connect(url, await login(server, 'alice', 'alice123'));
+  const stranger = await ScriptedAgent.connect(url, { uid: '10001', token: 'forged' }, { announce: false });
+  const bystander = await ScriptedPlayer.join(url, { productCode: 'farm', channelCode: 'a', playerId: 'b' });
+  const rawPlayer = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'raw', playerId: '1' });
+  clients.push(alice, stranger, bystander, rawPlayer);
+  const before = tableCounts(server.ctx.db);
+  const aliceEventsBefore = alice.inbox.items.length;
+
+  for (const event of AGENT_EVENTS) {
+    for (const payload of GARBAGE) {
+      alice.emit(event, payload);
+      stranger.emit(event, payload);
+    }
+  }
+  for (const event of PLAYER_EVENTS) {
+    for (const payload of GARBAGE) rawPlayer.socket.emit(event, payload, () => {});
+  }
+  // A round trip on each connection shows everything before it was handled.
+  alice.emit('SServiceGetWaitListNum', {});
+  await alice.inbox.next('CServiceUpdateWaitList', () => true);
+  assert.equal((await rawPlayer.say('ping')).result, true);
+
+  assert.deepEqual(tableCounts(server.ctx.db).agentStatus, before.agentStatus);
+  const after = tableCounts(server.ctx.db);
+  assert.equal(after.sessions, before.sessions);
+  assert.equal(after.transfers, before.transfers);
+  assert.equal(after.tags, before.tags);
+  assert.equal(after.messages, before.messages + 1, 'only the ping was stored');
+  assert.equal(stranger.inbox.all('CGetAuthResult').every((v) => v === false), true);
+  const answered = alice.inbox.items.slice(aliceEventsBefore).map((i) => i.event);
+  assert.deepEqual([...new Set(answered)].sort(), ['CServiceNoMatchWaitPlayer', 'CServiceUpdateWaitList'],
+    'garbage got no answer but "no such player" and the queue count the probe asked for');
+  assert.equal(alice.socket.connected, true);
+  assert.equal(rawPlayer.socket.connected, true);
+
+  // Ordinary work afterwards.
+  alice.emit('SServiceChangeStatus', { serviceUid: '10001', serviceStatus: 1, message: '' });
+  const status = await alice.nextJson('CServiceUpdateStatus', (d) => d.userStatus === 1);
+  assert.equal(status.uid, alice.identity.uid, 'the payload cannot speak for another agent');
+  assert.equal(await alice.inbox.next('CServiceNeedGetUser'), 1);
+  alice.emit('SServiceGetUser', JSON.stringify({ playerUid: '' }));
+  assert.equal((await alice.nextJson('CServiceGetUser')).uid, rawPlayer.uid);
+  alice.emit('SServiceMessage', { messageType: '1', sendTime: 1, toUid: rawPlayer.uid, message: 'ok', md5Key: 'f'.repeat(32), showType: '1' });
+  assert.equal((await alice.nextJson('CServiceMessageRec')).status, 'online');
+  assert.equal((await rawPlayer.inbox.next('PAgentMessage', (m) => m.showType === 1)).message, 'ok');
+});
+
+test('announces and joins that must be refused', async (t) => {
+  const server = await startTestServer();
+  const url = `http://127.0.0.1:${server.socketPort}`;
+  t.after(() => server.close());
+  const bob = await login(server, 'bob', 'bob123');
+  const cases = [
+    { uid: bob.uid, token: 'wrong' },
+    { uid: bob.uid, token: '' },
+    { uid: '10002', token: bob.token },
+    { uid: 'nobody', token: bob.token },
+  ];
+  for (const identity of cases) {
+    const agent = await ScriptedAgent.connect(url, identity);
+    assert.equal(agent.accepted, false, JSON.stringify(identity));
+    agent.emit('SServiceGetWaitListNum', {});
+    agent.emit('SServiceGetPlayerData', { playerUid: 'dragon___ios___90001' });
+    await assert.rejects(agent.inbox.next('CServiceUpdateWaitList', () => true, 200));
+    agent.close();
+  }
+  const joins = [
+    { productCode: 'nosuch', channelCode: 'a', playerId: '1' },
+    { productCode: 'dragon', channelCode: 'a__b', playerId: '1' },
+    { productCode: 'dragon', channelCode: 'a', playerId: '' },
+    { productCode: 'dragon', channelCode: 'a', playerId: '../../x' },
+    { productCode: 'dragon', channelCode: 'ios', playerId: '90001', playerKey: 'guess' },
+  ];
+  const first = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: '90001' });
+  first.close();
+  for (const identity of joins) {
+    await assert.rejects(ScriptedPlayer.join(url, identity), /join refused/, JSON.stringify(identity));
+  }
+  const picturePlayer = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: 'pic' });
+  t.after(() => picturePlayer.close());
+  assert.equal((await picturePlayer.sendPicture(Buffer.from('<script>alert(1)</script>'))).result, false);
+  assert.equal((await picturePlayer.rate(5)).result, false, 'no rating without a request');
+  assert.equal((await picturePlayer.answerForm(1, { a: 'b' })).result, false, 'no answer to a form never sent');
+  const png = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0f01f0005000201a6ee58a10000000049454e44ae426082', 'hex');
+  const sent = await picturePlayer.sendPicture(png);
+  assert.equal(sent.result, true);
+  const line = server.ctx.db.prepare('SELECT message FROM messages WHERE id = ?').get(sent.id).message;
+  assert.match(line, /^<img class="openImage" style="max-width:100%;" src="http:\/\/127\.0\.0\.1:\d+\/apiForFile\/getPlayerFiles\?key=[0-9a-f]{32}">$/);
+});
