@@ -69,7 +69,8 @@ function register(router) {
   });
 
   // A supervisor reminds the handling agent of an open job order. Emits 'jobOrderUrge' on ctx.bus:
-  // { agentUid (the agent to remind), jobOrderId, playerUid, questionDesc, fromUid, fromNickName }.
+  // { agentUid (the agent to remind), jobOrderId, playerUid, message (text for that agent), questionDesc,
+  //   fromUid, fromNickName }.
   router.api('portal/api/urgeJobOrder', { agent: true }, ({ agent, form }) => {
     if (!isSupervisor(agent)) return fail('您需要管理权限方可催办工单');
     const id = requireInt(form, 'id', { min: 1 });
@@ -78,7 +79,8 @@ function register(router) {
     if (j.status === 2) return fail('工单已完结');
     const target = j.dealAgentUid || j.agentUid;
     ctx.bus.emit('jobOrderUrge', { agentUid: target, jobOrderId: j.id, playerUid: j.playerUid, questionDesc: j.questionDesc,
-      fromUid: agent.uid, fromNickName: agent.nickName });
+      fromUid: agent.uid, fromNickName: agent.nickName,
+      message: `${agent.nickName}催办工单#${j.id}：${j.questionDesc}` });
     return ok({ id, agentUid: target });
   });
 

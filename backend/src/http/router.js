@@ -74,6 +74,8 @@ class Router {
       if (answer !== undefined) sendJson(res, answer);
     } catch (err) {
       if (err && err.expose) return sendJson(res, fail(err.message));
+      // The client went away mid-body: nobody is left to answer.
+      if (req.aborted || (err && (err.code === 'ECONNRESET' || err.message === 'aborted'))) return undefined;
       // Unexpected faults stay on the server console; the page gets a plain refusal.
       console.error(`[http] ${url.pathname}:`, err);
       sendJson(res, fail('服务器内部错误'), 500);

@@ -9,11 +9,12 @@ const { buildLoginBody } = require('../../src/http/loginBody');
 
 const TEST_SETTINGS = path.join(__dirname, '..', '..', 'settings', 'test.json');
 
-async function startTestServer(overrides = {}) {
+// overrides: settings to change; options.testControl: false to start without test control.
+async function startTestServer(overrides = {}, options = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-backend-'));
   const srv = await start({
     settingsPath: TEST_SETTINGS,
-    testControl: true,
+    testControl: options.testControl !== false,
     settings: {
       httpPort: 0,
       socketPort: 0,

@@ -1,0 +1,167 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { startTestServer, postForm, postRaw, login } = require('./helpers/server');
+const { md5Hex } = require('../src/auth');
+
+const PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
+
+test('agent requests are refused without the agent\'s current token', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const alice = await login(srv, 'alice', 'alice123');
+  const bob = await login(srv, 'bob', 'bob123');
+  const requests = [
+    ['api/getHSList', {}],
+    ['api/getCompProduct', { version: '2' }],
+    ['api/loadMorePlayerChat', { page: '1', lastId: '0', playerUid: 'dragon___ios___90001' }],
+    ['api/ol', { companyId: '1001', type: '0' }],
+    ['portal/api/jobOrders', {}],
+  ];
+  for (const [p, fields] of requests) {
+    for (const [label, ident] of [['no token', { uid: alice.uid }], ['other agent\'s token', { uid: alice.uid, token: bob.token }],
+      ['made-up token', { uid: alice.uid, token: 'x'.repeat(48) }]]) {
+      const { json } = await postForm(srv.baseUrl, p, { ...fields, ...ident });
+      assert.equal(json.result, false, `${p}: ${label}`);
+      assert.ok(json.error.message);
+    }
+    assert.equal((await postForm(srv.baseUrl, p, { ...fields, uid: alice.uid, token: alice.token })).json.result, true, p);
+  }
+  // The user list names the agent "nowUid".
+  const more = { productCode: 'dragon', uid: 'dragon___ios___90001', token: alice.token };
+  assert.equal((await postForm(srv.baseUrl, 'api/getMorePlayerData', { ...more, nowUid: bob.uid })).json.result, false);
+  assert.equal((await postForm(srv.baseUrl, 'api/getMorePlayerData', { ...more, nowUid: alice.uid })).json.data.vipLevelName, 'VIP5');
+});
+
+test('player data is answered for the agent\'s own company only', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const alice = await login(srv, 'alice', 'alice123');
+  const carol = await login(srv, 'carol', 'carol123');
+  const player = { productCode: 'dragon', channelCode: 'ios', userId: '90001', page: '1' };
+  const orders = (await postForm(srv.baseUrl, 'api/getTVToolsOrder', { ...player, uid: alice.uid, token: alice.token })).json;
+  assert.equal(orders.status, true);
+  assert.deepEqual(orders.data.list.map((o) => o.serial_no), ['DR202512140002', 'DR202512100001']);
+  assert.deepEqual(orders.data.count, { count: 2, amount: 678 });
+  assert.equal(orders.data.list[1].game_role_info.level, '68');
+  const foreign = (await postForm(srv.baseUrl, 'api/getTVToolsOrder', { ...player, uid: carol.uid, token: carol.token })).json;
+  assert.equal(foreign.result, false);
+});
+
+test('account values change only with the right that unlocks them', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  // boss is a top user (every right), alice may change the refill count and her games, bob nothing.
+  const cases = [
+    { who: ['boss', 'boss123'], uid: '10001', expect: { autoGetPlayerNum: '7', productList: '2', mustPutOrder: '1' } },
+    { who: ['alice', 'alice123'], uid: '10002', expect: { autoGetPlayerNum: '7', productList: '2', mustPutOrder: '1' } },
+    { who: ['bob', 'bob123'], uid: '10003', expect: { autoGetPlayerNum: '0', productList: '1', mustPutOrder: '0' } },
+  ];
+  for (const c of cases) {
+    const a = await login(srv, ...c.who);
+    await postForm(srv.baseUrl, 'api/changeUserData', { uid: a.uid, token: a.token, autoGetPlayerNum: '7', nickName: 'N', mustPutOrder: '1', productList: '2' });
+    const row = srv.ctx.db.prepare('SELECT autoGetPlayerNum, productList, mustPutOrder, nickName FROM agents WHERE uid = ?').get(c.uid);
+    assert.deepEqual({ autoGetPlayerNum: row.autoGetPlayerNum, productList: row.productList, mustPutOrder: row.mustPutOrder }, c.expect, c.who[0]);
+    assert.equal(row.nickName, 'N');
+  }
+});
+
+test('picture upload is stored, read back, and refused above the size limit', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const alice = await login(srv, 'alice', 'alice123');
+  const upload = (fields) => postForm(srv.baseUrl, 'apiForFile/receivePlayerFiles', { companyId: '1001', playerUid: `server_${alice.uid}`, ...fields });
+
+  const original = Buffer.concat([PNG, Buffer.alloc(3000, 7)]);
+  const small = Buffer.concat([PNG, Buffer.alloc(10, 1)]);
+  const { json } = await upload({ imgData: original.toString('base64'), smallData: small.toString('base64') });
+  assert.equal(json.result, true);
+  const url = `${srv.baseUrl}apiForFile/getPlayerFiles?key=${json.data.imageKey}`;
+  assert.equal(json.data.url, url);
+  const read = async (u) => Buffer.from(await (await fetch(u)).arrayBuffer());
+  assert.deepEqual(await read(url), small);
+  assert.deepEqual(await read(`${url}&showHd=1`), original);
+  assert.equal((await fetch(url)).headers.get('content-type'), 'image/png');
+
+  const limit = srv.ctx.settings.maxUploadBytes;
+  const refused = [
+    ['over the limit', { imgData: Buffer.alloc(limit + 1, 1).toString('base64') }],
+    ['not Base64', { imgData: '%%%not-base64%%%' }],
+    ['empty', { imgData: '' }],
+    ['agent of another company', { companyId: '1002' }],
+    ['agent never logged in', { playerUid: 'server_10001' }],
+  ];
+  for (const [name, fields] of refused) {
+    const r = await upload({ imgData: PNG.toString('base64'), ...fields });
+    assert.equal(r.json.result, false, name);
+  }
+  assert.equal(fs.readdirSync(srv.ctx.settings.uploadDir).length, 2, 'refused uploads leave no file');
+  assert.equal((await fetch(`${srv.baseUrl}apiForFile/getPlayerFiles?key=../../store.db`)).status, 404);
+});
+
+test('translation stand-in checks appid and sign and answers like the public API', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const { appId, secret } = srv.ctx.settings.translate;
+  const ask = async (q, to, { appid = appId, key = secret, callback } = {}) => {
+    const salt = '123456';
+    const params = new URLSearchParams({ q, from: 'auto', to, appid, salt, sign: md5Hex(appid + q + salt + key) });
+    if (callback) params.set('callback', callback);
+    return (await fetch(`${srv.baseUrl}api/trans/vip/translate?${params}`)).text();
+  };
+  assert.deepEqual(JSON.parse(await ask('你好', 'en')).trans_result, [{ src: '你好', dst: 'Hello' }]);
+  assert.equal(JSON.parse(await ask('Thank you!', 'zh')).trans_result[0].dst, '谢谢');
+  assert.equal(JSON.parse(await ask('你好', 'en', { key: 'wrong' })).error_code, '54001');
+  assert.equal(JSON.parse(await ask('你好', 'en', { appid: '1' })).error_code, '52003');
+  assert.equal(await ask('hello', 'zh', { callback: 'cb_1' }), 'cb_1({"from":"en","to":"zh","trans_result":[{"src":"hello","dst":"你好"}]});');
+  assert.equal(await ask('hello', 'zh', { callback: 'alert(1)//' }), 'invalid callback');
+});
+
+test('version check answers from settings and the patch archive is served', async (t) => {
+  const srv = await startTestServer({ version: { latest: 130, isMust: '1', updateUrl: 'patches/tarvo-130.zip', versionName: 'Standard 1.3.0', packSize: '12MB', updateContent: '<li>新功能</li>' } });
+  t.after(() => srv.close());
+  const check = async (versionNo) => (await postForm(srv.baseUrl, 'api/checkVersion', { versionNo, marketos: '1' })).json;
+  assert.equal((await check('130')).result, false);
+  const answer = await check('127');
+  assert.equal(answer.result, true);
+  assert.equal(answer.data.isMust, '1');
+  assert.equal(answer.data.updateUrl, `${srv.baseUrl}patches/tarvo-130.zip`);
+  assert.equal(Buffer.from(answer.data.updateContent, 'base64').toString('utf8'), '<li>新功能</li>');
+  fs.mkdirSync(srv.ctx.settings.patchDir, { recursive: true });
+  fs.writeFileSync(path.join(srv.ctx.settings.patchDir, 'tarvo-130.zip'), 'PK-archive');
+  assert.equal(await (await fetch(answer.data.updateUrl)).text(), 'PK-archive');
+  assert.equal((await fetch(`${srv.baseUrl}patches/..%2fstore.db`)).status, 404);
+});
+
+test('portal pages and work views are served at the addresses the workstation builds', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  for (const p of ['login.html?token=t&uid=u', 'register.html', 'base/findPwd', 'vip.html', 'point.html', 'argeement.html', 'help.html',
+    'client/serviceGongdan?platform=1&uid=u&token=t', 'client/serviceCheck?platform=1&uid=u&token=t', 'client/serviceData?platform=1&uid=u&token=t']) {
+    const res = await fetch(`${srv.baseUrl}portal/${p}`);
+    assert.equal(res.status, 200, p);
+    assert.match(res.headers.get('content-type'), /^text\/html/, p);
+  }
+  for (const p of ['imageClick', 'imageLoading', 'imageerror', 'saveForm']) {
+    // The protocol page joins the base URL and "/static/..." with two slashes.
+    assert.equal((await fetch(`${srv.baseUrl}/static/im_image/${p}.png`)).headers.get('content-type'), 'image/png', p);
+  }
+});
+
+test('test control resets the store to the seed, and is absent unless asked for', async (t) => {
+  const srv = await startTestServer();
+  const plain = await startTestServer({}, { testControl: false });
+  t.after(async () => { await srv.close(); await plain.close(); });
+  const alice = await login(srv, 'alice', 'alice123');
+  await postForm(srv.baseUrl, 'api/addHSInfo', { uid: alice.uid, token: alice.token, hsContent: '临时话术', cateId: '-1' });
+  let resetSeen = false;
+  srv.ctx.bus.once('reset', () => { resetSeen = true; });
+  assert.equal((await postRaw(srv.baseUrl, 'test/reset', '')).json.result, true);
+  assert.ok(resetSeen);
+  const again = await login(srv, 'alice', 'alice123');
+  const replies = (await postForm(srv.baseUrl, 'api/getHSList', { uid: again.uid, token: again.token })).json.data;
+  assert.ok(!replies.some((r) => r.description === '临时话术'));
+  assert.equal((await postRaw(plain.baseUrl, 'test/reset', '')).status, 404);
+});
