@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvo {
+
+// What one installation is pointed at. The keys and secrets in here are never written to
+// the console or shown; the class deliberately offers no way to print itself.
+struct DeploymentSettings {
+    QString serviceBaseUrl;        // ends with "/"
+    QString portalBaseUrl;         // ends with "/"
+    QString socketUrl;
+    QString socketPort;
+    QString signKey;
+    QString translateAppId;
+    QString translateSecret;
+    QString translateUrl;
+    QString updateSignerPublicKey;
+    QString publisherName;
+
+    // Whether the file gave the minimum the workstation cannot run without.
+    bool isUsable() const { return !serviceBaseUrl.isEmpty() && !portalBaseUrl.isEmpty(); }
+
+    // TARVODESK_SETTINGS names the file when set, otherwise TarvoDesk.ini in the current
+    // directory. A missing or unreadable file gives empty settings.
+    static DeploymentSettings load();
+    static DeploymentSettings loadFile(const QString &path);
+    static QString defaultFilePath();
+};
+
+} // namespace tarvo

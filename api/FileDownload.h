@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace tarvo {
+
+constexpr int defaultDownloadLimitMs = 360000;
+
+// Fetches the URL over HTTP(S) into the file and returns the path, or an empty text when
+// nothing was saved. Blocks its caller in a nested event loop, so timers and page calls keep
+// running meanwhile. Any file already at the path is removed first, whatever the outcome.
+QString downloadFile(const QUrl &url, const QString &path, int limitMs = defaultDownloadLimitMs);
+
+} // namespace tarvo

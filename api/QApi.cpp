@@ -1,0 +1,217 @@
+#include "api/QApi.h"
+
+#include "api/FileDownload.h"
+#include "api/GrayImage.h"
+#include "api/RequestSigning.h"
+#include "api/TextFile.h"
+#include "common/Base64.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace tarvo;
+
+QApi *QApi::instance()
+{
+    // Never destroyed: callers keep the pointer for the life of the process.
+    static QApi *const api = new QApi(DeploymentSettings::load());
+    return api;
+}
+
+QApi::QApi(const DeploymentSettings &settings, const DataFolder &folder, const QString &passwordKeyFile,
+           QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_folder(folder)
+    , m_protector(passwordKeyFile)
+    , m_store(folder, getVersionNumber())
+    , m_downloadLimitMs(defaultDownloadLimitMs)
+{
+}
+
+QString QApi::getCheckLoginUrl() const { return m_settings.serviceBaseUrl + getLoginPath(); }
+
+QString QApi::getLoginPageUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("login.html?token=") + m_token + QStringLiteral("&uid=") + m_uid;
+}
+
+QString QApi::getRegisterUrl() const { return m_settings.portalBaseUrl + QStringLiteral("register.html"); }
+QString QApi::getFindPasswordUrl() const { return m_settings.portalBaseUrl + QStringLiteral("base/findPwd"); }
+QString QApi::getVipUrl() const { return m_settings.portalBaseUrl + QStringLiteral("vip.html"); }
+QString QApi::getPointUrl() const { return m_settings.portalBaseUrl + QStringLiteral("point.html"); }
+QString QApi::getAgreementUrl() const { return m_settings.portalBaseUrl + QStringLiteral("argeement.html"); }
+QString QApi::getHelpUrl() const { return m_settings.portalBaseUrl + QStringLiteral("help.html"); }
+
+QString QApi::portalViewUrl(const char *path) const
+{
+    return m_settings.portalBaseUrl + QLatin1String(path) + QStringLiteral("?platform=1&uid=") + m_uid
+         + QStringLiteral("&token=") + m_token;
+}
+
+QString QApi::getJobOrderViewUrl() const { return portalViewUrl("client/serviceGongdan"); }
+QString QApi::getCheckViewUrl() const { return portalViewUrl("client/serviceCheck"); }
+QString QApi::getDataViewUrl() const { return portalViewUrl("client/serviceData"); }
+
+QString QApi::md5Hex(const QString &text) { return tarvo::md5Hex(text); }
+
+QString QApi::signParams(const QMap<QString, QString> &parameters) const
+{
+    return tarvo::signParams(parameters, m_settings.signKey);
+}
+
+QString QApi::buildLoginBody(const QString &username, const QString &password) const
+{
+    return signParams({{QStringLiteral("username"), username},
+                       {QStringLiteral("password"), md5Hex(password)},
+                       {QStringLiteral("version"), QString::number(getVersionNumber())},
+                       {QStringLiteral("platform"), getPlatform()}});
+}
+
+QString QApi::downloadFile(const QString &url, const QString &path) const
+{
+    return tarvo::downloadFile(QUrl(url), path, m_downloadLimitMs);
+}
+
+bool QApi::toGrayImage(const QString &sourcePath, const QString &targetPath)
+{
+    return tarvo::toGrayImage(sourcePath, targetPath);
+}
+
+QString QApi::cachePlayerHead(const QString &uid, const QString &avatarUrl) const
+{
+    if (avatarUrl.isEmpty())
+        return QString();
+    QDir().mkpath(m_folder.usersHeadDir());
+    const QString picture = m_folder.playerHeadFile(uid);
+    const QString grey = m_folder.playerHeadGrayFile(uid);
+    if (!QFileInfo::exists(picture))
+        downloadFile(avatarUrl, picture);
+    if (!QFileInfo::exists(grey))
+        toGrayImage(picture, grey);
+    return QFileInfo::exists(picture) ? picture : QString();
+}
+
+QString QApi::imageFileToBase64(const QString &path)
+{
+    // Pictures of 500000 KiB and more are not sent at all.
+    constexpr qint64 limitKiB = 500000;
+    if (QFileInfo(path).size() / 1024 >= limitKiB)
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(base64Encode(file.readAll()));
+}
+
+QStringList QApi::getFontNames()
+{
+    if (m_fontNames.isEmpty()) {
+        m_fontNames = {QStringLiteral("微软雅黑"), QStringLiteral("宋体"), QStringLiteral("新宋体"),
+                       QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New"),
+                       QStringLiteral("Verdana"), QStringLiteral("Geneva")};
+    }
+    return m_fontNames;
+}
+
+QStringList QApi::getFontSizes()
+{
+    if (m_fontSizes.isEmpty()) {
+        m_fontSizes = {QStringLiteral("9px"), QStringLiteral("12px"), QStringLiteral("14px"), QStringLiteral("16px"),
+                       QStringLiteral("18px"), QStringLiteral("20px"), QStringLiteral("24px"), QStringLiteral("30px")};
+    }
+    return m_fontSizes;
+}
+
+QString QApi::readSystemConf() const
+{
+    return readTextFile(m_folder.systemConfFile(m_username)).value_or(defaultSystemConfText());
+}
+
+QString QApi::getSystemConf(const QString &key) const
+{
+    // Read afresh every time: the configuration window may have saved in between.
+    return systemConfValue(readSystemConf(), key);
+}
+
+QString QApi::getUserSystemConf(const QString &username, const QString &key) const
+{
+    const std::optional<QString> text = readTextFile(m_folder.systemConfFile(username));
+    if (!text)
+        return QStringLiteral("0");
+    return systemConfValue(*text, key);
+}
+
+bool QApi::saveSystemConf(const QString &text) const
+{
+    return tarvo::writeTextFile(m_folder.systemConfFile(m_username), text);
+}
+
+QString QApi::readFontConf() const
+{
+    return readTextFile(m_folder.fontConfFile(m_uid)).value_or(QString());
+}
+
+bool QApi::saveFontConf(const QString &name, const QString &size) const
+{
+    return tarvo::writeTextFile(m_folder.fontConfFile(m_uid), fontConfLine(name, size));
+}
+
+QString QApi::readToolsSize() const
+{
+    return readTextFile(m_folder.toolsSizeFile()).value_or(QString());
+}
+
+int QApi::getToolsWidth() const { return toolsSizeMember(readToolsSize(), "width"); }
+int QApi::getToolsHeight() const { return toolsSizeMember(readToolsSize(), "height"); }
+
+bool QApi::saveToolsSize(int width, int height) const
+{
+    return tarvo::writeTextFile(m_folder.toolsSizeFile(), toolsSizeLine(width, height));
+}
+
+bool QApi::writeTextFile(const QString &path, const QString &text)
+{
+    return tarvo::writeTextFile(path, text);
+}
+
+std::optional<RememberedAccount> QApi::readRememberedAccount() const
+{
+    const std::optional<QString> text = readTextFile(m_folder.accountFile());
+    if (!text)
+        return std::nullopt;
+    std::optional<RememberedAccount> account = parseAccountLine(*text);
+    if (account) {
+        // Files from before the password was protected hold it in clear; the next
+        // remembered login rewrites it protected.
+        if (const std::optional<QString> password = m_protector.unprotect(account->password))
+            account->password = *password;
+    }
+    return account;
+}
+
+bool QApi::saveRememberedAccount(const QString &username, const QString &password) const
+{
+    const std::optional<QString> sealed = m_protector.protect(password);
+    if (!sealed)
+        return false;
+    RememberedAccount account{QStringLiteral("1"), QStringLiteral("0"), username, *sealed};
+    return tarvo::writeTextFile(m_folder.accountFile(), accountLine(account));
+}
+
+bool QApi::addRecentPlayer(const QString &agentUid, const RecentContact &contact, const QString &friendType)
+{
+    return m_store.addRecentPlayer(agentUid, contact, friendType);
+}
+
+QString QApi::recentPlayersJson(const QString &serviceUid) const
+{
+    return m_store.recentPlayersJson(serviceUid);
+}
+
+void QApi::resetStoreIfNeeded()
+{
+    m_store.resetStoreIfNeeded();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace tarvo {
+
+// 32 lower-case hexadecimal digits of the MD5 of the text's UTF-8 bytes.
+QString md5Hex(const QString &text);
+
+// "a=1&b=2&" + "&sign=" + md5Hex("a=1&b=2&" + key). Names are ordered by their characters
+// and nothing is percent-encoded: the back end checks the signature over exactly this text.
+QString signParams(const QMap<QString, QString> &parameters, const QString &signKey);
+
+} // namespace tarvo

@@ -1,0 +1,240 @@
+#include "api/DeploymentSettings.h"
+#include "api/QApi.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class ApiConfigTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QApi> m_api;
+
+    QString dataRoot() const { return m_dir->filePath(QStringLiteral("Data")); }
+    QString keyFile() const { return m_dir->filePath(QStringLiteral("config/TarvoDesk/password.key")); }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_api = std::make_unique<QApi>(tarvo::DeploymentSettings(), tarvo::DataFolder(dataRoot()), keyFile());
+    }
+
+    void missingFilesReadAsTheirDefaults()
+    {
+        m_api->setUsername(QStringLiteral("alice"));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSound")), QStringLiteral("1"));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("autoLogin")), QStringLiteral("0"));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("useGetMessageHotKeyVal")), QStringLiteral("Ctrl + Alt + X"));
+        // Before any login only the named agent's own file counts, not the built-in default.
+        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoLogin")), QStringLiteral("0"));
+        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("closeSet")), QStringLiteral("0"));
+        QCOMPARE(m_api->readFontConf(), QString());
+        QCOMPARE(m_api->getToolsWidth(), 0);
+        QVERIFY(!m_api->readRememberedAccount());
+    }
+
+    void systemConfIsReadAfreshEveryTime()
+    {
+        m_api->setUsername(QStringLiteral("alice"));
+        QVERIFY(m_api->saveSystemConf(QStringLiteral("{\"closeSound\":\"0\",\"closeSet\":\"1\"}")));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSound")), QStringLiteral("0"));
+        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("closeSet")), QStringLiteral("1"));
+        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoLogin")), QString());
+        QVERIFY(m_api->saveSystemConf(QStringLiteral("not json")));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSound")), QString());
+    }
+
+    void agentsNeverShareFiles()
+    {
+        const auto saveAs = [this](const QString &name, const QString &uid, const QString &closeSet) {
+            m_api->setUsername(name);
+            m_api->setUid(uid);
+            QVERIFY(m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"%1\"}").arg(closeSet)));
+            QVERIFY(m_api->saveFontConf(QStringLiteral("宋体"), closeSet + QStringLiteral("px")));
+        };
+        saveAs(QStringLiteral("A"), QStringLiteral("U"), QStringLiteral("1"));
+        saveAs(QStringLiteral("B"), QStringLiteral("V"), QStringLiteral("3"));
+        // Names that look like paths must stay inside the configuration folder.
+        saveAs(QStringLiteral("../A"), QStringLiteral("../../U"), QStringLiteral("4"));
+
+        m_api->setUsername(QStringLiteral("A"));
+        m_api->setUid(QStringLiteral("U"));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSet")), QStringLiteral("1"));
+        QCOMPARE(m_api->readFontConf(), QStringLiteral("{\"name\":\"宋体\",\"size\":\"1px\"}"));
+        QVERIFY(QFile::exists(dataRoot() + QStringLiteral("/Conf/A_SystemConf.data")));
+        QVERIFY(QFile::exists(dataRoot() + QStringLiteral("/Conf/U_FontCFG.data")));
+
+        const QStringList everything = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(everything.isEmpty(), qPrintable(everything.join(u',')));
+        QCOMPARE(QDir(dataRoot()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(QDir(dataRoot() + QStringLiteral("/Conf")).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    }
+
+    void toolsSize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("fraction truncated") << QStringLiteral("{\"width\":1280.9,\"height\":720}") << 1280 << 720;
+        QTest::newRow("empty file") << QString() << 0 << 0;
+        QTest::newRow("not an object") << QStringLiteral("[1280,720]") << 0 << 0;
+        QTest::newRow("text member") << QStringLiteral("{\"width\":\"1280\",\"height\":720}") << 0 << 720;
+        QTest::newRow("member missing") << QStringLiteral("{\"height\":700}") << 0 << 700;
+        QTest::newRow("nonsense sizes") << QStringLiteral("{\"width\":-3,\"height\":1e300}") << 0 << 0;
+    }
+
+    void toolsSize()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QVERIFY(QApi::writeTextFile(dataRoot() + QStringLiteral("/Conf/ToolsSize.data"), text));
+        QCOMPARE(m_api->getToolsWidth(), width);
+        QCOMPARE(m_api->getToolsHeight(), height);
+    }
+
+    void toolsSizeIsWrittenAsOneLine()
+    {
+        QVERIFY(m_api->saveToolsSize(1366, 768));
+        QCOMPARE(m_api->readToolsSize(), QStringLiteral("{\"width\":1366,\"height\":768}"));
+    }
+
+    void rememberedPasswordIsProtectedAndReadBack()
+    {
+        const QString password = QStringLiteral("pa\"ss\\wörd");
+        QVERIFY(m_api->saveRememberedAccount(QStringLiteral("li\"u"), password));
+
+        const QByteArray stored = fileBytes(dataRoot() + QStringLiteral("/Conf/Account.data"));
+        QVERIFY2(stored.startsWith("{\"rember\":\"1\",\"autoLogin\":\"0\",\"username\":\"li\\\"u\",\"password\":\""),
+                 stored.constData());
+        QVERIFY(!stored.contains("ss\\\\w"));
+        QVERIFY(!stored.contains('\n'));
+        struct stat keyStat {};
+        QCOMPARE(::stat(QFile::encodeName(keyFile()).constData(), &keyStat), 0);
+        QCOMPARE(keyStat.st_mode & 0777, mode_t(0600));
+
+        const std::optional<tarvo::RememberedAccount> account = m_api->readRememberedAccount();
+        QVERIFY(account);
+        QCOMPARE(account->rember, QStringLiteral("1"));
+        QCOMPARE(account->autoLogin, QStringLiteral("0"));
+        QCOMPARE(account->username, QStringLiteral("li\"u"));
+        QCOMPARE(account->password, password);
+
+        // Another user's key cannot open it; the stored text is then all there is.
+        QApi stranger(tarvo::DeploymentSettings(), tarvo::DataFolder(dataRoot()),
+                      m_dir->filePath(QStringLiteral("other/password.key")));
+        QVERIFY(stranger.readRememberedAccount()->password != password);
+    }
+
+    void plainTextPasswordFromAnOlderFileIsAccepted_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("ordinary") << QStringLiteral("hunter2");
+        QTest::newRow("looks like Base64") << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w");
+        QTest::newRow("chinese") << QStringLiteral("密码");
+    }
+
+    void plainTextPasswordFromAnOlderFileIsAccepted()
+    {
+        QFETCH(QString, password);
+        QVERIFY(m_api->saveRememberedAccount(QStringLiteral("x"), QStringLiteral("y"))); // the key exists
+        QVERIFY(QApi::writeTextFile(dataRoot() + QStringLiteral("/Conf/Account.data"),
+            QStringLiteral("{\"rember\":\"1\",\"autoLogin\":\"0\",\"username\":\"bob\",\"password\":\"%1\"}").arg(password)));
+        QCOMPARE(m_api->readRememberedAccount()->password, password);
+    }
+
+    void accountFileMissingAMemberIsIgnored()
+    {
+        QVERIFY(QApi::writeTextFile(dataRoot() + QStringLiteral("/Conf/Account.data"),
+                                    QStringLiteral("{\"rember\":\"1\",\"username\":\"bob\",\"password\":\"x\"}")));
+        QVERIFY(!m_api->readRememberedAccount());
+    }
+
+    void failedWriteKeepsThePreviousFile()
+    {
+        m_api->setUsername(QStringLiteral("alice"));
+        QVERIFY(m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"1\"}")));
+        const QString conf = dataRoot() + QStringLiteral("/Conf");
+        QVERIFY(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        QFile probe(conf + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("this user may write into read-only folders");
+        }
+        QVERIFY(!m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"3\"}")));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSet")), QStringLiteral("1"));
+    }
+
+    void writeWhereTheFolderCannotBeMadeFailsQuietly()
+    {
+        QVERIFY(QApi::writeTextFile(dataRoot(), QStringLiteral("a file where the folder belongs")));
+        m_api->setUsername(QStringLiteral("alice"));
+        QVERIFY(!m_api->saveSystemConf(QStringLiteral("{}")));
+        QVERIFY(!m_api->saveToolsSize(1, 1));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSound")), QStringLiteral("1"));
+    }
+
+    void fontListsAreFilledOnce()
+    {
+        m_api->getFontNames();
+        const QStringList names = m_api->getFontNames();
+        QCOMPARE(names.size(), 8);
+        QCOMPARE(names.first(), QStringLiteral("微软雅黑"));
+        QCOMPARE(m_api->getFontSizes().size(), 8);
+        QCOMPARE(m_api->getFontSizes().at(2), QStringLiteral("14px"));
+    }
+
+    void userFileNames()
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        const QString dir = m_api->userFilesDir();
+        QCOMPARE(dir, dataRoot() + QStringLiteral("/UserFiles/") + today + QLatin1Char('/'));
+        QVERIFY(QFileInfo(dir).isDir());
+        const QRegularExpression shape(QStringLiteral("^%1(0|[1-9][0-9]{0,7})\\.jpg$").arg(today));
+        for (int i = 0; i < 20; ++i) {
+            const QString name = QApi::newImageFileName();
+            QVERIFY2(shape.match(name).hasMatch(), qPrintable(name));
+        }
+    }
+
+    void deploymentSettingsFromTheNamedFile()
+    {
+        const QString ini = m_dir->filePath(QStringLiteral("site.ini"));
+        QVERIFY(QApi::writeTextFile(ini, QStringLiteral(
+            "[service]\nbaseUrl=http://127.0.0.1:8080/svc\nportalUrl=http://127.0.0.1:8080/portal/\n"
+            "socketUrl=http://127.0.0.1\nsocketPort=3000\nsignKey=abc123\n"
+            "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
+            "[update]\nsignerPublicKey=PUB\n[publisher]\nname=Tarvo\n")));
+        qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
+        const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
+        const tarvo::DeploymentSettings settings = tarvo::DeploymentSettings::load();
+        QVERIFY(settings.isUsable());
+        QCOMPARE(settings.serviceBaseUrl, QStringLiteral("http://127.0.0.1:8080/svc/"));
+        QCOMPARE(settings.portalBaseUrl, QStringLiteral("http://127.0.0.1:8080/portal/"));
+        QCOMPARE(settings.socketPort, QStringLiteral("3000"));
+        QCOMPARE(settings.signKey, QStringLiteral("abc123"));
+        QCOMPARE(settings.translateSecret, QStringLiteral("s3"));
+        QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
+        QCOMPARE(settings.publisherName, QStringLiteral("Tarvo"));
+
+        const tarvo::DeploymentSettings missing = tarvo::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
+        QVERIFY(!missing.isUsable());
+        QVERIFY(missing.signKey.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiConfigTest)
+#include "tst_api_config.moc"

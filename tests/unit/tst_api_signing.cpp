@@ -1,0 +1,73 @@
+#include "api/QApi.h"
+#include "api/RequestSigning.h"
+
+#include <QtTest>
+
+// Reference digests below were computed outside the program (md5sum over the exact bytes).
+class ApiSigningTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QApi apiWithKey(const QString &key)
+    {
+        tarvo::DeploymentSettings settings;
+        settings.signKey = key;
+        settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:1/");
+        settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:2/");
+        return QApi(settings, tarvo::DataFolder(QDir::tempPath() + QStringLiteral("/unused")), QString());
+    }
+
+private slots:
+    void singleParameterWithEmptyKey()
+    {
+        QCOMPARE(tarvo::signParams({{QStringLiteral("a"), QStringLiteral("1")}}, QString()),
+                 QStringLiteral("a=1&&sign=239ea966ba7d9d0eaca0f9b06a0196f7"));
+    }
+
+    void md5IsTakenOverUtf8()
+    {
+        QCOMPARE(QApi::md5Hex(QStringLiteral("客服")), QStringLiteral("e7dea7c405682dbef5eeb0a8138b8f0a"));
+    }
+
+    void loginBody_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain name")
+            << QStringLiteral("alice")
+            << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1&username=alice&version=127"
+                              "&&sign=21d940bc1cc4a88c104f8095d49dad90");
+        // The back end signs the raw text, so separators in a name are passed on untouched.
+        QTest::newRow("name with & and =")
+            << QStringLiteral("a&b=c")
+            << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1&username=a&b=c&version=127"
+                              "&&sign=fc34775228f754a2ede262bd4bc1a2f4");
+    }
+
+    void loginBody()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, expected);
+        const QApi api = apiWithKey(QStringLiteral("k3y"));
+        const QString body = api.buildLoginBody(username, QStringLiteral("secret"));
+        QCOMPARE(body, expected);
+        QVERIFY(!body.contains(QStringLiteral("secret")));
+    }
+
+    void portalUrlsCarryTheCurrentAgent()
+    {
+        QApi api = apiWithKey(QString());
+        api.setUid(QStringLiteral("u7"));
+        api.setToken(QStringLiteral("t9"));
+        QCOMPARE(api.getCheckLoginUrl(), QStringLiteral("http://127.0.0.1:1/api/checkLogin"));
+        QCOMPARE(api.getLoginPageUrl(), QStringLiteral("http://127.0.0.1:2/login.html?token=t9&uid=u7"));
+        QCOMPARE(api.getJobOrderViewUrl(),
+                 QStringLiteral("http://127.0.0.1:2/client/serviceGongdan?platform=1&uid=u7&token=t9"));
+        api.setToken(QStringLiteral("t10"));
+        QCOMPARE(api.getDataViewUrl(),
+                 QStringLiteral("http://127.0.0.1:2/client/serviceData?platform=1&uid=u7&token=t10"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiSigningTest)
+#include "tst_api_signing.moc"
