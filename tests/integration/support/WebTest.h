@@ -1,0 +1,27 @@
+#pragma once
+
+#include "web/WebEngineSetup.h"
+
+#include <QApplication>
+#include <QString>
+#include <QVariant>
+#include <QtTest>
+
+class QWebEnginePage;
+
+// Runs script in the page and waits for its result (an invalid QVariant after timeoutMs).
+QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 5000);
+
+// A fixture page compiled into the test (prefix /TestPages), e.g. "qrc:/TestPages/echo.html".
+QUrl fixturePage(const QString &name);
+
+// QTEST_MAIN for tests with web pages: the engine must be prepared before QApplication exists.
+#define TARVO_WEB_TEST_MAIN(TestClass)                       \
+    int main(int argc, char **argv)                          \
+    {                                                        \
+        prepareWebEngine();                                  \
+        QApplication app(argc, argv);                        \
+        TestClass test;                                      \
+        QTEST_SET_MAIN_SOURCE_PATH                           \
+        return QTest::qExec(&test, argc, argv);              \
+    }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "web/NavigationLock.h"
+
+#include <QWebEnginePage>
+
+// The page every view of ours uses: navigation of the main frame is held to a NavigationLock.
+class LockedWebPage : public QWebEnginePage {
+public:
+    explicit LockedWebPage(QObject *parent = nullptr);
+    LockedWebPage(QWebEngineProfile *profile, QObject *parent);
+
+    void setNavigationLock(const NavigationLock &lock) { m_lock = lock; }
+    const NavigationLock &navigationLock() const { return m_lock; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    NavigationLock m_lock = NavigationLock::resourcesOnly();
+};

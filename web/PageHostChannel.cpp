@@ -1,0 +1,11 @@
+#include "web/PageHostChannel.h"
+
+void PageHostChannel::ready()
+{
+    emit pageReady();
+}
+
+void PageHostChannel::post(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs)
+{
+    emit postRequested(requestId, path, fieldsJson, timeoutMs);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The host's own object on a page's web channel, beside the window's bridge. The shared page
+// script reports through it that the page is connected, and sends service.post requests.
+// It is published under "tarvoPageHost"; its slots are all a page can reach of the host.
+class PageHostChannel : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+public slots:
+    void ready();
+    void post(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
+
+signals:
+    void pageReady();
+    void postRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
+    void postFinished(int requestId, bool ok, const QString &text);
+};

@@ -1,0 +1,13 @@
+#include "web/QMyWebPage.h"
+
+QMyWebPage::QMyWebPage(QObject *parent) : LockedWebPage(parent) {}
+
+bool QMyWebPage::javaScriptConfirm(const QUrl &, const QString &)
+{
+    return false;
+}
+
+bool QMyWebPage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *)
+{
+    return false;
+}
