@@ -53,15 +53,22 @@ async function start(options = {}) {
     });
   });
   httpServer.keepAliveTimeout = 5000;
-  const httpPort = await listen(httpServer, settings.httpPort, settings.host);
-  ctx.httpPort = httpPort;
-  ctx.baseUrl = `http://${settings.host}:${httpPort}/`;
-
+  let httpPort;
   let socketHalf = null;
-  const socketModule = loadSocketHalf();
-  if (socketModule && typeof socketModule.attach === 'function') {
-    socketHalf = await socketModule.attach(ctx);
-    ctx.socketPort = socketHalf.port;
+  try {
+    httpPort = await listen(httpServer, settings.httpPort, settings.host);
+    ctx.httpPort = httpPort;
+    ctx.baseUrl = `http://${settings.host}:${httpPort}/`;
+    const socketModule = loadSocketHalf();
+    if (socketModule && typeof socketModule.attach === 'function') {
+      socketHalf = await socketModule.attach(ctx);
+      ctx.socketPort = socketHalf.port;
+    }
+  } catch (err) {
+    // A port already taken must not leave the database or the other listener open.
+    if (httpServer.listening) httpServer.close();
+    db.close();
+    throw err;
   }
 
   let closed = false;
