@@ -147,6 +147,8 @@ bool PageHost::load(const QUrl &url)
 {
     if (!m_lock.allows(url))
         return false;
+    // The engine reports the start later; until then calls would still reach the old document.
+    onLoadStarted();
     m_page->load(url);
     return true;
 }

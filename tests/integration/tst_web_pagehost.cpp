@@ -1,0 +1,189 @@
+#include "support/LoopbackHttpServer.h"
+#include "support/TestBridge.h"
+#include "support/WebTest.h"
+
+#include "web/NavigationLock.h"
+#include "web/PageCall.h"
+#include "web/PageHost.h"
+
+#include <QWebEngineProfile>
+#include <QWidget>
+
+// The host's life cycle with real pages: ready, dropped calls, page classes, navigation lock.
+class PageHostTest : public QObject {
+    Q_OBJECT
+
+    QWidget window;
+    LoopbackHttpServer server;
+
+    static bool loadAndWaitReady(PageHost *host, const QUrl &url)
+    {
+        QSignalSpy ready(host, &PageHost::ready);
+        return host->load(url) && ready.wait(15000);
+    }
+
+    static QString calls(PageHost *host)
+    {
+        return evaluate(host->page(), QStringLiteral("window.calls.join('|')")).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start());
+        server.serveFixture("/portal/portal.html", QStringLiteral("portal.html"), "text/html; charset=utf-8");
+        server.serveFixture("/portal/second.html", QStringLiteral("portal.html"), "text/html; charset=utf-8");
+        server.serveFixture("/elsewhere/page.html", QStringLiteral("portal.html"), "text/html; charset=utf-8");
+    }
+
+    void callsBeforeReadyAreDroppedAfterReadyArrive()
+    {
+        TestBridge bridge;
+        PageHost host(&window);
+        host.publish(&bridge);
+        QSignalSpy ready(&host, &PageHost::ready);
+        QSignalSpy loaded(&host, &PageHost::loaded);
+        QVERIFY(host.load(fixturePage(QStringLiteral("echo.html"))));
+        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("before")));
+        // Between the end of loading and the channel's report the page is still not ready.
+        QVERIFY(loaded.wait(15000));
+        if (!host.isReady())
+            host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("loaded, not connected")));
+        QVERIFY(ready.count() == 1 || ready.wait(15000));
+        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("after")));
+        QTRY_COMPARE(calls(&host), QStringLiteral("after"));
+        QCOMPARE(ready.count(), 1);
+        // The page found no bridge while loading, and a working one at ready.
+        QTRY_COMPARE(bridge.reports, QStringList{QStringLiteral("connected, bridge was undefined")});
+
+        QString dropped = QStringLiteral("not answered");
+        host.load(fixturePage(QStringLiteral("echo.html")));
+        host.call(PageCall(QStringLiteral("answer")).plain(QStringLiteral("x")), [&](const QString &t) { dropped = t; });
+        QTRY_COMPARE(dropped, QString());
+    }
+
+    void sameDocumentNavigationKeepsThePageReady()
+    {
+        PageHost host(&window);
+        QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        evaluate(host.page(), QStringLiteral("location.hash = 'section'; history.pushState({}, '', '#other');"));
+        QTest::qWait(300);
+        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("still")));
+        QTRY_COMPARE(calls(&host), QStringLiteral("still"));
+    }
+
+    void reloadAndFreshProtocolPageBecomeReadyAgain()
+    {
+        TestBridge bridge;
+        PageHost host(&window);
+        host.publish(&bridge);
+        QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        QVERIFY(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString() != QStringLiteral("TarvoForService"));
+
+        host.useFreshProtocolPage();
+        QVERIFY(!host.isReady());
+        QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        QCOMPARE(host.page()->profile()->httpUserAgent(), QStringLiteral("TarvoForService"));
+        QCOMPARE(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString(), QStringLiteral("TarvoForService"));
+        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("fresh")));
+        QTRY_COMPARE(calls(&host), QStringLiteral("fresh"));
+        QTRY_COMPARE(bridge.reports.size(), 2);
+    }
+
+    void chatPageConfirmAndPromptReturnAtOnce()
+    {
+        PageHost host(&window, PageHost::Kind::Chat);
+        QSignalSpy loaded(&host, &PageHost::loaded);
+        QVERIFY(host.load(fixturePage(QStringLiteral("dialogs.html"))));
+        QVERIFY(loaded.wait(15000));
+        // A shown dialog would block the script, and this evaluation would time out.
+        const QVariant answers = evaluate(host.page(),
+            QStringLiteral("JSON.stringify({ confirm: confirm('sure?'), prompt: prompt('name?', 'default') })"));
+        QCOMPARE(answers.toString(), QStringLiteral("{\"confirm\":false,\"prompt\":null}"));
+    }
+
+    // The channel offers QObject's deleteLater too; it must not let a page destroy the bridge.
+    void pageCannotDeleteTheBridge()
+    {
+        QPointer<TestBridge> bridge = new TestBridge;
+        PageHost host(&window);
+        host.publish(bridge);
+        QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        evaluate(host.page(), QStringLiteral("mainWindowObject.deleteLater(); mainWindowObject.report('still here');"));
+        QTRY_VERIFY(bridge && bridge->reports.contains(QStringLiteral("still here")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(200);
+        QVERIFY(bridge);
+        delete bridge;
+    }
+
+    void navigationLock_data()
+    {
+        QTest::addColumn<QString>("lockBase");   // empty: resources only
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("allowed");
+        const QString portal = QStringLiteral("http://portal.example/web/");
+        QTest::newRow("ours: resource") << QString() << QUrl(QStringLiteral("qrc:/Scripts/Resources/scripts/a.html")) << true;
+        QTest::newRow("ours: web") << QString() << QUrl(QStringLiteral("http://portal.example/web/a")) << false;
+        QTest::newRow("ours: file") << QString() << QUrl(QStringLiteral("file:///etc/passwd")) << false;
+        QTest::newRow("portal: inside") << portal << QUrl(QStringLiteral("http://portal.example/web/client/a?x=1")) << true;
+        QTest::newRow("portal: base itself") << portal << QUrl(QStringLiteral("http://portal.example/web")) << true;
+        QTest::newRow("portal: sibling path") << portal << QUrl(QStringLiteral("http://portal.example/webx/a")) << false;
+        QTest::newRow("portal: dot-dot") << portal << QUrl(QStringLiteral("http://portal.example/web/../admin")) << false;
+        QTest::newRow("portal: encoded dot-dot") << portal << QUrl(QStringLiteral("http://portal.example/web/%2e%2e/admin")) << false;
+        QTest::newRow("portal: other host") << portal << QUrl(QStringLiteral("http://evil.example/web/a")) << false;
+        QTest::newRow("portal: other port") << portal << QUrl(QStringLiteral("http://portal.example:81/web/a")) << false;
+        QTest::newRow("portal: other scheme") << portal << QUrl(QStringLiteral("https://portal.example/web/a")) << false;
+        QTest::newRow("portal: user info") << portal << QUrl(QStringLiteral("http://u@portal.example/web/a")) << false;
+        QTest::newRow("portal: resources") << portal << QUrl(QStringLiteral("qrc:/Scripts/Resources/scripts/a.html")) << false;
+    }
+
+    void navigationLock()
+    {
+        QFETCH(QString, lockBase);
+        QFETCH(QUrl, url);
+        QFETCH(bool, allowed);
+        const NavigationLock lock = lockBase.isEmpty() ? NavigationLock::resourcesOnly()
+                                                       : NavigationLock::within(QUrl(lockBase));
+        QCOMPARE(lock.allows(url), allowed);
+    }
+
+    void ourPageCannotNavigateAway()
+    {
+        PageHost host(&window);
+        QVERIFY(!host.load(server.url(QStringLiteral("portal/portal.html"))));
+        QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        const int before = server.requests().size();
+        evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(server.url(QStringLiteral("portal/portal.html")).toString()));
+        QTest::qWait(500);
+        QCOMPARE(host.page()->url(), fixturePage(QStringLiteral("echo.html")));
+        QCOMPARE(server.requests().size(), before);
+    }
+
+    void workViewGetsItsBridgeAndStaysInThePortal()
+    {
+        TestBridge restricted;
+        PageHost host(&window);
+        host.setWorkView(server.url(QStringLiteral("portal/")));
+        host.publish(&restricted);
+        QVERIFY(!host.load(fixturePage(QStringLiteral("echo.html"))));
+        QVERIFY(loadAndWaitReady(&host, server.url(QStringLiteral("portal/portal.html"))));
+        host.call(PageCall(QStringLiteral("beginLoadData")));
+        QTRY_COMPARE(restricted.reports, QStringList{QStringLiteral("beginLoadData")});
+
+        const QUrl elsewhere = server.url(QStringLiteral("elsewhere/page.html"));
+        evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(elsewhere.toString()));
+        QTest::qWait(500);
+        QCOMPARE(host.page()->url(), server.url(QStringLiteral("portal/portal.html")));
+        QVERIFY(server.requestsFor("/elsewhere/").isEmpty());
+
+        const QUrl second = server.url(QStringLiteral("portal/second.html"));
+        QSignalSpy ready(&host, &PageHost::ready);
+        evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(second.toString()));
+        QVERIFY(ready.wait(15000));
+        QCOMPARE(host.page()->url(), second);
+    }
+};
+
+TARVO_WEB_TEST_MAIN(PageHostTest)
+#include "tst_web_pagehost.moc"
