@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 // The written layout is fixed byte for byte (pages and tests compare texts): one tab per level,
 // one member or element per line, each followed by "," and a line feed, the last comma of a
@@ -9,6 +10,25 @@
 
 namespace Json {
 namespace {
+
+// %.16g in every locale. Whole numbers below 1e16 (times, ids, counts: most numbers of the
+// protocol) print as their digits under %.16g, so they skip the costly general conversion.
+std::size_t formatNumberInto(double n, char (&buffer)[32])
+{
+    if (!std::isfinite(n)) {
+        std::memcpy(buffer, "null", 4);
+        return 4;
+    }
+    std::to_chars_result result;
+    if (n > -1e16 && n < 1e16 && n == double(static_cast<long long>(n)) && !(n == 0 && std::signbit(n)))
+        result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(n));
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, 16);
+    return std::size_t(result.ptr - buffer);
+}
+
+// Every entry ends ",\n"; the last one of a list, and the whole text, get a space instead.
+void replaceLastComma(std::string &out) { out[out.size() - 2] = ' '; }
 
 class Writer {
 public:
@@ -61,20 +81,15 @@ private:
     void closeList(bool empty, int depth, char bracket)
     {
         if (!empty)
-            out_[out_.size() - 2] = ' ';  // the last entry's comma
+            replaceLastComma(out_);
         out_.append(std::size_t(depth), '\t');
         out_.push_back(bracket);
     }
 
     void writeNumber(double n)
     {
-        if (!std::isfinite(n)) {
-            out_.append("null", 4);
-            return;
-        }
         char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, 16);
-        out_.append(buffer, std::size_t(result.ptr - buffer));
+        out_.append(buffer, formatNumberInto(n, buffer));
     }
 
     void writeEscaped(const std::string &text)
@@ -113,12 +128,19 @@ private:
     std::string &out_;
 };
 
-std::string writeTopLevel(const Value &value)
+// Growing a megabyte text by doubling costs more in copies and fresh pages than the writing
+// itself. A buffer kept per thread grows once; each result is then one exact copy of it.
+template <class Fill> std::string writeBuffered(Fill &&fill)
 {
-    std::string out;
-    out.reserve(256);
-    Writer(out).writeEntry(value, 0, nullptr);
-    out[out.size() - 2] = ' ';  // every entry ends ",\n"
+    constexpr std::size_t kKeptCapacity = std::size_t(8) << 20;
+    static thread_local std::string buffer;
+    buffer.clear();
+    fill(buffer);
+    std::string out(buffer);
+    if (buffer.capacity() > kKeptCapacity) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+    }
     return out;
 }
 
@@ -126,42 +148,43 @@ std::string writeTopLevel(const Value &value)
 
 std::string formatNumber(double n)
 {
-    if (!std::isfinite(n))
-        return "null";
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, 16);
-    return std::string(buffer, result.ptr);
+    return std::string(buffer, formatNumberInto(n, buffer));
 }
 
-std::string Value::write() const { return writeTopLevel(*this); }
+std::string Value::write() const
+{
+    return writeBuffered([this](std::string &out) {
+        Writer(out).writeEntry(*this, 0, nullptr);
+        replaceLastComma(out);
+    });
+}
 
-// Wrapping in a Value would copy the whole tree; a borrowed view of it writes the same text.
+// Wrapping in a Value would copy the whole tree; writing the list here gives the same text.
 std::string Array::write() const
 {
-    std::string out;
-    out.reserve(256);
-    out.append("[\n", 2);
-    Writer writer(out);
-    for (const Value &element : values_)
-        writer.writeEntry(element, 1, nullptr);
-    if (!values_.empty())
-        out[out.size() - 2] = ' ';
-    out.append("] \n", 3);
-    return out;
+    return writeBuffered([this](std::string &out) {
+        out.append("[\n", 2);
+        Writer writer(out);
+        for (const Value &element : values_)
+            writer.writeEntry(element, 1, nullptr);
+        if (!values_.empty())
+            replaceLastComma(out);
+        out.append("] \n", 3);
+    });
 }
 
 std::string Object::write() const
 {
-    std::string out;
-    out.reserve(256);
-    out.append("{\n", 2);
-    Writer writer(out);
-    for (const auto &[name, member] : members_)
-        writer.writeEntry(member, 1, &name);
-    if (!members_.empty())
-        out[out.size() - 2] = ' ';
-    out.append("} \n", 3);
-    return out;
+    return writeBuffered([this](std::string &out) {
+        out.append("{\n", 2);
+        Writer writer(out);
+        for (const auto &[name, member] : members_)
+            writer.writeEntry(member, 1, &name);
+        if (!members_.empty())
+            replaceLastComma(out);
+        out.append("} \n", 3);
+    });
 }
 
 } // namespace Json
