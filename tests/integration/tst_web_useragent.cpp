@@ -1,0 +1,102 @@
+#include "support/LoopbackHttpServer.h"
+#include "support/WebTest.h"
+
+#include "web/NavigationLock.h"
+#include "web/PageHost.h"
+
+#include <QWidget>
+
+// The protocol page's profile reports "TarvoForService" on every request the page causes;
+// other pages keep the engine's own user agent.
+class UserAgentTest : public QObject {
+    Q_OBJECT
+
+    QWidget window;
+    LoopbackHttpServer server;
+
+    // Loads the page that fetches a script, a picture and an XHR, and returns the user agents of
+    // the requests it caused (none missing).
+    QStringList userAgentsOfPageRequests(PageHost &host, const QByteArray &tag)
+    {
+        host.setNavigationLock(NavigationLock::within(server.url(QStringLiteral("ua/"))));
+        const int before = server.requests().size();
+        const QUrl page = server.url(QStringLiteral("ua/page.html?") + QString::fromLatin1(tag));
+        if (!host.load(page))
+            return {QStringLiteral("load refused")};
+        if (!QTest::qWaitFor([&] { return host.page()->title() == QLatin1String("done"); }, 15000))
+            return {QStringLiteral("page did not finish")};
+        QStringList agents;
+        QSet<QByteArray> paths;
+        for (const auto &request : server.requests().mid(before)) {
+            paths << request.path.left(request.path.indexOf('?') < 0 ? request.path.size() : request.path.indexOf('?'));
+            agents << QString::fromLatin1(request.headers.value("user-agent"));
+        }
+        const QSet<QByteArray> expected{"/ua/page.html", "/ua/script.js", "/ua/image.png", "/ua/xhr"};
+        if (!paths.contains(expected))
+            return {QStringLiteral("missing requests")};
+        return agents;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start());
+        server.serveFixture("/ua/page.html", QStringLiteral("ua/page.html"), "text/html; charset=utf-8");
+        server.serveFixture("/ua/script.js", QStringLiteral("ua/script.js"), "application/javascript");
+        server.serveFixture("/ua/image.png", QStringLiteral("ua/image.svg"), "image/svg+xml");
+        LoopbackHttpServer::Answer xhr;
+        xhr.body = "xhr";
+        server.setAnswer("/ua/xhr", xhr);
+    }
+
+    void everyRequestOfTheProtocolPageCarriesIt()
+    {
+        PageHost host(&window, PageHost::Kind::Protocol);
+        const QStringList agents = userAgentsOfPageRequests(host, "protocol");
+        QVERIFY(!agents.isEmpty());
+        for (const QString &agent : agents)
+            QCOMPARE(agent, QStringLiteral("TarvoForService"));
+    }
+
+    void freshProtocolPageCarriesIt()
+    {
+        PageHost host(&window);
+        host.useFreshProtocolPage();
+        host.useFreshProtocolPage();
+        const QStringList agents = userAgentsOfPageRequests(host, "fresh");
+        QVERIFY(!agents.isEmpty());
+        for (const QString &agent : agents)
+            QCOMPARE(agent, QStringLiteral("TarvoForService"));
+    }
+
+    void otherPagesDoNot()
+    {
+        PageHost protocol(&window, PageHost::Kind::Protocol);   // alive at the same time
+        for (PageHost::Kind kind : {PageHost::Kind::Default, PageHost::Kind::Chat}) {
+            PageHost host(&window, kind);
+            const QStringList agents = userAgentsOfPageRequests(host, "other");
+            QVERIFY(!agents.isEmpty());
+            for (const QString &agent : agents) {
+                QVERIFY2(agent.startsWith(QLatin1String("Mozilla/")), qPrintable(agent));
+                QVERIFY(!agent.contains(QLatin1String("TarvoForService")));
+            }
+        }
+    }
+
+    void resourcePageReachingTheServerCarriesIt()
+    {
+        PageHost host(&window, PageHost::Kind::Protocol);
+        host.setRemoteAccess(true);
+        QSignalSpy loaded(&host, &PageHost::loaded);
+        QVERIFY(host.load(fixturePage(QStringLiteral("dialogs.html"))));
+        QVERIFY(loaded.wait(15000));
+        evaluate(host.page(), QStringLiteral("var i = new Image(); i.src = '%1';")
+                                  .arg(server.url(QStringLiteral("ua/image.png?fromResources")).toString()));
+        QTRY_COMPARE(server.requestsFor("/ua/image.png?fromResources").size(), 1);
+        QCOMPARE(server.requestsFor("/ua/image.png?fromResources").first().headers.value("user-agent"),
+                 QByteArray("TarvoForService"));
+    }
+};
+
+TARVO_WEB_TEST_MAIN(UserAgentTest)
+#include "tst_web_useragent.moc"
