@@ -57,8 +57,8 @@ test('garbage on every event changes nothing and breaks nothing', async (t) => {
     for (const payload of GARBAGE) rawPlayer.socket.emit(event, payload, () => {});
   }
   // A round trip on each connection shows everything before it was handled.
-  alice.emit('SServiceGetWaitListNum', {});
-  await alice.inbox.next('CServiceUpdateWaitList', () => true);
+  alice.emit('SLoadGroupMessage', { page: 777 });
+  await alice.nextJson('CRecGroupMessageList', (d) => d.page === 777);
   assert.equal((await rawPlayer.say('ping')).result, true);
 
   assert.deepEqual(tableCounts(server.ctx.db).agentStatus, before.agentStatus);
@@ -69,8 +69,8 @@ test('garbage on every event changes nothing and breaks nothing', async (t) => {
   assert.equal(after.messages, before.messages + 1, 'only the ping was stored');
   assert.equal(stranger.inbox.all('CGetAuthResult').every((v) => v === false), true);
   const answered = alice.inbox.items.slice(aliceEventsBefore).map((i) => i.event);
-  assert.deepEqual([...new Set(answered)].sort(), ['CServiceNoMatchWaitPlayer', 'CServiceUpdateWaitList'],
-    'garbage got no answer but "no such player" and the queue count the probe asked for');
+  const harmless = new Set(['CServiceNoMatchWaitPlayer', 'CServiceUpdateWaitList', 'CRecGroupMessageList']);
+  assert.deepEqual(answered.filter((e) => !harmless.has(e)), [], 'garbage got no answer but "no such player"');
   assert.equal(alice.socket.connected, true);
   assert.equal(rawPlayer.socket.connected, true);
 

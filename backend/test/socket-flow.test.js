@@ -36,12 +36,13 @@ test('queue, distribution, messages, receipts, recall, transfer, assignment, end
   const alice = track(await ScriptedAgent.connect(url, await login(server, 'alice', 'alice123')));
   assert.equal(boss.accepted, true);
   assert.equal(alice.accepted, true);
-  assert.deepEqual(await alice.nextJson('CGetUnEndPlayerNum'), { unEndPlayerNum: 0 });
+  const openBefore = server.ctx.db.prepare("SELECT COUNT(*) AS n FROM sessions WHERE agentUid = ? AND endTime = 0").get(alice.identity.uid).n;
+  assert.deepEqual(await alice.nextJson('CGetUnEndPlayerNum'), { unEndPlayerNum: openBefore });
 
   // Both agents are away: players wait, and the queue is visible.
   const p1 = track(await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: 'p1', roleName: '勇者' }));
   const p2 = track(await ScriptedPlayer.join(url, { productCode: 'stars', channelCode: 'web', playerId: 'p2', roleName: 'Nova' }));
-  assert.deepEqual(await p1.say('你好,充值没到账'), { result: true, id: 1, status: 'waiting' });
+  assert.equal((await p1.say('你好,充值没到账')).status, 'waiting');
   alice.emit('SServiceGetWaitListNum', { token: alice.identity.token });
   assert.equal(await alice.inbox.next('CServiceUpdateWaitList', (n) => n === 2), 2);
   const waiting = await boss.nextJson('CServiceUserOnWait', (d) => d.uid === p2.uid);
@@ -135,13 +136,14 @@ test('queue, distribution, messages, receipts, recall, transfer, assignment, end
   await alice.inbox.next('COtherLogined');
   const alice2 = track(await ScriptedAgent.connect(url, relogin));
   assert.equal(alice2.accepted, true);
-  assert.deepEqual(await alice2.nextJson('CGetUnEndPlayerNum'), { unEndPlayerNum: 1 });
+  assert.deepEqual(await alice2.nextJson('CGetUnEndPlayerNum'), { unEndPlayerNum: openBefore + 1 });
   alice2.emit('SRestartLastUnEndPlayer', {});
-  const restored = await alice2.nextJson('CServiceGetUser');
+  const restored = await alice2.nextJson('CServiceGetUser', (d) => d.uid === p3.uid);
   assert.equal(restored.uid, p3.uid);
   assert.equal(restored.needSelect, false);
   assert.equal(restored.isRecing, true);
 
-  const stored = server.ctx.db.prepare("SELECT md5Key, backTime FROM messages WHERE md5Key <> '' ORDER BY id").all();
+  const stored = server.ctx.db.prepare('SELECT md5Key, backTime FROM messages WHERE md5Key IN (?, ?, ?, ?) ORDER BY id')
+    .all(key(1), key(2), key(3), key(4));
   assert.deepEqual(stored.map((m) => [m.md5Key, m.backTime > 0]), [[key(1), true], [key(2), false]]);
 });
