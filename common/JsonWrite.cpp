@@ -19,11 +19,15 @@ std::size_t formatNumberInto(double n, char (&buffer)[32])
         std::memcpy(buffer, "null", 4);
         return 4;
     }
+    // Near the largest double, 16 digits round up past it to a text no reader can take back;
+    // those few numbers get a 17th digit.
+    constexpr double kLargestReadable16 = 1.797693134862315e308;
     std::to_chars_result result;
     if (n > -1e16 && n < 1e16 && n == double(static_cast<long long>(n)) && !(n == 0 && std::signbit(n)))
         result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(n));
     else
-        result = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general, 16);
+        result = std::to_chars(buffer, buffer + sizeof buffer, n, std::chars_format::general,
+                               std::fabs(n) > kLargestReadable16 ? 17 : 16);
     return std::size_t(result.ptr - buffer);
 }
 

@@ -257,7 +257,9 @@ void TestJson::roundTrip()
     inner << "中文键" << "玩家：你好" << "empty" << "" << "list" << Array{Array{Array{}}, Object{}, Null{}};
     Object tree;
     tree << "bytes" << everyByte << "quote'd" << "a'b\"c" << "inner" << inner << "flags" << Array{true, false}
-         << "numbers" << Array{0, -1, 1700000000, 9007199254740992.0, 0.1, -123.456e-30, 6.02214076e23};
+         << "numbers" << Array{0, -1, 1700000000, 9007199254740992.0, 0.1, -123.456e-30, 6.02214076e23,
+                               std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                               std::numeric_limits<double>::denorm_min()};
 
     Object back;
     QVERIFY(back.parse(tree.write()));
