@@ -5,6 +5,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const PAGE_DIR = path.resolve(__dirname, '..', 'player');
+// Face pictures are the workstation's own; the page falls back to the "[s:N]" text without them.
+const FACE_DIR = path.resolve(__dirname, '..', '..', '..', 'resources', 'icons', 'face');
 const FILES = {
   '/player/': ['index.html', 'text/html; charset=utf-8'],
   '/player/index.html': ['index.html', 'text/html; charset=utf-8'],
@@ -39,9 +41,10 @@ function servePlayerPage(req, res, directory) {
     sendJson(res, 200, directory.allProducts().map((p) => ({ productCode: p.productCode, productName: p.productName })));
     return true;
   }
-  const file = FILES[url.pathname];
+  const face = /^\/player\/face\/(\d{1,3})\.gif$/.exec(url.pathname);
+  const file = face ? [path.join(FACE_DIR, `${Number(face[1])}.gif`), 'image/gif'] : FILES[url.pathname];
   if (!file) return false;
-  fs.readFile(path.join(PAGE_DIR, file[0]), (err, body) => {
+  fs.readFile(face ? file[0] : path.join(PAGE_DIR, file[0]), (err, body) => {
     if (err) {
       res.writeHead(404);
       res.end();
