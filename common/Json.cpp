@@ -11,6 +11,7 @@ Value::Value(const char *s) : kind_(s ? Kind::String : Kind::Null)
 }
 
 Value::Value(const QString &s) : Value(s.toStdString()) {}
+Value::Value(const QByteArray &bytes) : Value(bytes.toStdString()) {}
 Value::Value(const Array &a) : kind_(Kind::Array) { array_ = new Array(a); }
 Value::Value(Array &&a) : kind_(Kind::Array) { array_ = new Array(std::move(a)); }
 Value::Value(const Object &o) : kind_(Kind::Object) { object_ = new Object(o); }

@@ -79,6 +79,7 @@ public:
     Value(std::string s) noexcept : kind_(Kind::String) { new (&string_) std::string(std::move(s)); }
     Value(std::string_view s) : Value(std::string(s)) {}
     Value(const QString &s);                                 // stored as UTF-8
+    Value(const QByteArray &bytes);                          // the bytes as they are (e.g. Base64)
     Value(const Array &a);
     Value(Array &&a);
     Value(const Object &o);

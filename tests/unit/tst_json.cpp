@@ -376,6 +376,11 @@ void TestJson::qtHelpers()
     QCOMPARE(Json::boolean(object, "m", true), boolean);
     QCOMPARE(Json::text(object, "absent", QStringLiteral("-")), QStringLiteral("-"));
     QCOMPARE(qstr(utf8(text)), text);
+
+    Object built;
+    built << "q" << text << "b" << QByteArray("a\0b", 3);
+    QCOMPARE(Json::text(built, "q"), text);
+    QCOMPARE(built.get<String>("b"), std::string("a\0b", 3));
 }
 
 void TestJson::loginAnswerFixture()
