@@ -10,10 +10,25 @@ const char connectSteps[] = R"JS(
   var qt = window.qt;
   if (!qt || !qt.webChannelTransport || window.__tarvoChannelStarted) return;
   window.__tarvoChannelStarted = true;
-  new QWebChannel(qt.webChannelTransport, function (channel) {
+  // Two channels on one transport take each other's answers, and page code may well open its
+  // own: every later opening on this transport shares the first channel instead.
+  var Channel = window.QWebChannel;
+  var opened = null;
+  var waiting = [];
+  var first = new Channel(qt.webChannelTransport, function (channel) {
+    opened = channel;
     window.mainWindowObject = channel.objects.mainWindowObject;
     if (channel.objects.tarvoPageHost) channel.objects.tarvoPageHost.ready();
+    waiting.splice(0).forEach(function (callback) { callback(channel); });
   });
+  window.QWebChannel = function (transport, callback) {
+    if (transport !== qt.webChannelTransport) return new Channel(transport, callback);
+    if (typeof callback === 'function') {
+      if (opened) callback(opened);
+      else waiting.push(callback);
+    }
+    return first;
+  };
 })();
 )JS";
 

@@ -266,18 +266,38 @@
 
   // The native object arrives through the web channel; once it is set the host is told, and
   // only then does the window make its first calls into the page.
+  function channelOpened(channel) {
+    global.mainWindowObject = channel.objects.mainWindowObject;
+    pageHost = channel.objects.tarvoPageHost || null;
+    if (pageHost) {
+      pageHost.postFinished.connect(postFinished);
+      pageHost.ready();
+    }
+    if (typeof global.CustomEvent === 'function') {
+      global.dispatchEvent(new global.CustomEvent('tarvochannelready'));
+    }
+  }
+
+  // Two channels on one transport take each other's answers, and page code may well open its
+  // own: every later opening on this transport shares the first channel instead.
   function openChannel() {
-    new global.QWebChannel(global.qt.webChannelTransport, function (channel) {
-      global.mainWindowObject = channel.objects.mainWindowObject;
-      pageHost = channel.objects.tarvoPageHost || null;
-      if (pageHost) {
-        pageHost.postFinished.connect(postFinished);
-        pageHost.ready();
-      }
-      if (typeof global.CustomEvent === 'function') {
-        global.dispatchEvent(new global.CustomEvent('tarvochannelready'));
-      }
+    var Channel = global.QWebChannel;
+    var transport = global.qt.webChannelTransport;
+    var opened = null;
+    var waiting = [];
+    var first = new Channel(transport, function (channel) {
+      opened = channel;
+      channelOpened(channel);
+      waiting.splice(0).forEach(function (callback) { callback(channel); });
     });
+    global.QWebChannel = function (otherTransport, callback) {
+      if (otherTransport !== transport) return new Channel(otherTransport, callback);
+      if (typeof callback === 'function') {
+        if (opened) callback(opened);
+        else waiting.push(callback);
+      }
+      return first;
+    };
   }
 
   function connectChannel() {

@@ -169,7 +169,7 @@ private slots:
         QVERIFY(!host.load(fixturePage(QStringLiteral("echo.html"))));
         QVERIFY(loadAndWaitReady(&host, server.url(QStringLiteral("portal/portal.html"))));
         host.call(PageCall(QStringLiteral("beginLoadData")));
-        QTRY_COMPARE(restricted.reports, QStringList{QStringLiteral("beginLoadData")});
+        QTRY_COMPARE(restricted.reports, (QStringList{QStringLiteral("own channel"), QStringLiteral("beginLoadData")}));
 
         const QUrl elsewhere = server.url(QStringLiteral("elsewhere/page.html"));
         evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(elsewhere.toString()));
