@@ -298,9 +298,13 @@ class Realtime {
     return delivered;
   }
 
+  // Each waiting player learns its place among those waiting for the same product.
   sendQueuePositions(companyId) {
+    const counts = new Map();
     for (const e of this.queue.ofCompany(companyId)) {
-      this.emitPlayer(e.uid, 'PQueue', { position: this.queue.positionOf(e.uid) });
+      const position = (counts.get(e.productId) || 0) + 1;
+      counts.set(e.productId, position);
+      this.emitPlayer(e.uid, 'PQueue', { position });
     }
   }
 }

@@ -35,17 +35,6 @@ class WaitQueue {
   ofCompany(companyId) {
     return this.matching(companyId, null);
   }
-
-  positionOf(uid) {
-    const entry = this.entries.get(uid);
-    if (!entry) return 0;
-    let pos = 0;
-    for (const e of this.entries.values()) {
-      if (e.companyId === entry.companyId && e.productId === entry.productId) pos += 1;
-      if (e.uid === uid) return pos;
-    }
-    return 0;
-  }
 }
 
 module.exports = { WaitQueue };
