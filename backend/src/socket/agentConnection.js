@@ -18,6 +18,7 @@ function announce(rt, socket, p) {
     socket.emit('CGetAuthResult', false);
     return;
   }
+  if (socket.data.agentUid && socket.data.agentUid !== uid) signOut(rt, socket);
   const current = rt.presence.agent(uid);
   if (current && current.socket !== socket) {
     current.socket.emit('COtherLogined', '');
@@ -25,9 +26,9 @@ function announce(rt, socket, p) {
     current.socket.disconnect(true);
   }
   const status = current ? current.status : STATUS_AWAY;
-  rt.presence.agents.set(uid, {
-    uid, socket, row, token, companyId: row.companyId, status, lastAskAt: 0, since: nowSeconds(),
-  });
+  if (current) clearTimeout(current.catchUpTimer);
+  const entry = { uid, socket, row, token, companyId: row.companyId, status, lastAskAt: 0, since: nowSeconds() };
+  rt.presence.agents.set(uid, entry);
   socket.data.agentUid = uid;
   rt.directory.setPresence(uid, status, true);
   socket.emit('CGetAuthResult', true);
@@ -35,6 +36,7 @@ function announce(rt, socket, p) {
   socket.emit('CServiceUpdateStatus', JSON.stringify({ uid, userStatus: status }));
   socket.emit('CGetUnEndPlayerNum', JSON.stringify({ unEndPlayerNum: rt.store.openSessionsOfAgent(uid).length }));
   deliverStoredColleagueLines(rt, uid);
+  rt.scheduleCatchUp(entry, rt.ctx.settings.realtimeCatchUpMs);
 }
 
 function deliverStoredColleagueLines(rt, uid) {
@@ -75,6 +77,7 @@ function changeStatus(rt, socket, p, agent) {
 function signOut(rt, socket) {
   const agent = rt.presence.agentOfSocket(socket);
   if (!agent) return;
+  clearTimeout(agent.catchUpTimer);
   rt.presence.agents.delete(agent.uid);
   socket.data.agentUid = undefined;
   rt.offers.delete(agent.uid);

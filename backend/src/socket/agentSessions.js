@@ -80,6 +80,7 @@ function getPlayerData(rt, socket, p, agent) {
 
 // SRestartLastUnEndPlayer: the sessions still open for this agent, without selecting them.
 function restartUnEnded(rt, socket, p, agent) {
+  clearTimeout(agent.catchUpTimer);
   for (const session of rt.store.openSessionsOfAgent(agent.uid)) {
     rt.store.clearSignedOut(session.id);
     socket.emit('CServiceGetUser', rt.sessionData(agent.uid, session.playerUid, { needSelect: false }));

@@ -39,10 +39,12 @@ class Realtime {
     this.ratingRequested = new Map(); // playerUid -> sessionId
   }
 
+  // The store was just reseeded: forget everyone first, so the disconnects below touch no data.
   reset() {
-    for (const a of this.presence.agents.values()) a.socket.disconnect(true);
-    for (const p of this.presence.players.values()) p.socket.disconnect(true);
+    const sockets = [...this.presence.agents.values(), ...this.presence.players.values()].map((e) => e.socket);
+    for (const a of this.presence.agents.values()) clearTimeout(a.catchUpTimer);
     this.presence.clear();
+    for (const socket of sockets) socket.disconnect(true);
     this.queue.clear();
     this.offers.clear();
     this.pendingForms.clear();
@@ -179,7 +181,12 @@ class Realtime {
     const product = this.directory.productByCode(player.productCode) || {};
     const session = this.store.openSessionOfPlayer(playerUid);
     const mine = session && session.agentUid === agentUid ? session : null;
-    const history = this.store.history(playerUid, mine ? mine.id : -1).map((m) => ({
+    const userOnline = this.presence.player(playerUid) !== null;
+    // The workstation confirms the pane (and so fetches lines it has not seen) only for a player
+    // who is online; for any other the list itself carries those lines.
+    const confirmFollows = mine !== null && userOnline;
+    if (mine && !confirmFollows) for (const m of this.store.undeliveredForSession(mine.id)) this.store.markDeliveredToAgent(m.id);
+    const history = this.store.history(playerUid, confirmFollows ? mine.id : -1).map((m) => ({
       id: m.id, showType: m.showType, sendUid: m.sendUid, message: m.message,
       time: m.time, backTime: m.backTime, messageKey: m.messageKey,
     }));
@@ -193,7 +200,7 @@ class Realtime {
       deviceId: player.deviceId || '',
       deviceName: player.deviceName || '',
       deviceOs: player.deviceOs || '',
-      userOnline: this.presence.player(playerUid) !== null,
+      userOnline,
       messageList: history.length ? base64(JSON.stringify(history)) : '',
       hasNoRead: mine ? this.store.unreadForAgent(mine.id) : 0,
       isRecing: mine !== null,
@@ -299,6 +306,23 @@ class Realtime {
   }
 
   // Each waiting player learns its place among those waiting for the same product.
+  // Lines players wrote while the agent's connection was away. A workstation that starts afresh
+  // restores its sessions and confirms their panes; one that only reconnected does neither, so
+  // without a restore request soon after the announce the lines are sent as they are.
+  scheduleCatchUp(agentEntry, delayMs = 5000) {
+    if (!(delayMs >= 0)) delayMs = 5000;
+    clearTimeout(agentEntry.catchUpTimer);
+    agentEntry.catchUpTimer = setTimeout(() => {
+      if (this.presence.agent(agentEntry.uid) !== agentEntry) return;
+      for (const session of this.store.openSessionsOfAgent(agentEntry.uid)) {
+        for (const m of this.store.undeliveredForSession(session.id)) {
+          this.forwardToAgent(agentEntry.uid, { id: m.id, playerUid: session.playerUid, showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: session.productCode });
+        }
+      }
+    }, delayMs);
+    agentEntry.catchUpTimer.unref();
+  }
+
   sendQueuePositions(companyId) {
     const counts = new Map();
     for (const e of this.queue.ofCompany(companyId)) {
