@@ -1,5 +1,7 @@
 #include "app/TarvoDesk_baseUi.h"
 
+#include "web/WebEngineSetup.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -7,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
+    prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
 
