@@ -54,6 +54,9 @@ function waitListNum(rt, socket, p, agent) {
   socket.emit('CServiceUpdateWaitList', rt.waitCountFor(agent));
 }
 
+// Names of the presence codes in the agent's status log.
+const STATUS_NAMES = { 1: '在线', 2: '离开', 3: '离开', 4: '会议中', 5: '用餐中', 6: '小休中', 7: 'VIP客服' };
+
 // SServiceChangeStatus: presence of the announced agent only; VIP service needs its right.
 function changeStatus(rt, socket, p, agent) {
   const status = integer(p, 'serviceStatus', { min: 1, max: 7 });
@@ -62,8 +65,8 @@ function changeStatus(rt, socket, p, agent) {
   const message = text(p, 'message', { max: 200, allowEmpty: true }) || '';
   agent.status = status;
   rt.directory.setPresence(agent.uid, status, true);
-  rt.ctx.db.prepare('INSERT INTO agent_status_log (agentUid, time, content) VALUES (?, ?, ?)')
-    .run(agent.uid, nowSeconds(), message ? `${status}:${message}` : String(status));
+  const name = STATUS_NAMES[status];
+  rt.directory.logStatus(agent.uid, nowSeconds(), message ? `状态切换为[${name}]：${message}` : `状态切换为[${name}]`);
   const payload = JSON.stringify({ uid: agent.uid, userStatus: status });
   rt.emitCompanyAgents(agent.companyId, 'CServiceUpdateStatus', payload);
   if (status === STATUS_ONLINE) {

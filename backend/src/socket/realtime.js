@@ -301,6 +301,7 @@ class Realtime {
       productCode: line.productCode || '', sendTime: line.sendTime,
     }));
     if (delivered) this.store.markDeliveredToAgent(line.id);
+    // ctx.bus 'message' {kind, playerUid, agentUid, delivered}: one per player line passed on (for stats).
     if (this.ctx.bus) this.ctx.bus.emit('message', { kind: 'player', playerUid: line.playerUid, agentUid, delivered });
     return delivered;
   }
