@@ -131,12 +131,18 @@ test('queue, distribution, messages, receipts, recall, transfer, assignment, end
   alice.emit('SServiceMessage', agentLine(p2.uid, 'bye', 4));
   assert.equal((await alice.nextJson('CServiceMessageRec', (r) => r.messageKey === key(4))).status, 'playerEnd');
 
-  // A new login elsewhere signs the old connection out; the open session (p3) comes back.
-  const relogin = await login(server, 'alice', 'alice123');
+  // A second connection of the account signs the first out; so does a new login elsewhere, whose
+  // connection then gets the open session (p3) back.
+  const twin = track(await ScriptedAgent.connect(url, alice.identity));
+  assert.equal(twin.accepted, true);
   await alice.inbox.next('COtherLogined');
+  await alice.inbox.next('disconnect');
+  const relogin = await login(server, 'alice', 'alice123');
+  await twin.inbox.next('COtherLogined');
   const alice2 = track(await ScriptedAgent.connect(url, relogin));
   assert.equal(alice2.accepted, true);
   assert.deepEqual(await alice2.nextJson('CGetUnEndPlayerNum'), { unEndPlayerNum: openBefore + 1 });
+  assert.equal(twin.inbox.all('CGetUnEndPlayerNum').length, 1);
   alice2.emit('SRestartLastUnEndPlayer', {});
   const restored = await alice2.nextJson('CServiceGetUser', (d) => d.uid === p3.uid);
   assert.equal(restored.uid, p3.uid);
