@@ -4,9 +4,11 @@
 const { text, integer, isMessageKey, isPlayerUid, nowSeconds, MAX_TEXT } = require('./wire');
 const { base64 } = require('./realtime');
 
-// Members shared by SServiceMessage, SServiceToService and SServiceGroup.
-function readLine(p) {
-  const message = text(p, 'message', { max: MAX_TEXT });
+// Members shared by SServiceMessage, SServiceToService and SServiceGroup. A line may carry a
+// picture inline when its upload failed, so it may be as long as the socket lets it be.
+function readLine(p, rt) {
+  const max = Math.max(MAX_TEXT, Math.ceil((rt.ctx.settings.maxUploadBytes || 0) * 1.4) + 65536);
+  const message = text(p, 'message', { max });
   const toUid = text(p, 'toUid', { max: 200 });
   const md5Key = p ? p.md5Key : undefined;
   if (message === undefined || toUid === undefined || !isMessageKey(md5Key)) return null;
@@ -22,7 +24,7 @@ function receipt(socket, line, status, playerUid) {
 // SServiceMessage: only to a player this agent serves now. The same key sent again (a client that
 // repeats after a reconnection) is answered without storing the line twice.
 function toPlayer(rt, socket, p, agent) {
-  const line = readLine(p);
+  const line = readLine(p, rt);
   if (!line || !isPlayerUid(line.toUid)) return;
   const stored = rt.store.messageByKey(agent.uid, line.md5Key);
   if (stored && stored.playerUid === line.toUid) {
@@ -40,7 +42,7 @@ function toPlayer(rt, socket, p, agent) {
 
 // SServiceToService: to a colleague of the same company, kept until the colleague connects.
 function toColleague(rt, socket, p, agent) {
-  const line = readLine(p);
+  const line = readLine(p, rt);
   if (!line || line.toUid === agent.uid) return;
   const colleague = rt.directory.agent(line.toUid);
   if (!colleague || colleague.companyId !== agent.companyId) return;
@@ -62,7 +64,7 @@ function toColleague(rt, socket, p, agent) {
 
 // SServiceGroup: to every other connected agent of the company; the history keeps it for the rest.
 function toGroup(rt, socket, p, agent) {
-  const line = readLine(p);
+  const line = readLine(p, rt);
   if (!line || line.toUid !== 'system') return;
   if (!rt.store.messageByKey(agent.uid, line.md5Key)) {
     rt.store.insertMessage({
