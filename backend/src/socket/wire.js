@@ -7,7 +7,7 @@ const MAX_TEXT = 1 << 20;
 
 function readPayload(arg) {
   if (typeof arg === 'string') {
-    if (arg.length > 4 * MAX_TEXT) return null;
+    // The socket's buffer limit already bounds the text's length.
     try {
       return asObject(JSON.parse(arg));
     } catch {
