@@ -5,6 +5,7 @@ const assert = require('node:assert/strict');
 const { startTestServer, login } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { checkWireForms } = require('./helpers/wireForms');
 
 const key = (n) => String(n).padStart(32, '0');
 
@@ -152,4 +153,6 @@ test('queue, distribution, messages, receipts, recall, transfer, assignment, end
   const stored = server.ctx.db.prepare('SELECT md5Key, backTime FROM messages WHERE md5Key IN (?, ?, ?, ?) ORDER BY id')
     .all(key(1), key(2), key(3), key(4));
   assert.deepEqual(stored.map((m) => [m.md5Key, m.backTime > 0]), [[key(1), true], [key(2), false]]);
+
+  for (const [label, agent] of Object.entries({ boss, alice, twin, alice2 })) checkWireForms(agent.inbox, label);
 });

@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const { startTestServer, login } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { checkWireForms } = require('./helpers/wireForms');
 
 const key = (n) => String(n).padStart(32, 'c');
 const line = (toUid, message, n) => ({ messageType: '1', sendTime: 1765000000 + n, toUid, message, md5Key: key(n), showType: '1' });
@@ -116,4 +117,18 @@ test('group, colleagues, overview, tags, forms, rating, urges and broadcasts', a
   boss.emit('SServiceBroadcast', { productList: '1,3', content: '今晚维护', uid: bossId.uid, token: bossId.token });
   assert.equal((await player.inbox.next('PBroadcast')).content, '今晚维护');
   await assert.rejects(farmer.inbox.next('PBroadcast', () => true, 300));
+
+  // Any player's data on request; a player who comes back is offered to the agent who served it last.
+  alice.emit('SServiceGetPlayerData', { playerUid: farmer.uid });
+  await assert.rejects(alice.inbox.next('CReturnPlayerData', () => true, 300), 'only players of the own company');
+  alice.emit('SServiceGetPlayerData', { playerUid: player.uid });
+  assert.equal((await alice.nextJson('CReturnPlayerData')).uid, player.uid);
+  await player.end();
+  await alice.inbox.next('CPlayerEndSession');
+  alice.emit('SServiceChangeStatus', { serviceUid: aliceId.uid, serviceStatus: '1', message: '' });
+  await alice.nextJson('CServiceUpdateStatus', (d) => d.uid === aliceId.uid && d.userStatus === 1);
+  await player.say('又来了');
+  assert.deepEqual(await alice.nextJson('CServiceGetWhichUser'), { uid: player.uid });
+
+  for (const [label, agent] of Object.entries({ boss, alice, carol })) checkWireForms(agent.inbox, label);
 });

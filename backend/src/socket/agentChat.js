@@ -56,7 +56,7 @@ function toColleague(rt, socket, p, agent) {
   });
   const delivered = rt.emitAgent(line.toUid, 'CServiceGetServiceMessage', JSON.stringify({
     sendUid: agent.uid, sendNickName: agent.row.nickName, sendUsername: agent.row.username,
-    sendAvatarUrl: agent.row.avatarUrl, showType: 1, message: line.message, sendTime: line.sendTime, productCode: '',
+    sendAvatarUrl: rt.absoluteUrl(agent.row.avatarUrl), showType: 1, message: line.message, sendTime: line.sendTime, productCode: '',
   }));
   if (delivered) rt.store.markDeliveredToAgent(id);
   receipt(socket, line, delivered ? 'online' : 'offline', line.toUid);
@@ -72,7 +72,7 @@ function toGroup(rt, socket, p, agent) {
       showType: 1, message: line.message, sendTime: line.sendTime, md5Key: line.md5Key, deliveredToAgent: 1,
     });
     const payload = JSON.stringify({
-      uid: agent.uid, nickName: agent.row.nickName, avatarUrl: agent.row.avatarUrl,
+      uid: agent.uid, nickName: agent.row.nickName, avatarUrl: rt.absoluteUrl(agent.row.avatarUrl),
       showType: 1, message: line.message, sendTime: line.sendTime,
     });
     for (const a of rt.presence.companyAgents(agent.companyId)) if (a.uid !== agent.uid) a.socket.emit('CServiceGroup', payload);
@@ -99,7 +99,7 @@ function groupHistory(rt, socket, p, agent) {
     const sender = rt.directory.agent(m.sendUid) || {};
     return {
       content: base64(m.message), showType: m.showType, sendUid: m.sendUid,
-      sendNickName: sender.nickName || '', avatarUrl: sender.avatarUrl || '', sendTime: m.sendTime,
+      sendNickName: sender.nickName || '', avatarUrl: rt.absoluteUrl(sender.avatarUrl), sendTime: m.sendTime,
     };
   });
   socket.emit('CRecGroupMessageList', JSON.stringify({ page, list }));

@@ -44,7 +44,7 @@ function deliverStoredColleagueLines(rt, uid) {
     const sender = rt.directory.agent(m.sendUid) || {};
     rt.emitAgent(uid, 'CServiceGetServiceMessage', JSON.stringify({
       sendUid: m.sendUid, sendNickName: sender.nickName || '', sendUsername: sender.username || '',
-      sendAvatarUrl: sender.avatarUrl || '', showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: '',
+      sendAvatarUrl: rt.absoluteUrl(sender.avatarUrl), showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: '',
     }));
     rt.store.markDeliveredToAgent(m.id);
   }

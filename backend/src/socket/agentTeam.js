@@ -29,7 +29,7 @@ function requestTransfer(rt, socket, p, agent) {
   const player = rt.directory.player(playerUid) || {};
   target.socket.emit('CServiceChangeConfirm', JSON.stringify({
     transferId, playerUid, userRoleName: player.userRoleName || '', changeNote: note,
-    serviceUid: agent.uid, serviceNickName: agent.row.nickName, serviceAvatarUrl: agent.row.avatarUrl,
+    serviceUid: agent.uid, serviceNickName: agent.row.nickName, serviceAvatarUrl: rt.absoluteUrl(agent.row.avatarUrl),
   }));
 }
 
@@ -90,7 +90,7 @@ function overview(rt, socket, p, agent) {
   const serviceList = rt.presence.companyAgents(agent.companyId).map((a) => {
     const counts = rt.refreshServiceCounts(a.uid);
     return {
-      uid: a.uid, nickName: a.row.nickName, avatarUrl: a.row.avatarUrl, userStatus: a.status,
+      uid: a.uid, nickName: a.row.nickName, avatarUrl: rt.absoluteUrl(a.row.avatarUrl), userStatus: a.status,
       avgScore: counts.avgScore, todayService: counts.todayService, allService: counts.allService,
       playerList: open.filter((s) => s.agentUid === a.uid).map((s) => ({
         uid: s.playerUid, productCode: s.productCode, userRoleName: playerRow(s.playerUid).userRoleName || '',

@@ -76,7 +76,8 @@ class Realtime {
     return true;
   }
 
-  // Avatars in the store are relative to the HTTP port; players load them from elsewhere.
+  // Avatars in the store are relative to the HTTP port; agents' pages (served from the program's own
+  // resources) and players load them from elsewhere, so every address that leaves the service is absolute.
   absoluteUrl(url) {
     if (!url) return '';
     return /^https?:\/\//.test(url) ? url : `${this.ctx.baseUrl || ''}${String(url).replace(/^\//, '')}`;
@@ -106,7 +107,7 @@ class Realtime {
       uid: a.uid,
       nickName: a.row.nickName,
       username: a.row.username,
-      avatarUrl: a.row.avatarUrl,
+      avatarUrl: this.absoluteUrl(a.row.avatarUrl),
       userStatus: listStatus(a.status),
     }));
   }
@@ -212,7 +213,7 @@ class Realtime {
     };
     const note = this.store.note(agentUid, playerUid);
     if (note !== undefined) data.noteName = note;
-    if (player.avatarUrl) data.iconUrl = base64(player.avatarUrl);
+    if (player.avatarUrl) data.iconUrl = base64(this.absoluteUrl(player.avatarUrl));
     return JSON.stringify(data);
   }
 
@@ -236,7 +237,7 @@ class Realtime {
     this.notifyOverview(agentEntry.companyId, 'CServiceGetUserChange', {
       status: 1, playerUid, serviceUid: agentEntry.uid, uid: playerUid,
       userRoleName: player.userRoleName || '', productCode: player.productCode,
-      serviceNickName: agentEntry.row.nickName, serviceAvatarl: agentEntry.row.avatarUrl,
+      serviceNickName: agentEntry.row.nickName, serviceAvatarl: this.absoluteUrl(agentEntry.row.avatarUrl),
       avgScore: counts.avgScore, userStatus: agentEntry.status,
       todayService: counts.todayService, allService: counts.allService,
     });
@@ -253,7 +254,7 @@ class Realtime {
     this.notifyOverview(session.companyId, 'CServiceGetUserChange', {
       status: 0, playerUid: session.playerUid, serviceUid: session.agentUid, uid: session.playerUid,
       userRoleName: player.userRoleName || '', productCode: session.productCode,
-      serviceNickName: agentEntry ? agentEntry.row.nickName : '', serviceAvatarl: agentEntry ? agentEntry.row.avatarUrl : '',
+      serviceNickName: agentEntry ? agentEntry.row.nickName : '', serviceAvatarl: agentEntry ? this.absoluteUrl(agentEntry.row.avatarUrl) : '',
       avgScore: counts.avgScore, userStatus: agentEntry ? agentEntry.status : 0,
       todayService: counts.todayService, allService: counts.allService,
     });
