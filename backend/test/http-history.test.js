@@ -17,13 +17,15 @@ test('history pages walk back from the newest without gaps or overlaps', async (
   const now = Math.floor(Date.now() / 1000);
   for (let i = 1; i <= 45; i++) insert.run(PLAYER, PLAYER, `line ${i}`, now - 1000 + i);
 
-  // Chat page: pages of 20, newest last, each asked with the id of the oldest entry shown.
+  // Chat page: newest last, each later page asked with the id of the oldest entry shown. The page
+  // offers older history only when the first answer holds exactly 10 or 50 entries, and walks on
+  // until a page comes back empty.
   const seen = [];
   let lastId = 0;
-  for (;;) {
-    const { list } = (await postForm(srv.baseUrl, 'api/loadMorePlayerChat', { ...me, page: '1', lastId: String(lastId), playerUid: PLAYER })).json.data;
-    if (list.length === 0) break;
+  for (let page = 1; ; page++) {
+    const { list } = (await postForm(srv.baseUrl, 'api/loadMorePlayerChat', { ...me, page: String(page), lastId: String(lastId), playerUid: PLAYER })).json.data;
     seen.unshift(...list.map((m) => m.message));
+    if (list.length === 0 || (page === 1 && list.length !== 10 && list.length !== 50)) break;
     lastId = list[0].id;
   }
   assert.deepEqual(seen, Array.from({ length: 45 }, (_, i) => `line ${i + 1}`));

@@ -6,7 +6,8 @@ const { ok, fail } = require('./respond');
 const { requireText, optionalText, optionalInt, requireInt, splitPlayerUid } = require('./router');
 const { now, timeText, requirePlayerOfCompany, likeContains } = require('./common');
 
-const CHAT_PAGE = 20;
+// The chat page offers older history only after a first page of exactly 10 (or 50) entries.
+const CHAT_PAGE = 10;
 const LOG_ROWS = 20;
 const RANGE_DAYS = { 0: 0, 1: 30, 2: 90, 3: 7 };
 
