@@ -3,15 +3,20 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startTestServer, postRaw, postForm, unb64 } = require('./helpers/server');
 const { buildLoginBody, signParams } = require('../src/http/loginBody');
-const { md5Hex } = require('../src/auth');
+const { md5Hex, makePasswordRecord } = require('../src/auth');
 
 test('login checks the signed body, the password and the account', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());
   const key = srv.ctx.settings.signKey;
   const good = buildLoginBody('alice', 'alice123', key);
+  srv.ctx.db.prepare(`INSERT INTO agents (uid, companyId, username, passwordSalt, passwordHash)
+                      VALUES ('10009', '1001', 'josé', @passwordSalt, @passwordHash)`).run(makePasswordRecord('olé'));
   const cases = [
     { name: 'good body', body: good, result: true },
+    // The workstation posts its body as Latin-1 text; the signature covers the UTF-8 of the name.
+    { name: 'Latin-1 body', body: Buffer.from(buildLoginBody('josé', 'olé', key), 'latin1'), result: true },
+    { name: 'UTF-8 body', body: buildLoginBody('josé', 'olé', key), result: true },
     { name: 'altered after signing', body: good.replace('username=alice', 'username=bob'), result: false },
     { name: 'signed with another key', body: buildLoginBody('alice', 'alice123', `${key}x`), result: false },
     { name: 'wrong password', body: buildLoginBody('alice', 'alice124', key), result: false },

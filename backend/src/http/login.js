@@ -46,13 +46,16 @@ function loginAnswer(ctx, agent, token) {
 function register(router) {
   router.raw('api/checkLogin', async (req, res) => {
     const ctx = router.ctx;
-    let bodyText;
+    let raw;
     try {
-      bodyText = (await readBody(req, 8 * 1024)).toString('utf8');
+      raw = await readBody(req, 8 * 1024);
     } catch {
       return sendJson(res, fail('请求无效'));
     }
-    const login = verifyLoginBody(bodyText, ctx.settings.signKey);
+    // The workstation sends the body as Latin-1 text while signing the UTF-8 of that text; other clients
+    // send UTF-8. Whichever reading carries a valid signature is the one meant.
+    let login = verifyLoginBody(raw.toString('latin1'), ctx.settings.signKey);
+    if (login.error) login = verifyLoginBody(raw.toString('utf8'), ctx.settings.signKey);
     if (login.error) return sendJson(res, fail('请求签名无效'));
     const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
     // One message for unknown account and wrong password, so accounts cannot be probed.
