@@ -2,7 +2,7 @@
 // One working day on the real-time service, end to end over loopback: two agents, scripted players.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startTestServer, login } = require('./helpers/server');
+const { startTestServer, login, postForm } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
 const { checkWireForms } = require('./helpers/wireForms');
@@ -70,6 +70,12 @@ test('queue, distribution, messages, receipts, recall, transfer, assignment, end
   await p1.say('<img src=x onerror=alert(1)>');
   const escaped = await alice.nextJson('CServiceGetPlayerMessage', (m) => m.uid === p1.uid);
   assert.equal(escaped.message, '&lt;img src=x onerror=alert(1)&gt;');
+  // Reading the pane clears the unread count, the line written while waiting included.
+  alice.emit('SServiceGetPlayerData', { playerUid: p1.uid });
+  assert.equal((await alice.nextJson('CReturnPlayerData')).hasNoRead, 2);
+  await postForm(server.baseUrl, 'api/clearMessage', { uid: alice.identity.uid, token: alice.identity.token, suid: p1.uid });
+  alice.emit('SServiceGetPlayerData', { playerUid: p1.uid });
+  assert.equal((await alice.nextJson('CReturnPlayerData')).hasNoRead, 0);
   alice.emit('SServiceMessage', agentLine(p1.uid, '您好 [s:1]', 1));
   const receipt = await alice.nextJson('CServiceMessageRec', (r) => r.messageKey === key(1));
   assert.equal(receipt.status, 'online');

@@ -288,8 +288,11 @@ class Realtime {
     const session = this.store.openSessionOfPlayer(playerUid);
     const player = this.directory.player(playerUid) || {};
     const sendTime = nowSeconds();
+    // A line written while waiting belongs to the company of the player's game all the same: the
+    // unread count, the search and the company's history find it by that.
+    const companyId = session ? session.companyId : ((this.directory.productByCode(player.productCode) || {}).companyId || '');
     const id = this.store.insertMessage({
-      kind: 'player', companyId: session ? session.companyId : '', sessionId: session ? session.id : 0,
+      kind: 'player', companyId, sessionId: session ? session.id : 0,
       playerUid, sendUid: playerUid, toUid: session ? session.agentUid : '', showType, message, sendTime,
     });
     if (session) this.forwardToAgent(session.agentUid, { id, playerUid, showType, message, sendTime, productCode: player.productCode });
