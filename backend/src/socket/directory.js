@@ -15,7 +15,6 @@ function parseRights(text) {
 function createDirectory(db) {
   const q = {
     agent: db.prepare('SELECT * FROM agents WHERE uid = ?'),
-    companyAgents: db.prepare('SELECT * FROM agents WHERE companyId = ? ORDER BY uid'),
     productByCode: db.prepare('SELECT * FROM products WHERE productCode = ?'),
     companyProducts: db.prepare('SELECT * FROM products WHERE companyId = ? ORDER BY id'),
     allProducts: db.prepare('SELECT id, productCode, productName, icon FROM products ORDER BY id'),
@@ -44,7 +43,6 @@ function createDirectory(db) {
 
   return {
     agent: (uid) => (typeof uid === 'string' ? q.agent.get(uid) || null : null),
-    companyAgents: (companyId) => q.companyAgents.all(companyId),
     productByCode: (code) => (typeof code === 'string' ? q.productByCode.get(code) || null : null),
     companyProducts: (companyId) => q.companyProducts.all(companyId),
     allProducts: () => q.allProducts.all(),

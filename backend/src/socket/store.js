@@ -115,7 +115,6 @@ function createStore(db) {
 
     playerKeyHash: (playerUid) => (q.playerKey.get(playerUid) || {}).keyHash,
     insertPlayerKey: (playerUid, keyHash, now) => q.insertPlayerKey.run(playerUid, keyHash, now),
-    transaction: (fn) => db.transaction(fn),
   };
 }
 
