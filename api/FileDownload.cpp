@@ -1,13 +1,13 @@
 #include "api/FileDownload.h"
 
-#include <QDir>
+#include "api/TextFile.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <memory>
@@ -22,19 +22,6 @@ bool isWebUrl(const QUrl &url)
     // into a copy of some local file.
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-bool saveWhole(const QString &path, const QByteArray &body)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(body) != body.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace
@@ -64,9 +51,9 @@ QString downloadFile(const QUrl &url, const QString &path, int limitMs)
 
     if (QFileInfo::exists(path))
         QFile::remove(path);
-    if (received && saveWhole(path, body))
-        return path;
-    return QFileInfo::exists(path) ? path : QString();
+    // Whatever could not be removed (a folder, a file in a read-only place) is not what was
+    // asked for, so only a body saved just now counts.
+    return received && writeBinaryFile(path, body) ? path : QString();
 }
 
 } // namespace tarvo

@@ -7,6 +7,26 @@
 
 namespace tarvo {
 
+namespace {
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(mode))
+        return false;
+    // A short write (a full disk, a size limit) surfaces only when the buffer is flushed;
+    // commit() alone would then move a truncated file over the good one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
 std::optional<QString> readTextFile(const QString &path)
 {
     QFile file(path);
@@ -17,17 +37,12 @@ std::optional<QString> readTextFile(const QString &path)
 
 bool writeTextFile(const QString &path, const QString &text)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFile(path, text.toUtf8(), QIODevice::WriteOnly | QIODevice::Text);
+}
+
+bool writeBinaryFile(const QString &path, const QByteArray &bytes)
+{
+    return replaceFile(path, bytes, QIODevice::WriteOnly);
 }
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -12,5 +13,8 @@ std::optional<QString> readTextFile(const QString &path);
 // written beside the file and moved over it only when complete, so a failed write leaves
 // the previous file as it was.
 bool writeTextFile(const QString &path, const QString &text);
+
+// The same for bytes that are not text (downloads).
+bool writeBinaryFile(const QString &path, const QByteArray &bytes);
 
 } // namespace tarvo

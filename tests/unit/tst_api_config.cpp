@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 class ApiConfigTest : public QObject {
@@ -164,18 +166,21 @@ private slots:
     {
         m_api->setUsername(QStringLiteral("alice"));
         QVERIFY(m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"1\"}")));
-        const QString conf = dataRoot() + QStringLiteral("/Conf");
-        QVERIFY(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const auto restore = qScopeGuard([&] {
-            QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        });
-        QFile probe(conf + QStringLiteral("/probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QSKIP("this user may write into read-only folders");
-        }
-        QVERIFY(!m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"3\"}")));
+        // A file-size limit makes the write fail part-way for every user, root included
+        // (a read-only folder would not stop root).
+        rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 4;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const bool written = m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"3\",\"closeSound\":\"0\"}"));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QVERIFY(!written);
         QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSet")), QStringLiteral("1"));
+        QCOMPARE(QDir(dataRoot() + QStringLiteral("/Conf")).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void writeWhereTheFolderCannotBeMadeFailsQuietly()

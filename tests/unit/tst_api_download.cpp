@@ -48,6 +48,16 @@ private slots:
         QVERIFY(!QFile::exists(target()));
     }
 
+    void somethingThatCannotBeReplacedIsNoDownload()
+    {
+        // A folder where the file belongs can be neither removed nor overwritten; the call
+        // must not present it as the downloaded file.
+        QVERIFY(QDir().mkpath(target()));
+        m_server->answer(QStringLiteral("/head.png"), 200, QByteArray("body"));
+        QCOMPARE(m_api->downloadFile(m_server->url(QStringLiteral("/head.png")), target()), QString());
+        QCOMPARE(m_api->downloadFile(m_server->url(QStringLiteral("/nowhere.png")), target()), QString());
+    }
+
     void silentServerIsGivenUpOnAtTheLimit()
     {
         putOldFile();
