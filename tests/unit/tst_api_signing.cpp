@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+using UrlBuilder = QString (QApi::*)() const;
+Q_DECLARE_METATYPE(UrlBuilder)
+
 // Reference digests below were computed outside the program (md5sum over the exact bytes).
 class ApiSigningTest : public QObject {
     Q_OBJECT
@@ -54,15 +57,46 @@ private slots:
         QVERIFY(!body.contains(QStringLiteral("secret")));
     }
 
-    void portalUrlsCarryTheCurrentAgent()
+    void urlBuilders_data()
+    {
+        // The portal's own spellings ("argeement", "Gongdan") are what it serves; keep them.
+        using Builder = UrlBuilder;
+        QTest::addColumn<Builder>("builder");
+        QTest::addColumn<QString>("expected");
+        const QString portal = QStringLiteral("http://127.0.0.1:2/");
+        QTest::newRow("check login") << Builder(&QApi::getCheckLoginUrl) << QStringLiteral("http://127.0.0.1:1/api/checkLogin");
+        QTest::newRow("login page") << Builder(&QApi::getLoginPageUrl) << portal + QStringLiteral("login.html?token=t9&uid=u7");
+        QTest::newRow("register") << Builder(&QApi::getRegisterUrl) << portal + QStringLiteral("register.html");
+        QTest::newRow("find password") << Builder(&QApi::getFindPasswordUrl) << portal + QStringLiteral("base/findPwd");
+        QTest::newRow("vip") << Builder(&QApi::getVipUrl) << portal + QStringLiteral("vip.html");
+        QTest::newRow("point") << Builder(&QApi::getPointUrl) << portal + QStringLiteral("point.html");
+        QTest::newRow("agreement") << Builder(&QApi::getAgreementUrl) << portal + QStringLiteral("argeement.html");
+        QTest::newRow("help") << Builder(&QApi::getHelpUrl) << portal + QStringLiteral("help.html");
+        QTest::newRow("job orders") << Builder(&QApi::getJobOrderViewUrl)
+                                    << portal + QStringLiteral("client/serviceGongdan?platform=1&uid=u7&token=t9");
+        QTest::newRow("checks") << Builder(&QApi::getCheckViewUrl)
+                                << portal + QStringLiteral("client/serviceCheck?platform=1&uid=u7&token=t9");
+        QTest::newRow("data") << Builder(&QApi::getDataViewUrl)
+                              << portal + QStringLiteral("client/serviceData?platform=1&uid=u7&token=t9");
+    }
+
+    void urlBuilders()
+    {
+        using Builder = UrlBuilder;
+        QFETCH(Builder, builder);
+        QFETCH(QString, expected);
+        QApi api = apiWithKey(QString());
+        api.setUid(QStringLiteral("u7"));
+        api.setToken(QStringLiteral("t9"));
+        QCOMPARE((api.*builder)(), expected);
+    }
+
+    void urlsFollowALaterLogin()
     {
         QApi api = apiWithKey(QString());
         api.setUid(QStringLiteral("u7"));
         api.setToken(QStringLiteral("t9"));
-        QCOMPARE(api.getCheckLoginUrl(), QStringLiteral("http://127.0.0.1:1/api/checkLogin"));
-        QCOMPARE(api.getLoginPageUrl(), QStringLiteral("http://127.0.0.1:2/login.html?token=t9&uid=u7"));
-        QCOMPARE(api.getJobOrderViewUrl(),
-                 QStringLiteral("http://127.0.0.1:2/client/serviceGongdan?platform=1&uid=u7&token=t9"));
+        api.getDataViewUrl(); // a builder that cached its first answer would fail below
         api.setToken(QStringLiteral("t10"));
         QCOMPARE(api.getDataViewUrl(),
                  QStringLiteral("http://127.0.0.1:2/client/serviceData?platform=1&uid=u7&token=t10"));
