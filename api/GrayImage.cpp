@@ -1,5 +1,8 @@
 #include "api/GrayImage.h"
 
+#include "api/TextFile.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -51,7 +54,15 @@ bool toGrayImage(const QString &sourcePath, const QString &targetPath)
         for (int x = 0; x < width; ++x)
             out[x] = uchar((11 * qRed(in[x]) + 16 * qGreen(in[x]) + 5 * qBlue(in[x])) / 32);
     }
-    return grey.save(targetPath);
+    // Encoded in memory and written whole: a half-written copy would stand in the head-picture
+    // cache for good, since the cache only makes copies that are missing.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(targetPath).suffix().toLatin1();
+    if (format.isEmpty() || !grey.save(&buffer, format.constData()))
+        return false;
+    return writeBinaryFile(targetPath, encoded);
 }
 
 } // namespace tarvo

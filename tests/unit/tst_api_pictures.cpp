@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class ApiPicturesTest : public QObject {
     Q_OBJECT
 
@@ -68,6 +71,26 @@ private slots:
         QVERIFY(QApi::writeTextFile(path("broken.png"), QStringLiteral("not a picture")));
         QVERIFY(!QApi::toGrayImage(path("broken.png"), path("out.png")));
         QVERIFY(!QFile::exists(path("out.png")));
+    }
+
+    void failedGreyWriteLeavesNoPartialCopy()
+    {
+        QImage source(64, 64, QImage::Format_ARGB32);
+        source.fill(qRgb(200, 100, 50));
+        QVERIFY(source.save(path("big.bmp")));
+        // A file-size limit cuts the write short for every user, root included.
+        rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 16;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const bool written = QApi::toGrayImage(path("big.bmp"), path("big-grey.bmp"));
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QVERIFY(!written);
+        QVERIFY(!QFile::exists(path("big-grey.bmp")));
     }
 
     void pictureFileToBase64()
