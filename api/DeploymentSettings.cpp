@@ -1,20 +1,39 @@
 #include "api/DeploymentSettings.h"
 
-#include <QFileInfo>
-#include <QSettings>
-#include <QStringList>
+#include <QFile>
+#include <QHash>
 
 namespace tarvo {
 
 namespace {
 
-QString readText(const QSettings &ini, const QString &key)
+using IniValues = QHash<QString, QString>;   // "section/key" -> value
+
+// Keys and secrets are taken exactly as written after "=": QSettings would cut a value at ';',
+// split it at ',' and read backslashes as escapes, and a signing key holding one of those would
+// silently sign wrong. Whole lines starting with ';' or '#' are comments; a value wholly in
+// double quotes loses the quotes.
+IniValues readIni(const QByteArray &bytes)
 {
-    const QVariant value = ini.value(key);
-    // QSettings splits unquoted values at commas; put such a value back together.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString().trimmed();
+    IniValues values;
+    QString section;
+    for (QString line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        values.insert(section + QLatin1Char('/') + line.left(equals).trimmed(), value);
+    }
+    return values;
 }
 
 QString withTrailingSlash(QString url)
@@ -40,22 +59,20 @@ DeploymentSettings DeploymentSettings::load()
 DeploymentSettings DeploymentSettings::loadFile(const QString &path)
 {
     DeploymentSettings settings;
-    // QSettings would happily invent an empty file; only read what is really there.
-    if (!QFileInfo(path).isFile())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return settings;
-    QSettings ini(path, QSettings::IniFormat);
-    if (ini.status() != QSettings::NoError)
-        return settings;
-    settings.serviceBaseUrl = withTrailingSlash(readText(ini, QStringLiteral("service/baseUrl")));
-    settings.portalBaseUrl = withTrailingSlash(readText(ini, QStringLiteral("service/portalUrl")));
-    settings.socketUrl = readText(ini, QStringLiteral("service/socketUrl"));
-    settings.socketPort = readText(ini, QStringLiteral("service/socketPort"));
-    settings.signKey = readText(ini, QStringLiteral("service/signKey"));
-    settings.translateAppId = readText(ini, QStringLiteral("translate/appId"));
-    settings.translateSecret = readText(ini, QStringLiteral("translate/secret"));
-    settings.translateUrl = readText(ini, QStringLiteral("translate/url"));
-    settings.updateSignerPublicKey = readText(ini, QStringLiteral("update/signerPublicKey"));
-    settings.publisherName = readText(ini, QStringLiteral("publisher/name"));
+    const IniValues ini = readIni(file.readAll());
+    settings.serviceBaseUrl = withTrailingSlash(ini.value(QStringLiteral("service/baseUrl")));
+    settings.portalBaseUrl = withTrailingSlash(ini.value(QStringLiteral("service/portalUrl")));
+    settings.socketUrl = ini.value(QStringLiteral("service/socketUrl"));
+    settings.socketPort = ini.value(QStringLiteral("service/socketPort"));
+    settings.signKey = ini.value(QStringLiteral("service/signKey"));
+    settings.translateAppId = ini.value(QStringLiteral("translate/appId"));
+    settings.translateSecret = ini.value(QStringLiteral("translate/secret"));
+    settings.translateUrl = ini.value(QStringLiteral("translate/url"));
+    settings.updateSignerPublicKey = ini.value(QStringLiteral("update/signerPublicKey"));
+    settings.publisherName = ini.value(QStringLiteral("publisher/name"));
     return settings;
 }
 

@@ -220,9 +220,10 @@ private slots:
         const QString ini = m_dir->filePath(QStringLiteral("site.ini"));
         QVERIFY(QApi::writeTextFile(ini, QStringLiteral(
             "[service]\nbaseUrl=http://127.0.0.1:8080/svc\nportalUrl=http://127.0.0.1:8080/portal/\n"
-            "socketUrl=http://127.0.0.1\nsocketPort=3000\nsignKey=abc123\n"
+            "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
+            "signKey=ab;c,1\\2\"3\n"
             "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-            "[update]\nsignerPublicKey=PUB\n[publisher]\nname=Tarvo\n")));
+            "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
         const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
         const tarvo::DeploymentSettings settings = tarvo::DeploymentSettings::load();
@@ -230,10 +231,10 @@ private slots:
         QCOMPARE(settings.serviceBaseUrl, QStringLiteral("http://127.0.0.1:8080/svc/"));
         QCOMPARE(settings.portalBaseUrl, QStringLiteral("http://127.0.0.1:8080/portal/"));
         QCOMPARE(settings.socketPort, QStringLiteral("3000"));
-        QCOMPARE(settings.signKey, QStringLiteral("abc123"));
+        QCOMPARE(settings.signKey, QStringLiteral("ab;c,1\\2\"3"));
         QCOMPARE(settings.translateSecret, QStringLiteral("s3"));
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
-        QCOMPARE(settings.publisherName, QStringLiteral("Tarvo"));
+        QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
 
         const tarvo::DeploymentSettings missing = tarvo::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
         QVERIFY(!missing.isUsable());
