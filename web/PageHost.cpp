@@ -80,6 +80,9 @@ void PageHost::attachPage(LockedWebPage *page)
     connect(page, &QWebEnginePage::loadStarted, this, &PageHost::onLoadStarted);
     connect(page, &QWebEnginePage::loadFinished, this, &PageHost::onLoadFinished);
     m_view->setPage(page);
+    m_connectedToken.clear();
+    m_readyToken.clear();
+    ++m_document;
     applySettings();
     if (m_workView)
         page->scripts().insert(workViewChannelScript());
@@ -158,18 +161,44 @@ void PageHost::onLoadStarted()
     m_loaded = false;
     m_connected = false;
     m_readyEmitted = false;
-    ++m_document;
+    ++m_loadsStarted;
 }
 
 void PageHost::onLoadFinished(bool ok)
 {
     m_loaded = true;
     emit loaded(ok);
+    if (!ok && !m_connected && !m_readyToken.isEmpty())
+        keepReadyIfDocumentStayed();
     emitReadyIfComplete();
 }
 
-void PageHost::onPageConnected()
+// A navigation the lock refuses (a link, a script setting location) is reported as a load that
+// started and failed, yet the document stays and keeps its channel. Left not ready, the window
+// could never reach its page again; so when the document that was ready is still shown, it is
+// ready again, without a second ready(): its initial calls were made already.
+void PageHost::keepReadyIfDocumentStayed()
 {
+    QPointer<PageHost> self(this);
+    QPointer<LockedWebPage> page = m_page;
+    const quint64 loads = m_loadsStarted;
+    const QString token = m_readyToken;
+    m_page->runJavaScript(QStringLiteral("String(window.__tarvoChannelStarted || '')"),
+                          [self, page, loads, token](const QVariant &shown) {
+                              if (!self || !page || page != self->m_page || loads != self->m_loadsStarted
+                                  || page->isLoading() || self->m_connected || shown.toString() != token)
+                                  return;
+                              self->m_connectedToken = token;
+                              self->m_connected = true;
+                              self->m_readyEmitted = true;
+                          });
+}
+
+void PageHost::onPageConnected(const QString &documentToken)
+{
+    if (documentToken.isEmpty() || documentToken != m_connectedToken)
+        ++m_document;
+    m_connectedToken = documentToken;
     m_connected = true;
     emitReadyIfComplete();
 }
@@ -178,6 +207,7 @@ void PageHost::emitReadyIfComplete()
 {
     if (m_loaded && m_connected && !m_readyEmitted) {
         m_readyEmitted = true;
+        m_readyToken = m_connectedToken;
         emit ready();
     }
 }

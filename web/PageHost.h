@@ -86,7 +86,8 @@ private:
     void applySettings();
     void onLoadStarted();
     void onLoadFinished(bool ok);
-    void onPageConnected();
+    void keepReadyIfDocumentStayed();
+    void onPageConnected(const QString &documentToken);
     void onPostRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
     void emitReadyIfComplete();
 
@@ -103,5 +104,8 @@ private:
     bool m_loaded = false;
     bool m_connected = false;
     bool m_readyEmitted = false;
-    quint64 m_document = 0;      // counts loads, so answers meant for an earlier document are dropped
+    quint64 m_loadsStarted = 0;
+    QString m_connectedToken;    // the document that reported ready last
+    QString m_readyToken;        // the document ready() was emitted for
+    quint64 m_document = 0;      // counts connected documents, so answers meant for an earlier one are dropped
 };

@@ -1,8 +1,8 @@
 #include "web/PageHostChannel.h"
 
-void PageHostChannel::ready()
+void PageHostChannel::ready(const QString &documentToken)
 {
-    emit pageReady();
+    emit pageReady(documentToken);
 }
 
 void PageHostChannel::post(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs)

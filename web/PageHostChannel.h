@@ -6,17 +6,19 @@
 // The host's own object on a page's web channel, beside the window's bridge. The shared page
 // script reports through it that the page is connected, and sends service.post requests.
 // It is published under "tarvoPageHost"; its slots are all a page can reach of the host.
+// A page reports ready with a token of its own document, so the host can tell later whether the
+// document it made ready is still the one shown.
 class PageHostChannel : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
 public slots:
-    void ready();
+    void ready(const QString &documentToken);
     void post(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
 
 signals:
-    void pageReady();
+    void pageReady(const QString &documentToken);
     void postRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
     void postFinished(int requestId, bool ok, const QString &text);
 };

@@ -9,7 +9,9 @@ const char connectSteps[] = R"JS(
   'use strict';
   var qt = window.qt;
   if (!qt || !qt.webChannelTransport || window.__tarvoChannelStarted) return;
-  window.__tarvoChannelStarted = true;
+  // Names this document to the host (see the shared page script).
+  var token = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
+  window.__tarvoChannelStarted = token;
   // Two channels on one transport take each other's answers, and page code may well open its
   // own: every later opening on this transport shares the first channel instead.
   var Channel = window.QWebChannel;
@@ -18,7 +20,7 @@ const char connectSteps[] = R"JS(
   var first = new Channel(qt.webChannelTransport, function (channel) {
     opened = channel;
     window.mainWindowObject = channel.objects.mainWindowObject;
-    if (channel.objects.tarvoPageHost) channel.objects.tarvoPageHost.ready();
+    if (channel.objects.tarvoPageHost) channel.objects.tarvoPageHost.ready(token);
     waiting.splice(0).forEach(function (callback) { callback(channel); });
   });
   window.QWebChannel = function (transport, callback) {

@@ -228,6 +228,9 @@
   // Native posts on behalf of the page: pages are loaded from the program's resources, where the
   // engine's cross-origin rules would block direct requests to the back end.
   var pageHost = null;
+  // Names this document to the host, which asks for it again after a refused navigation to see
+  // whether the document it made ready is still the one shown.
+  var documentToken = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
   var pendingPosts = {};
   var nextPostId = 1 + Math.floor(Math.random() * 1000000000);
 
@@ -271,7 +274,7 @@
     pageHost = channel.objects.tarvoPageHost || null;
     if (pageHost) {
       pageHost.postFinished.connect(postFinished);
-      pageHost.ready();
+      pageHost.ready(documentToken);
     }
     if (typeof global.CustomEvent === 'function') {
       global.dispatchEvent(new global.CustomEvent('tarvochannelready'));
@@ -303,7 +306,7 @@
   function connectChannel() {
     var qt = global.qt;
     if (!qt || !qt.webChannelTransport || global.__tarvoChannelStarted) return;
-    global.__tarvoChannelStarted = true;
+    global.__tarvoChannelStarted = documentToken;
     if (typeof global.QWebChannel === 'function') {
       openChannel();
       return;

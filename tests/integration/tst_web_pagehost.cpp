@@ -148,16 +148,28 @@ private slots:
         QCOMPARE(lock.allows(url), allowed);
     }
 
-    void ourPageCannotNavigateAway()
+    // The engine reports a refused navigation as a failed load of the page that stays; the page
+    // must stay reachable (calls and pending posts) and must not get its initial calls twice.
+    void ourPageCannotNavigateAwayAndStaysReady()
     {
         PageHost host(&window);
         QVERIFY(!host.load(server.url(QStringLiteral("portal/portal.html"))));
         QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
         const int before = server.requests().size();
-        evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(server.url(QStringLiteral("portal/portal.html")).toString()));
-        QTest::qWait(500);
+        QSignalSpy ready(&host, &PageHost::ready);
+        QSignalSpy loaded(&host, &PageHost::loaded);
+        const QString away = server.url(QStringLiteral("portal/portal.html")).toString();
+        evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(away));
+        QTRY_COMPARE(loaded.count(), 1);
+        evaluate(host.page(), QStringLiteral("var a = document.createElement('a'); a.href = '%1';"
+                                             "document.body.appendChild(a); a.click();").arg(away));
+        QTRY_COMPARE(loaded.count(), 2);
+        QTRY_VERIFY(host.isReady());
+        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("still reachable")));
+        QTRY_COMPARE(calls(&host), QStringLiteral("still reachable"));
         QCOMPARE(host.page()->url(), fixturePage(QStringLiteral("echo.html")));
         QCOMPARE(server.requests().size(), before);
+        QCOMPARE(ready.count(), 0);
     }
 
     void workViewGetsItsBridgeAndStaysInThePortal()
@@ -176,6 +188,9 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(host.page()->url(), server.url(QStringLiteral("portal/portal.html")));
         QVERIFY(server.requestsFor("/elsewhere/").isEmpty());
+        QTRY_VERIFY(host.isReady());
+        host.call(PageCall(QStringLiteral("beginLoadData")));
+        QTRY_COMPARE(restricted.reports.size(), 3);
 
         const QUrl second = server.url(QStringLiteral("portal/second.html"));
         QSignalSpy ready(&host, &PageHost::ready);

@@ -58,6 +58,9 @@ private slots:
         LoopbackHttpServer::Answer slow = echo;
         slow.delayMs = 4000;
         server.setAnswer("/svc/api/slow", slow);
+        LoopbackHttpServer::Answer later = echo;
+        later.delayMs = 800;
+        server.setAnswer("/svc/api/later", later);
         LoopbackHttpServer::Answer away;
         away.status = 302;
         away.location = "http://127.0.0.2:9/elsewhere";
@@ -135,6 +138,16 @@ private slots:
         QVERIFY2(outcome.text.startsWith(QLatin1String("refused")), qPrintable(outcome.text));
         for (const auto &request : server.requests().mid(before))
             QCOMPARE(request.path, QByteArray("/svc/api/redirect"));
+    }
+
+    // A navigation the lock refuses leaves the page in place, so its pending answer still arrives.
+    void answerSurvivesARefusedNavigation()
+    {
+        evaluate(host->page(), QStringLiteral("doPost('across', 'api/later', {}, 5000);"
+                                              "location.href = 'http://127.0.0.2:9/elsewhere';"));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(host->page(), QStringLiteral("!!window.posts.across")).toBool(), 10000);
+        QCOMPARE(evaluate(host->page(), QStringLiteral("window.posts.across.text")).toString(),
+                 QStringLiteral("{\"result\":true,\"data\":\"已收到\"}"));
     }
 
     void extraUrlIsAllowedExactly()
