@@ -145,9 +145,9 @@
 
   global.getLocalTime = function (nS, isLong) {
     if (nS === '' || nS === undefined || nS === null) return '';
-    var seconds = Number(nS);
-    if (!isFinite(seconds)) return '';
-    var d = new Date(seconds * 1000);
+    var d = new Date(Number(nS) * 1000);
+    // Not a number, or a time no date can hold: nothing to show rather than "NaN-NaN-NaN".
+    if (isNaN(d.getTime())) return '';
     var clock = twoDigits(d.getHours()) + ':' + twoDigits(d.getMinutes());
     if (!isLong) return clock;
     return d.getFullYear() + '-' + (d.getMonth() + 1) + '-' + d.getDate() + ' ' + clock + ':' +

@@ -21,8 +21,9 @@ for (const [timezoneId, long, short] of zones) {
         fromText: getLocalTime(String(s), true),
         empty: getLocalTime('', true),
         garbage: getLocalTime('soon', true),
+        beyondDates: getLocalTime(1e20, true),
       }), SECONDS);
-      assert.deepEqual(got, { long, short, fromText: long, empty: '', garbage: '' });
+      assert.deepEqual(got, { long, short, fromText: long, empty: '', garbage: '', beyondDates: '' });
     } finally {
       await browser.close();
     }
