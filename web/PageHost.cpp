@@ -52,8 +52,7 @@ bool readFields(const QString &fieldsJson, FormFields *fields)
 } // namespace
 
 PageHost::PageHost(QWidget *parent, Kind kind)
-    : m_kind(kind),
-      m_view(new QWebEngineView(parent)),
+    : m_view(new QWebEngineView(parent)),
       m_channel(new QWebChannel(this)),
       m_hostChannel(new PageHostChannel(this))
 {
@@ -96,7 +95,6 @@ void PageHost::attachPage(LockedWebPage *page)
 
 void PageHost::useFreshProtocolPage()
 {
-    m_kind = Kind::Protocol;
     attachPage(new QtWebViewForUA(m_view));
 }
 

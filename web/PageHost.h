@@ -91,7 +91,6 @@ private:
     void onPostRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
     void emitReadyIfComplete();
 
-    Kind m_kind;
     QWebEngineView *m_view;
     QPointer<LockedWebPage> m_page;
     QWebChannel *m_channel;
