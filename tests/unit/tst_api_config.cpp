@@ -1,10 +1,9 @@
 #include "api/DeploymentSettings.h"
 #include "api/QApi.h"
+#include "support/FileSizeLimit.h"
 
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 class ApiConfigTest : public QObject {
@@ -166,17 +165,12 @@ private slots:
     {
         m_api->setUsername(QStringLiteral("alice"));
         QVERIFY(m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"1\"}")));
-        // A file-size limit makes the write fail part-way for every user, root included
-        // (a read-only folder would not stop root).
-        rlimit saved {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 4;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        const bool written = m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"3\",\"closeSound\":\"0\"}"));
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldSignal);
+        bool written = true;
+        {
+            FileSizeLimit limit(4);
+            QVERIFY(limit.isActive());
+            written = m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"3\",\"closeSound\":\"0\"}"));
+        }
 
         QVERIFY(!written);
         QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSet")), QStringLiteral("1"));

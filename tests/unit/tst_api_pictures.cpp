@@ -1,10 +1,9 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
 
-#include <QtTest>
+#include "support/FileSizeLimit.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include <QtTest>
 
 class ApiPicturesTest : public QObject {
     Q_OBJECT
@@ -78,16 +77,12 @@ private slots:
         QImage source(64, 64, QImage::Format_ARGB32);
         source.fill(qRgb(200, 100, 50));
         QVERIFY(source.save(path("big.bmp")));
-        // A file-size limit cuts the write short for every user, root included.
-        rlimit saved {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 16;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        const bool written = QApi::toGrayImage(path("big.bmp"), path("big-grey.bmp"));
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldSignal);
+        bool written = true;
+        {
+            FileSizeLimit limit(16);
+            QVERIFY(limit.isActive());
+            written = QApi::toGrayImage(path("big.bmp"), path("big-grey.bmp"));
+        }
 
         QVERIFY(!written);
         QVERIFY(!QFile::exists(path("big-grey.bmp")));
