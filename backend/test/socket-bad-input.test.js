@@ -3,7 +3,7 @@
 // crash, never a change of stored data; afterwards ordinary work goes on.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startTestServer, login } = require('./helpers/server');
+const { startTestServer, startSocketTest, login } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
 
@@ -32,18 +32,12 @@ function tableCounts(db) {
 }
 
 test('garbage on every event changes nothing and breaks nothing', async (t) => {
-  const server = await startTestServer();
-  const url = `http://127.0.0.1:${server.socketPort}`;
-  const clients = [];
-  t.after(async () => {
-    for (const c of clients) c.close();
-    await server.close();
-  });
+  const { server, url, track } = await startSocketTest(t);
   const alice = await ScriptedAgent.connect(url, await login(server, 'alice', 'alice123'));
   const stranger = await ScriptedAgent.connect(url, { uid: '10001', token: 'forged' }, { announce: false });
   const bystander = await ScriptedPlayer.join(url, { productCode: 'farm', channelCode: 'a', playerId: 'b' });
   const rawPlayer = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'raw', playerId: '1' });
-  clients.push(alice, stranger, bystander, rawPlayer);
+  [alice, stranger, bystander, rawPlayer].forEach(track);
   const before = tableCounts(server.ctx.db);
   const aliceEventsBefore = alice.inbox.items.length;
 

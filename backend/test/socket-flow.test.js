@@ -2,7 +2,7 @@
 // One working day on the real-time service, end to end over loopback: two agents, scripted players.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startTestServer, login, postForm } = require('./helpers/server');
+const { startSocketTest, login, postForm } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
 const { checkWireForms } = require('./helpers/wireForms');
@@ -24,14 +24,7 @@ async function away(agent) {
 }
 
 test('queue, distribution, messages, receipts, recall, transfer, assignment, end and restore', async (t) => {
-  const server = await startTestServer();
-  const url = `http://127.0.0.1:${server.socketPort}`;
-  const clients = [];
-  t.after(async () => {
-    for (const c of clients) c.close();
-    await server.close();
-  });
-  const track = (c) => { clients.push(c); return c; };
+  const { server, url, track } = await startSocketTest(t);
 
   const boss = track(await ScriptedAgent.connect(url, await login(server, 'boss', 'boss123')));
   const alice = track(await ScriptedAgent.connect(url, await login(server, 'alice', 'alice123')));

@@ -4,7 +4,7 @@
 // job-order urges and broadcasts.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startTestServer, login } = require('./helpers/server');
+const { startSocketTest, login } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
 const { checkWireForms } = require('./helpers/wireForms');
@@ -14,14 +14,7 @@ const line = (toUid, message, n) => ({ messageType: '1', sendTime: 1765000000 + 
 const unb64 = (s) => Buffer.from(s, 'base64').toString('utf8');
 
 test('group, colleagues, overview, tags, forms, rating, urges and broadcasts', async (t) => {
-  const server = await startTestServer();
-  const url = `http://127.0.0.1:${server.socketPort}`;
-  const clients = [];
-  t.after(async () => {
-    for (const c of clients) c.close();
-    await server.close();
-  });
-  const track = (c) => { clients.push(c); return c; };
+  const { server, url, track } = await startSocketTest(t);
   const bossId = await login(server, 'boss', 'boss123');
   const aliceId = await login(server, 'alice', 'alice123');
   const boss = track(await ScriptedAgent.connect(url, bossId));

@@ -72,4 +72,17 @@ async function login(server, username, password) {
   return { uid: unb64(json.data.uid), token: unb64(json.data.token), companyId: json.data.companyId, answer: json };
 }
 
-module.exports = { startTestServer, postForm, postRaw, login, unb64 };
+// A server for one socket test and the clients the test opens (pass each to track); the clients
+// and the server are closed when the test ends.
+async function startSocketTest(t, overrides) {
+  const server = await startTestServer(overrides);
+  const clients = [];
+  t.after(async () => {
+    for (const c of clients) c.close();
+    await server.close();
+  });
+  const track = (c) => { clients.push(c); return c; };
+  return { server, url: `http://127.0.0.1:${server.socketPort}`, track };
+}
+
+module.exports = { startTestServer, startSocketTest, postForm, postRaw, login, unb64 };
