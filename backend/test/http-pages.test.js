@@ -144,9 +144,10 @@ test('portal pages and work views are served at the addresses the workstation bu
     assert.equal(res.status, 200, p);
     assert.match(res.headers.get('content-type'), /^text\/html/, p);
   }
-  for (const p of ['imageClick', 'imageLoading', 'imageerror', 'saveForm']) {
+  const pictures = { 'imageClick.png': 'image/png', 'imageLoading.jpg': 'image/jpeg', 'imageerror.png': 'image/png', 'saveForm.png': 'image/png' };
+  for (const [name, type] of Object.entries(pictures)) {
     // The protocol page joins the base URL and "/static/..." with two slashes.
-    assert.equal((await fetch(`${srv.baseUrl}/static/im_image/${p}.png`)).headers.get('content-type'), 'image/png', p);
+    assert.equal((await fetch(`${srv.baseUrl}/static/im_image/${name}`)).headers.get('content-type'), type, name);
   }
 });
 
