@@ -61,7 +61,9 @@ test('garbage on every event changes nothing and breaks nothing', async (t) => {
   assert.equal(after.transfers, before.transfers);
   assert.equal(after.tags, before.tags);
   assert.equal(after.messages, before.messages + 1, 'only the ping was stored');
-  assert.equal(stranger.inbox.all('CGetAuthResult').every((v) => v === false), true);
+  const strangerAnswers = stranger.inbox.all('CGetAuthResult');
+  assert.ok(strangerAnswers.length >= GARBAGE.length, 'every malformed announce is answered');
+  assert.equal(strangerAnswers.every((v) => v === false), true);
   const answered = alice.inbox.items.slice(aliceEventsBefore).map((i) => i.event);
   const harmless = new Set(['CServiceNoMatchWaitPlayer', 'CServiceUpdateWaitList', 'CRecGroupMessageList']);
   assert.deepEqual(answered.filter((e) => !harmless.has(e)), [], 'garbage got no answer but "no such player"');

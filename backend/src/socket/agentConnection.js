@@ -5,12 +5,21 @@ const { text, integer, nowSeconds } = require('./wire');
 const { hasRight } = require('./directory');
 const { STATUS_AWAY, STATUS_ONLINE, STATUS_VIP } = require('./presence');
 
+function refuseUnannounced(rt, socket) {
+  if (!rt.presence.agentOfSocket(socket)) socket.emit('CGetAuthResult', false);
+}
+
 // SServiceOnLine: the token decides; the uid is the one the token belongs to from now on, whatever
 // later payloads claim. A second connection of the same account signs the first one out.
 function announce(rt, socket, p) {
   const uid = text(p, 'uid', { max: 64 });
   const token = text(p, 'token', { max: 256, allowEmpty: true });
-  if (uid === undefined || token === undefined) return;
+  if (uid === undefined || token === undefined) {
+    // A workstation that is not yet accepted waits for an answer; a connection already accepted
+    // keeps its agent and ignores the malformed repeat.
+    refuseUnannounced(rt, socket);
+    return;
+  }
   socket.data.claimedUid = uid;
   const row = rt.ctx.auth.checkAgent(rt.ctx.db, uid, token);
   if (!row) {
@@ -101,4 +110,4 @@ function onAgentLogin(rt, uid) {
   socket.disconnect(true);
 }
 
-module.exports = { announce, waitListNum, changeStatus, signOut, onAgentLogin };
+module.exports = { announce, refuseUnannounced, waitListNum, changeStatus, signOut, onAgentLogin };

@@ -79,6 +79,7 @@ function wireAgentSocket(rt, socket, log) {
   socket.on('SServiceOnLine', guarded((...args) => {
     const p = payloadOf(args);
     if (p) connection.announce(rt, socket, p);
+    else connection.refuseUnannounced(rt, socket);
   }));
   for (const [event, handler] of Object.entries(AGENT_EVENTS)) {
     socket.on(event, guarded((...args) => {
