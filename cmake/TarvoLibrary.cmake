@@ -26,11 +26,21 @@ function(tarvo_qtests label)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
                                        ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+  # Shared helpers are built once for the folder, not once per test.
+  set(_support_lib)
+  if(_support)
+    set(_support_lib ${label}_support)
+    add_library(${_support_lib} STATIC ${_support})
+    target_link_libraries(${_support_lib} PUBLIC Qt6::Test ${ARG_LIBS})
+    target_include_directories(${_support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${_support_lib} PUBLIC
+        TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  endif()
   foreach(_file ${_tests})
     get_filename_component(_name ${_file} NAME_WE)
     set(_target ${label}_${_name})
-    add_executable(${_target} ${_file} ${_support})
-    target_link_libraries(${_target} PRIVATE Qt6::Test ${ARG_LIBS})
+    add_executable(${_target} ${_file})
+    target_link_libraries(${_target} PRIVATE ${_support_lib} Qt6::Test ${ARG_LIBS})
     target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${_target} PRIVATE
         TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
