@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -123,4 +123,4 @@ QString storeMarkerLine(int versionNumber)
     return QStringLiteral("{\"createToolVersion\":") + quoted(QString::number(versionNumber)) + QLatin1Char('}');
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // The texts of the configuration files under Data/Conf. The remembered account, the font
 // and the window size are written as literal one-line JSON in a fixed member order (other
@@ -34,4 +34,4 @@ QString systemConfValue(const QString &text, const QString &key);
 
 QString storeMarkerLine(int versionNumber);
 
-} // namespace tarvo
+} // namespace tarvo::api

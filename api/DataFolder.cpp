@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -91,4 +91,4 @@ QString DataFolder::safeNameComponent(const QString &name)
     return safe;
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

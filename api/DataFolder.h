@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // The workstation's local state lives under one root ("Data" in the current directory).
 // Every path of that tree is built here so that the layout has one owner.
@@ -45,4 +45,4 @@ private:
     QString m_root;
 };
 
-} // namespace tarvo
+} // namespace tarvo::api

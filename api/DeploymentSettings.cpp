@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QHash>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -76,4 +76,4 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
     return settings;
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // What one installation is pointed at. The keys and secrets in here are never written to
 // the console or shown; the class deliberately offers no way to print itself.
@@ -28,4 +28,4 @@ struct DeploymentSettings {
     static QString defaultFilePath();
 };
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -56,4 +56,4 @@ QString downloadFile(const QUrl &url, const QString &path, int limitMs)
     return received && writeBinaryFile(path, body) ? path : QString();
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

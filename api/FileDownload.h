@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace tarvo {
+namespace tarvo::api {
 
 constexpr int defaultDownloadLimitMs = 360000;
 
@@ -12,4 +12,4 @@ constexpr int defaultDownloadLimitMs = 360000;
 // running meanwhile. Any file already at the path is removed first, whatever the outcome.
 QString downloadFile(const QUrl &url, const QString &path, int limitMs = defaultDownloadLimitMs);
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool toGrayImage(const QString &sourcePath, const QString &targetPath)
     return writeBinaryFile(targetPath, encoded);
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

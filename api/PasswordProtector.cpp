@@ -9,7 +9,7 @@
 
 #include <sodium.h>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::optional<QString> PasswordProtector::unprotect(const QString &stored) const
     return QString::fromUtf8(plain);
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

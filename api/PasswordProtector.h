@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // Keeps a remembered password unreadable to anyone but the user who saved it: the
 // password is sealed with a random key that lives in a file only that user may read.
@@ -29,4 +29,4 @@ private:
     QString m_keyFile;
 };
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-using namespace tarvo;
+namespace tarvo::api {
 
 QApi *QApi::instance()
 {
@@ -55,11 +55,11 @@ QString QApi::getJobOrderViewUrl() const { return portalViewUrl("client/serviceG
 QString QApi::getCheckViewUrl() const { return portalViewUrl("client/serviceCheck"); }
 QString QApi::getDataViewUrl() const { return portalViewUrl("client/serviceData"); }
 
-QString QApi::md5Hex(const QString &text) { return tarvo::md5Hex(text); }
+QString QApi::md5Hex(const QString &text) { return api::md5Hex(text); }
 
 QString QApi::signParams(const QMap<QString, QString> &parameters) const
 {
-    return tarvo::signParams(parameters, m_settings.signKey);
+    return api::signParams(parameters, m_settings.signKey);
 }
 
 QString QApi::buildLoginBody(const QString &username, const QString &password) const
@@ -72,12 +72,12 @@ QString QApi::buildLoginBody(const QString &username, const QString &password) c
 
 QString QApi::downloadFile(const QString &url, const QString &path) const
 {
-    return tarvo::downloadFile(QUrl(url), path, m_downloadLimitMs);
+    return api::downloadFile(QUrl(url), path, m_downloadLimitMs);
 }
 
 bool QApi::toGrayImage(const QString &sourcePath, const QString &targetPath)
 {
-    return tarvo::toGrayImage(sourcePath, targetPath);
+    return api::toGrayImage(sourcePath, targetPath);
 }
 
 QString QApi::cachePlayerHead(const QString &uid, const QString &avatarUrl) const
@@ -146,7 +146,7 @@ QString QApi::getUserSystemConf(const QString &username, const QString &key) con
 
 bool QApi::saveSystemConf(const QString &text) const
 {
-    return tarvo::writeTextFile(m_folder.systemConfFile(m_username), text);
+    return api::writeTextFile(m_folder.systemConfFile(m_username), text);
 }
 
 QString QApi::readFontConf() const
@@ -156,7 +156,7 @@ QString QApi::readFontConf() const
 
 bool QApi::saveFontConf(const QString &name, const QString &size) const
 {
-    return tarvo::writeTextFile(m_folder.fontConfFile(m_uid), fontConfLine(name, size));
+    return api::writeTextFile(m_folder.fontConfFile(m_uid), fontConfLine(name, size));
 }
 
 QString QApi::readToolsSize() const
@@ -169,12 +169,12 @@ int QApi::getToolsHeight() const { return toolsSizeMember(readToolsSize(), "heig
 
 bool QApi::saveToolsSize(int width, int height) const
 {
-    return tarvo::writeTextFile(m_folder.toolsSizeFile(), toolsSizeLine(width, height));
+    return api::writeTextFile(m_folder.toolsSizeFile(), toolsSizeLine(width, height));
 }
 
 bool QApi::writeTextFile(const QString &path, const QString &text)
 {
-    return tarvo::writeTextFile(path, text);
+    return api::writeTextFile(path, text);
 }
 
 std::optional<RememberedAccount> QApi::readRememberedAccount() const
@@ -198,7 +198,7 @@ bool QApi::saveRememberedAccount(const QString &username, const QString &passwor
     if (!sealed)
         return false;
     RememberedAccount account{QStringLiteral("1"), QStringLiteral("0"), username, *sealed};
-    return tarvo::writeTextFile(m_folder.accountFile(), accountLine(account));
+    return api::writeTextFile(m_folder.accountFile(), accountLine(account));
 }
 
 bool QApi::addRecentPlayer(const QString &agentUid, const RecentContact &contact, const QString &friendType)
@@ -215,3 +215,4 @@ void QApi::resetStoreIfNeeded()
 {
     m_store.resetStoreIfNeeded();
 }
+} // namespace tarvo::api

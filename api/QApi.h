@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace tarvo::api {
+
 // The native side's one view of the back end: its addresses, the client's version, the
 // agent who is logged in, and the small services built on them (request signing, blocking
 // downloads, head-picture cache, configuration files, recent contacts).
@@ -22,17 +24,17 @@ public:
     // Created on first use from TarvoDesk.ini and the "Data" folder; kept for the process.
     static QApi *instance();
 
-    explicit QApi(const tarvo::DeploymentSettings &settings,
-                  const tarvo::DataFolder &folder = tarvo::DataFolder(),
-                  const QString &passwordKeyFile = tarvo::PasswordProtector::defaultKeyFile(),
+    explicit QApi(const DeploymentSettings &settings,
+                  const DataFolder &folder = DataFolder(),
+                  const QString &passwordKeyFile = PasswordProtector::defaultKeyFile(),
                   QObject *parent = nullptr);
 
     // Real-time service address from the login answer; assigned by the main window.
     QString socketHost;
     QString socketPort;
 
-    const tarvo::DeploymentSettings &deploymentSettings() const { return m_settings; }
-    const tarvo::DataFolder &dataFolder() const { return m_folder; }
+    const DeploymentSettings &deploymentSettings() const { return m_settings; }
+    const DataFolder &dataFolder() const { return m_folder; }
 
     void setUid(const QString &uid) { m_uid = uid; }
     void setToken(const QString &token) { m_token = token; }
@@ -95,24 +97,24 @@ public:
 
     // The remembered account with its password readable again; nothing when there is no
     // usable file. A password that was stored in clear is returned as it stands.
-    std::optional<tarvo::RememberedAccount> readRememberedAccount() const;
+    std::optional<RememberedAccount> readRememberedAccount() const;
     // False when the file was not written (it is never written with the password in clear).
     bool saveRememberedAccount(const QString &username, const QString &password) const;
 
     QString userFilesDir() const { return m_folder.userFilesDir(); }
-    static QString newImageFileName() { return tarvo::DataFolder::newImageFileName(); }
+    static QString newImageFileName() { return DataFolder::newImageFileName(); }
 
-    bool addRecentPlayer(const QString &agentUid, const tarvo::RecentContact &contact, const QString &friendType);
+    bool addRecentPlayer(const QString &agentUid, const RecentContact &contact, const QString &friendType);
     QString recentPlayersJson(const QString &serviceUid) const;
     void resetStoreIfNeeded();
 
 private:
     QString portalViewUrl(const char *path) const;
 
-    tarvo::DeploymentSettings m_settings;
-    tarvo::DataFolder m_folder;
-    tarvo::PasswordProtector m_protector;
-    tarvo::RecentPlayerStore m_store;
+    DeploymentSettings m_settings;
+    DataFolder m_folder;
+    PasswordProtector m_protector;
+    RecentPlayerStore m_store;
     int m_downloadLimitMs;
 
     QString m_uid;
@@ -123,3 +125,5 @@ private:
     QStringList m_fontNames;
     QStringList m_fontSizes;
 };
+
+} // namespace tarvo::api

@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -151,4 +151,4 @@ QString RecentPlayerStore::recentPlayersJson(const QString &serviceUid) const
     return text;
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

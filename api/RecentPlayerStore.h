@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // The parts of a session the store keeps. Field names follow the session record so a
 // caller fills it member for member.
@@ -43,4 +43,4 @@ private:
     int m_versionNumber;
 };
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 
-namespace tarvo {
+namespace tarvo::api {
 
 QString md5Hex(const QString &text)
 {
@@ -18,4 +18,4 @@ QString signParams(const QMap<QString, QString> &parameters, const QString &sign
     return query + QStringLiteral("&sign=") + md5Hex(query + signKey);
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QString>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // 32 lower-case hexadecimal digits of the MD5 of the text's UTF-8 bytes.
 QString md5Hex(const QString &text);
@@ -12,4 +12,4 @@ QString md5Hex(const QString &text);
 // and nothing is percent-encoded: the back end checks the signature over exactly this text.
 QString signParams(const QMap<QString, QString> &parameters, const QString &signKey);
 
-} // namespace tarvo
+} // namespace tarvo::api

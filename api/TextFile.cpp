@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace tarvo {
+namespace tarvo::api {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool writeBinaryFile(const QString &path, const QByteArray &bytes)
     return replaceFile(path, bytes, QIODevice::WriteOnly);
 }
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace tarvo {
+namespace tarvo::api {
 
 // The whole UTF-8 text of a file, or nothing when it cannot be read.
 std::optional<QString> readTextFile(const QString &path);
@@ -17,4 +17,4 @@ bool writeTextFile(const QString &path, const QString &text);
 // The same for bytes that are not text (downloads).
 bool writeBinaryFile(const QString &path, const QByteArray &bytes);
 
-} // namespace tarvo
+} // namespace tarvo::api

@@ -19,6 +19,8 @@
 #include <functional>
 #include <string>
 
+using namespace tarvo;
+
 namespace {
 
 const char *const kLines[] = {

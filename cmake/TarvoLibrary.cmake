@@ -17,34 +17,42 @@ function(tarvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# One QtTest executable per tst_*.cpp file in the calling folder, registered with ctest.
-function(tarvo_qtests label)
+# The shared helpers of a test folder (its support/ files), built once as ${label}_support.
+function(tarvo_test_support label)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
+                                       ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+  add_library(${label}_support STATIC ${_support})
+  target_link_libraries(${label}_support PUBLIC Qt6::Test ${ARG_LIBS})
+  target_include_directories(${label}_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${label}_support PUBLIC
+      TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# One QtTest executable from name.cpp, registered with ctest under the label. LIBS names exactly
+# the libraries the test exercises (and the support library it uses), nothing more.
+function(tarvo_qtest label name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  set(_target ${label}_${name})
+  add_executable(${_target} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(${_target} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${_target} PRIVATE
+      TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${_target} COMMAND ${_target})
+  set_tests_properties(${_target} PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# A tst_*.cpp that no tarvo_qtest call names would never run: refuse to configure instead.
+function(tarvo_require_registered_tests label)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
-                                       ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
-  # Shared helpers are built once for the folder, not once per test.
-  set(_support_lib)
-  if(_support)
-    set(_support_lib ${label}_support)
-    add_library(${_support_lib} STATIC ${_support})
-    target_link_libraries(${_support_lib} PUBLIC Qt6::Test ${ARG_LIBS})
-    target_include_directories(${_support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_compile_definitions(${_support_lib} PUBLIC
-        TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  endif()
   foreach(_file ${_tests})
     get_filename_component(_name ${_file} NAME_WE)
-    set(_target ${label}_${_name})
-    add_executable(${_target} ${_file})
-    target_link_libraries(${_target} PRIVATE ${_support_lib} Qt6::Test ${ARG_LIBS})
-    target_include_directories(${_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    target_compile_definitions(${_target} PRIVATE
-        TARVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TARVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    add_test(NAME ${_target} COMMAND ${_target})
-    set_tests_properties(${_target} PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
+    if(NOT TARGET ${label}_${_name})
+      message(FATAL_ERROR "${_file} is not registered: add tarvo_qtest(${label} ${_name} LIBS ...)")
+    endif()
   endforeach()
 endfunction()

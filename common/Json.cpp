@@ -2,42 +2,42 @@
 
 #include <cstring>
 
-namespace Json {
+namespace tarvo::Json {
 
-Value::Value(const char *s) : kind_(s ? Kind::String : Kind::Null)
+Value::Value(const char *s) : m_kind(s ? Kind::String : Kind::Null)
 {
     if (s)
-        new (&string_) std::string(s);
+        new (&m_string) std::string(s);
 }
 
 Value::Value(const QString &s) : Value(s.toStdString()) {}
 Value::Value(const QByteArray &bytes) : Value(bytes.toStdString()) {}
-Value::Value(const Array &a) : kind_(Kind::Array) { array_ = new Array(a); }
-Value::Value(Array &&a) : kind_(Kind::Array) { array_ = new Array(std::move(a)); }
-Value::Value(const Object &o) : kind_(Kind::Object) { object_ = new Object(o); }
-Value::Value(Object &&o) : kind_(Kind::Object) { object_ = new Object(std::move(o)); }
+Value::Value(const Array &a) : m_kind(Kind::Array) { m_array = new Array(a); }
+Value::Value(Array &&a) : m_kind(Kind::Array) { m_array = new Array(std::move(a)); }
+Value::Value(const Object &o) : m_kind(Kind::Object) { m_object = new Object(o); }
+Value::Value(Object &&o) : m_kind(Kind::Object) { m_object = new Object(std::move(o)); }
 
-Value::Value(const Value &other) : kind_(other.kind_)
+Value::Value(const Value &other) : m_kind(other.m_kind)
 {
-    switch (kind_) {
-    case Kind::Number: number_ = other.number_; break;
-    case Kind::Boolean: boolean_ = other.boolean_; break;
-    case Kind::String: new (&string_) std::string(other.string_); break;
-    case Kind::Array: array_ = new Array(*other.array_); break;
-    case Kind::Object: object_ = new Object(*other.object_); break;
+    switch (m_kind) {
+    case Kind::Number: m_number = other.m_number; break;
+    case Kind::Boolean: m_boolean = other.m_boolean; break;
+    case Kind::String: new (&m_string) std::string(other.m_string); break;
+    case Kind::Array: m_array = new Array(*other.m_array); break;
+    case Kind::Object: m_object = new Object(*other.m_object); break;
     case Kind::Null:
     case Kind::Invalid: break;
     }
 }
 
-Value::Value(Value &&other) noexcept : kind_(other.kind_)
+Value::Value(Value &&other) noexcept : m_kind(other.m_kind)
 {
-    switch (kind_) {
-    case Kind::Number: number_ = other.number_; break;
-    case Kind::Boolean: boolean_ = other.boolean_; break;
-    case Kind::String: new (&string_) std::string(std::move(other.string_)); break;
-    case Kind::Array: array_ = other.array_; other.kind_ = Kind::Invalid; break;
-    case Kind::Object: object_ = other.object_; other.kind_ = Kind::Invalid; break;
+    switch (m_kind) {
+    case Kind::Number: m_number = other.m_number; break;
+    case Kind::Boolean: m_boolean = other.m_boolean; break;
+    case Kind::String: new (&m_string) std::string(std::move(other.m_string)); break;
+    case Kind::Array: m_array = other.m_array; other.m_kind = Kind::Invalid; break;
+    case Kind::Object: m_object = other.m_object; other.m_kind = Kind::Invalid; break;
     case Kind::Null:
     case Kind::Invalid: break;
     }
@@ -65,38 +65,38 @@ Value &Value::operator=(Value &&other) noexcept
 
 void Value::reset() noexcept
 {
-    switch (kind_) {
-    case Kind::String: string_.~basic_string(); break;
-    case Kind::Array: delete array_; break;
-    case Kind::Object: delete object_; break;
+    switch (m_kind) {
+    case Kind::String: m_string.~basic_string(); break;
+    case Kind::Array: delete m_array; break;
+    case Kind::Object: delete m_object; break;
     default: break;
     }
-    kind_ = Kind::Invalid;
+    m_kind = Kind::Invalid;
 }
 
 const Value &Array::at(std::size_t i) const
 {
     static const Value invalid;
-    return i < values_.size() ? values_[i] : invalid;
+    return i < m_values.size() ? m_values[i] : invalid;
 }
 
 const Value *Object::find(const std::string &key) const
 {
-    auto it = members_.find(key);
-    return it == members_.end() ? nullptr : &it->second;
+    auto it = m_members.find(key);
+    return it == m_members.end() ? nullptr : &it->second;
 }
 
 Object &Object::operator<<(Value v)
 {
-    if (hasPendingKey_) {
-        members_.insert_or_assign(std::move(pendingKey_), std::move(v));
-        pendingKey_.clear();
-        hasPendingKey_ = false;
+    if (m_hasPendingKey) {
+        m_members.insert_or_assign(std::move(m_pendingKey), std::move(v));
+        m_pendingKey.clear();
+        m_hasPendingKey = false;
     } else if (v.is<String>()) {
-        pendingKey_ = std::move(v.get<String>());
-        hasPendingKey_ = true;
+        m_pendingKey = std::move(v.get<String>());
+        m_hasPendingKey = true;
     }
     return *this;
 }
 
-} // namespace Json
+} // namespace tarvo::Json

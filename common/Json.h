@@ -48,7 +48,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Json {
+namespace tarvo::Json {
 
 using Number = double;
 using String = std::string;
@@ -64,19 +64,19 @@ class Value {
 public:
     enum class Kind : unsigned char { Number = 0, String = 1, Boolean = 2, Null = 3, Array = 4, Object = 5, Invalid = 6 };
 
-    Value() noexcept : kind_(Kind::Invalid) {}
-    Value(double n) noexcept : kind_(Kind::Number) { number_ = n; }
+    Value() noexcept : m_kind(Kind::Invalid) {}
+    Value(double n) noexcept : m_kind(Kind::Number) { m_number = n; }
     Value(int n) noexcept : Value(static_cast<double>(n)) {}
     Value(unsigned n) noexcept : Value(static_cast<double>(n)) {}
     Value(long n) noexcept : Value(static_cast<double>(n)) {}
     Value(unsigned long n) noexcept : Value(static_cast<double>(n)) {}
     Value(long long n) noexcept : Value(static_cast<double>(n)) {}
     Value(unsigned long long n) noexcept : Value(static_cast<double>(n)) {}
-    Value(bool b) noexcept : kind_(Kind::Boolean) { boolean_ = b; }
-    Value(Null) noexcept : kind_(Kind::Null) {}
-    Value(std::nullptr_t) noexcept : kind_(Kind::Null) {}  // would otherwise pick const char*
+    Value(bool b) noexcept : m_kind(Kind::Boolean) { m_boolean = b; }
+    Value(Null) noexcept : m_kind(Kind::Null) {}
+    Value(std::nullptr_t) noexcept : m_kind(Kind::Null) {}  // would otherwise pick const char*
     Value(const char *s);                                    // a null pointer gives null
-    Value(std::string s) noexcept : kind_(Kind::String) { new (&string_) std::string(std::move(s)); }
+    Value(std::string s) noexcept : m_kind(Kind::String) { new (&m_string) std::string(std::move(s)); }
     Value(std::string_view s) : Value(std::string(s)) {}
     Value(const QString &s);                                 // stored as UTF-8
     Value(const QByteArray &bytes);                          // the bytes as they are (e.g. Base64)
@@ -91,8 +91,8 @@ public:
     Value &operator=(Value &&other) noexcept;
     ~Value() { reset(); }
 
-    Kind kind() const noexcept { return kind_; }
-    bool isValid() const noexcept { return kind_ != Kind::Invalid; }
+    Kind kind() const noexcept { return m_kind; }
+    bool isValid() const noexcept { return m_kind != Kind::Invalid; }
     template <class T> bool is() const noexcept;
     template <class T> const T &get() const;
     template <class T> T &get();
@@ -103,13 +103,13 @@ public:
 
 private:
     friend class Reader;
-    Kind kind_;
+    Kind m_kind;
     union {
-        double number_;
-        bool boolean_;
-        std::string string_;
-        Array *array_;
-        Object *object_;
+        double m_number;
+        bool m_boolean;
+        std::string m_string;
+        Array *m_array;
+        Object *m_object;
     };
 };
 
@@ -118,31 +118,31 @@ public:
     using const_iterator = std::vector<Value>::const_iterator;
 
     Array() = default;
-    Array(std::initializer_list<Value> values) : values_(values) {}
+    Array(std::initializer_list<Value> values) : m_values(values) {}
 
     bool parse(std::string_view text);
-    std::size_t size() const noexcept { return values_.size(); }
-    bool empty() const noexcept { return values_.empty(); }
-    void clear() noexcept { values_.clear(); }
-    void reserve(std::size_t n) { values_.reserve(n); }
+    std::size_t size() const noexcept { return m_values.size(); }
+    bool empty() const noexcept { return m_values.empty(); }
+    void clear() noexcept { m_values.clear(); }
+    void reserve(std::size_t n) { m_values.reserve(n); }
 
-    template <class T> bool has(std::size_t i) const noexcept { return i < values_.size() && values_[i].is<T>(); }
+    template <class T> bool has(std::size_t i) const noexcept { return i < m_values.size() && m_values[i].is<T>(); }
     template <class T> const T &get(std::size_t i) const;
     template <class T> T &get(std::size_t i);
     const Value &at(std::size_t i) const;  // an invalid value when out of range
 
-    Array &operator<<(Value v) { values_.push_back(std::move(v)); return *this; }
-    void push_back(Value v) { values_.push_back(std::move(v)); }
+    Array &operator<<(Value v) { m_values.push_back(std::move(v)); return *this; }
+    void push_back(Value v) { m_values.push_back(std::move(v)); }
 
-    const_iterator begin() const noexcept { return values_.begin(); }
-    const_iterator end() const noexcept { return values_.end(); }
-    const std::vector<Value> &values() const noexcept { return values_; }
+    const_iterator begin() const noexcept { return m_values.begin(); }
+    const_iterator end() const noexcept { return m_values.end(); }
+    const std::vector<Value> &values() const noexcept { return m_values; }
 
     std::string write() const;
 
 private:
     friend class Reader;
-    std::vector<Value> values_;
+    std::vector<Value> m_values;
 };
 
 class Object {
@@ -154,27 +154,27 @@ public:
     template <class T> bool has(const std::string &key) const;
     template <class T> const T &get(const std::string &key) const;
     template <class T> T &get(const std::string &key);
-    bool contains(const std::string &key) const { return members_.find(key) != members_.end(); }
+    bool contains(const std::string &key) const { return m_members.find(key) != m_members.end(); }
     const Value *find(const std::string &key) const;
 
     // Two-step insertion: a String value names the key, the next value is stored under it
     // (replacing an earlier one). A key that is not a String is ignored.
     Object &operator<<(Value v);
-    void set(const std::string &key, Value v) { members_.insert_or_assign(key, std::move(v)); }
-    void erase(const std::string &key) { members_.erase(key); }
+    void set(const std::string &key, Value v) { m_members.insert_or_assign(key, std::move(v)); }
+    void erase(const std::string &key) { m_members.erase(key); }
 
-    std::size_t size() const noexcept { return members_.size(); }
-    bool empty() const noexcept { return members_.empty(); }
-    void clear() noexcept { members_.clear(); pendingKey_.clear(); hasPendingKey_ = false; }
-    const Members &members() const noexcept { return members_; }
+    std::size_t size() const noexcept { return m_members.size(); }
+    bool empty() const noexcept { return m_members.empty(); }
+    void clear() noexcept { m_members.clear(); m_pendingKey.clear(); m_hasPendingKey = false; }
+    const Members &members() const noexcept { return m_members; }
 
     std::string write() const;
 
 private:
     friend class Reader;
-    Members members_;
-    std::string pendingKey_;
-    bool hasPendingKey_ = false;
+    Members m_members;
+    std::string m_pendingKey;
+    bool m_hasPendingKey = false;
 };
 
 // ---- typed access ---------------------------------------------------------------------------
@@ -185,34 +185,34 @@ template <class T> const T &emptyDefault() { static const T value{}; return valu
 template <class T> T &scratch() { static thread_local T value; value = T{}; return value; }
 }
 
-template <> inline bool Value::is<Number>() const noexcept { return kind_ == Kind::Number; }
-template <> inline bool Value::is<String>() const noexcept { return kind_ == Kind::String; }
-template <> inline bool Value::is<Boolean>() const noexcept { return kind_ == Kind::Boolean; }
-template <> inline bool Value::is<Null>() const noexcept { return kind_ == Kind::Null; }
-template <> inline bool Value::is<Array>() const noexcept { return kind_ == Kind::Array; }
-template <> inline bool Value::is<Object>() const noexcept { return kind_ == Kind::Object; }
+template <> inline bool Value::is<Number>() const noexcept { return m_kind == Kind::Number; }
+template <> inline bool Value::is<String>() const noexcept { return m_kind == Kind::String; }
+template <> inline bool Value::is<Boolean>() const noexcept { return m_kind == Kind::Boolean; }
+template <> inline bool Value::is<Null>() const noexcept { return m_kind == Kind::Null; }
+template <> inline bool Value::is<Array>() const noexcept { return m_kind == Kind::Array; }
+template <> inline bool Value::is<Object>() const noexcept { return m_kind == Kind::Object; }
 
-template <> inline const Number &Value::get<Number>() const { return is<Number>() ? number_ : detail::emptyDefault<Number>(); }
-template <> inline const String &Value::get<String>() const { return is<String>() ? string_ : detail::emptyDefault<String>(); }
-template <> inline const Boolean &Value::get<Boolean>() const { return is<Boolean>() ? boolean_ : detail::emptyDefault<Boolean>(); }
+template <> inline const Number &Value::get<Number>() const { return is<Number>() ? m_number : detail::emptyDefault<Number>(); }
+template <> inline const String &Value::get<String>() const { return is<String>() ? m_string : detail::emptyDefault<String>(); }
+template <> inline const Boolean &Value::get<Boolean>() const { return is<Boolean>() ? m_boolean : detail::emptyDefault<Boolean>(); }
 template <> inline const Null &Value::get<Null>() const { return detail::emptyDefault<Null>(); }
-template <> inline const Array &Value::get<Array>() const { return is<Array>() ? *array_ : detail::emptyDefault<Array>(); }
-template <> inline const Object &Value::get<Object>() const { return is<Object>() ? *object_ : detail::emptyDefault<Object>(); }
+template <> inline const Array &Value::get<Array>() const { return is<Array>() ? *m_array : detail::emptyDefault<Array>(); }
+template <> inline const Object &Value::get<Object>() const { return is<Object>() ? *m_object : detail::emptyDefault<Object>(); }
 
-template <> inline Number &Value::get<Number>() { return is<Number>() ? number_ : detail::scratch<Number>(); }
-template <> inline String &Value::get<String>() { return is<String>() ? string_ : detail::scratch<String>(); }
-template <> inline Boolean &Value::get<Boolean>() { return is<Boolean>() ? boolean_ : detail::scratch<Boolean>(); }
+template <> inline Number &Value::get<Number>() { return is<Number>() ? m_number : detail::scratch<Number>(); }
+template <> inline String &Value::get<String>() { return is<String>() ? m_string : detail::scratch<String>(); }
+template <> inline Boolean &Value::get<Boolean>() { return is<Boolean>() ? m_boolean : detail::scratch<Boolean>(); }
 template <> inline Null &Value::get<Null>() { return detail::scratch<Null>(); }
-template <> inline Array &Value::get<Array>() { return is<Array>() ? *array_ : detail::scratch<Array>(); }
-template <> inline Object &Value::get<Object>() { return is<Object>() ? *object_ : detail::scratch<Object>(); }
+template <> inline Array &Value::get<Array>() { return is<Array>() ? *m_array : detail::scratch<Array>(); }
+template <> inline Object &Value::get<Object>() { return is<Object>() ? *m_object : detail::scratch<Object>(); }
 
 template <class T> const T &Array::get(std::size_t i) const
 {
-    return i < values_.size() ? values_[i].get<T>() : detail::emptyDefault<T>();
+    return i < m_values.size() ? m_values[i].get<T>() : detail::emptyDefault<T>();
 }
 template <class T> T &Array::get(std::size_t i)
 {
-    return i < values_.size() ? values_[i].get<T>() : detail::scratch<T>();
+    return i < m_values.size() ? m_values[i].get<T>() : detail::scratch<T>();
 }
 
 template <class T> bool Object::has(const std::string &key) const
@@ -227,8 +227,8 @@ template <class T> const T &Object::get(const std::string &key) const
 }
 template <class T> T &Object::get(const std::string &key)
 {
-    auto it = members_.find(key);
-    return it != members_.end() ? it->second.get<T>() : detail::scratch<T>();
+    auto it = m_members.find(key);
+    return it != m_members.end() ? it->second.get<T>() : detail::scratch<T>();
 }
 
 // ---- helpers ------------------------------------------------------------------------------
@@ -245,4 +245,4 @@ QString text(const Object &object, const std::string &key, const QString &fallba
 double number(const Object &object, const std::string &key, double fallback = 0);
 bool boolean(const Object &object, const std::string &key, bool fallback = false);
 
-} // namespace Json
+} // namespace tarvo::Json

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace Json {
+namespace tarvo::Json {
 
 QString text(const Object &object, const std::string &key, const QString &fallback)
 {
@@ -52,4 +52,4 @@ bool boolean(const Object &object, const std::string &key, bool fallback)
     return fallback;
 }
 
-} // namespace Json
+} // namespace tarvo::Json

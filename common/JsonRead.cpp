@@ -7,7 +7,7 @@
 // comments, a token that does not match is put back, and numbers follow stream extraction of a
 // double. It works on the buffer directly because answers and page texts reach a megabyte.
 
-namespace Json {
+namespace tarvo::Json {
 
 class Reader {
 public:
@@ -268,45 +268,45 @@ bool Reader::readValue(Value &value)
     value.reset();
     std::string text;
     if (readString(text)) {
-        new (&value.string_) std::string(std::move(text));
-        value.kind_ = Value::Kind::String;
+        new (&value.m_string) std::string(std::move(text));
+        value.m_kind = Value::Kind::String;
         return true;
     }
     double number;
     if (readNumber(number)) {
-        value.number_ = number;
-        value.kind_ = Value::Kind::Number;
+        value.m_number = number;
+        value.m_kind = Value::Kind::Number;
         return true;
     }
     if (match("true")) {
-        value.boolean_ = true;
-        value.kind_ = Value::Kind::Boolean;
+        value.m_boolean = true;
+        value.m_kind = Value::Kind::Boolean;
         return true;
     }
     if (match("false")) {
-        value.boolean_ = false;
-        value.kind_ = Value::Kind::Boolean;
+        value.m_boolean = false;
+        value.m_kind = Value::Kind::Boolean;
         return true;
     }
     if (match("null") || atChar(',')) {
-        value.kind_ = Value::Kind::Null;
+        value.m_kind = Value::Kind::Null;
         return true;
     }
     // Once "[" stands here the value is an array or nothing: what a broken array left behind is
     // not read again as an object.
     if (atChar('[')) {
-        value.array_ = new Array;
-        value.kind_ = Value::Kind::Array;
-        if (readArray(*value.array_))
+        value.m_array = new Array;
+        value.m_kind = Value::Kind::Array;
+        if (readArray(*value.m_array))
             return true;
         value.reset();
         return false;
     }
     if (!atChar('{'))
         return false;  // white space and comments are already behind us
-    value.object_ = new Object;
-    value.kind_ = Value::Kind::Object;
-    if (readObject(*value.object_))
+    value.m_object = new Object;
+    value.m_kind = Value::Kind::Object;
+    if (readObject(*value.m_object))
         return true;
     value.reset();
     return false;
@@ -320,7 +320,7 @@ bool Reader::readArray(Array &array)
     if (match(']'))
         return true;
     ++depth_;
-    std::vector<Value> &values = array.values_;
+    std::vector<Value> &values = array.m_values;
     do {
         values.emplace_back();
         if (!readValue(values.back())) {
@@ -340,7 +340,7 @@ bool Reader::readObject(Object &object)
     if (match('}'))
         return true;
     ++depth_;
-    Object::Members &members = object.members_;
+    Object::Members &members = object.m_members;
     bool closed = true;
     do {
         std::string key;
@@ -381,4 +381,4 @@ bool Object::parse(std::string_view text)
     return Reader(text).readObject(*this);
 }
 
-} // namespace Json
+} // namespace tarvo::Json

@@ -8,7 +8,7 @@
 // one member or element per line, each followed by "," and a line feed, the last comma of a
 // non-empty list turned into a space, and the same rule once more for the whole text.
 
-namespace Json {
+namespace tarvo::Json {
 namespace {
 
 // %.16g in every locale. Whole numbers below 1e16 (times, ids, counts: most numbers of the
@@ -170,9 +170,9 @@ std::string Array::write() const
     return writeBuffered([this](std::string &out) {
         out.append("[\n", 2);
         Writer writer(out);
-        for (const Value &element : values_)
+        for (const Value &element : m_values)
             writer.writeEntry(element, 1, nullptr);
-        if (!values_.empty())
+        if (!m_values.empty())
             replaceLastComma(out);
         out.append("] \n", 3);
     });
@@ -183,12 +183,12 @@ std::string Object::write() const
     return writeBuffered([this](std::string &out) {
         out.append("{\n", 2);
         Writer writer(out);
-        for (const auto &[name, member] : members_)
+        for (const auto &[name, member] : m_members)
             writer.writeEntry(member, 1, &name);
-        if (!members_.empty())
+        if (!m_members.empty())
             replaceLastComma(out);
         out.append("} \n", 3);
     });
 }
 
-} // namespace Json
+} // namespace tarvo::Json

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace tarvo::login {
+
 LoginPanel::LoginPanel(QWidget *parent, Qt::WindowFlags flags)
-    : TarvoDesk_baseUi(parent, flags)
+    : ui::TarvoDesk_baseUi(parent, flags)
 {
     setWindowTitle(QStringLiteral("Tarvo云客服 - 请登录"));
     resize(333, 487);
@@ -15,3 +17,5 @@ LoginPanel::LoginPanel(QWidget *parent, Qt::WindowFlags flags)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
 }
+
+} // namespace tarvo::login

@@ -1,6 +1,6 @@
 #include "platform/WindowMove.h"
 
-namespace platform {
+namespace tarvo::platform {
 
 bool systemWindowMove(QWidget *window); // one per platform, in linux/ or win/
 
@@ -26,4 +26,4 @@ void setWindowMoveHandler(WindowMoveHandler handler)
     overrideHandler() = std::move(handler);
 }
 
-} // namespace platform
+} // namespace tarvo::platform

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace tarvo::platform {
 
 // Starts the system's own move loop for a frameless window, as a press on a native caption
 // would. Returns false when the window system cannot move the window for us.
@@ -14,4 +14,4 @@ bool startWindowMove(QWidget *window);
 using WindowMoveHandler = std::function<bool(QWidget *)>;
 void setWindowMoveHandler(WindowMoveHandler handler);
 
-} // namespace platform
+} // namespace tarvo::platform

@@ -1,6 +1,4 @@
-#include "app/TarvoDesk_baseUi.h"
-
-#include "web/WebEngineSetup.h"
+#include "ui/TarvoDesk_baseUi.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,11 +7,10 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
-    prepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
 
-    TarvoDesk_baseUi panel;
+    tarvo::ui::TarvoDesk_baseUi panel;
     panel.setWindowTitle(QStringLiteral("TarvoServer_Update"));
     panel.resize(420, 200);
     panel.showFadeIn();

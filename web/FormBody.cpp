@@ -1,5 +1,7 @@
 #include "web/FormBody.h"
 
+namespace tarvo::web {
+
 QByteArray formBody(const FormFields &fields)
 {
     QByteArray body;
@@ -12,3 +14,5 @@ QByteArray formBody(const FormFields &fields)
     }
     return body;
 }
+
+} // namespace tarvo::web

@@ -1,5 +1,7 @@
 #include "web/LockedWebPage.h"
 
+namespace tarvo::web {
+
 LockedWebPage::LockedWebPage(QObject *parent) : QWebEnginePage(parent) {}
 
 LockedWebPage::LockedWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
@@ -12,3 +14,5 @@ bool LockedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type
         return true;
     return m_lock.allows(url);
 }
+
+} // namespace tarvo::web

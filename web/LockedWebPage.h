@@ -4,6 +4,8 @@
 
 #include <QWebEnginePage>
 
+namespace tarvo::web {
+
 // The page every view of ours uses: navigation of the main frame is held to a NavigationLock.
 class LockedWebPage : public QWebEnginePage {
 public:
@@ -19,3 +21,5 @@ protected:
 private:
     NavigationLock m_lock = NavigationLock::resourcesOnly();
 };
+
+} // namespace tarvo::web

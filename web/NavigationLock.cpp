@@ -1,5 +1,7 @@
 #include "web/NavigationLock.h"
 
+namespace tarvo::web {
+
 NavigationLock NavigationLock::resourcesOnly()
 {
     return NavigationLock();
@@ -31,3 +33,5 @@ bool NavigationLock::allows(const QUrl &url) const
     const QString folder = basePath.endsWith(QLatin1Char('/')) ? basePath : basePath + QLatin1Char('/');
     return path == basePath || path == folder.chopped(1) || path.startsWith(folder);
 }
+
+} // namespace tarvo::web

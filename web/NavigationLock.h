@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+namespace tarvo::web {
+
 // Where a page may go. Pages of our own stay inside the program's resources; a work view stays
 // inside the web portal. Anything else (a link for the system browser, a redirect elsewhere) is
 // refused here and, where wanted, opened explicitly by the window.
@@ -19,3 +21,5 @@ public:
 private:
     QUrl m_base;
 };
+
+} // namespace tarvo::web

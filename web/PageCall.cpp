@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace tarvo::web {
+
 PageCall::PageCall(QString functionName) : m_name(std::move(functionName)) {}
 
 PageCall &PageCall::plain(const QString &value)
@@ -21,7 +23,7 @@ PageCall &PageCall::plain(qint64 number)
 
 PageCall &PageCall::base64(const QString &text)
 {
-    m_arguments << tarvo::base64EncodeText(text);
+    m_arguments << base64EncodeText(text);
     return *this;
 }
 
@@ -79,3 +81,5 @@ bool PageCall::operator==(const PageCall &other) const
 {
     return m_name == other.m_name && m_arguments == other.m_arguments;
 }
+
+} // namespace tarvo::web

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace tarvo::web {
+
 // One call of a page function, as the script text "name('a','b')". Every argument is placed
 // between single quotes; the encoding is chosen per argument:
 //   plain()      identifiers, codes and numbers;
@@ -42,3 +44,5 @@ private:
     QString m_name;
     QStringList m_arguments;
 };
+
+} // namespace tarvo::web

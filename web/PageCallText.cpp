@@ -2,6 +2,8 @@
 
 #include "common/Base64.h"
 
+namespace tarvo::web {
+
 namespace {
 
 bool needsUnicodeEscape(char16_t c)
@@ -77,10 +79,12 @@ QString compactJson(std::string_view writerTextUtf8)
 
 QString compactJsonBase64(QStringView writerText)
 {
-    return tarvo::base64EncodeText(compactJson(writerText));
+    return base64EncodeText(compactJson(writerText));
 }
 
 QString compactJsonBase64(std::string_view writerTextUtf8)
 {
-    return tarvo::base64EncodeText(compactJson(writerTextUtf8));
+    return base64EncodeText(compactJson(writerTextUtf8));
 }
+
+} // namespace tarvo::web

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace tarvo::web {
+
 // Text transforms behind page-call arguments. Every argument ends up between single quotes in a
 // script the page evaluates, so each must survive as exactly one string literal.
 
@@ -21,3 +23,5 @@ QString compactJson(std::string_view writerTextUtf8);
 // Base64 of the UTF-8 bytes of compactJson(writerText): the standard structured page argument.
 QString compactJsonBase64(QStringView writerText);
 QString compactJsonBase64(std::string_view writerTextUtf8);
+
+} // namespace tarvo::web

@@ -16,6 +16,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+namespace tarvo::web {
+
 const char *const PageHost::bridgeName = "mainWindowObject";
 const char *const PageHost::hostName = "tarvoPageHost";
 
@@ -244,3 +246,5 @@ void PageHost::onPostRequested(int requestId, const QString &path, const QString
                          emit channel->postFinished(requestId, ok, text);
                  });
 }
+
+} // namespace tarvo::web

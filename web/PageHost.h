@@ -10,12 +10,15 @@
 
 #include <functional>
 
-class PageCall;
-class PageHostChannel;
-class PageHttp;
 class QWebChannel;
 class QWebEngineView;
 class QWidget;
+
+namespace tarvo::web {
+
+class PageCall;
+class PageHostChannel;
+class PageHttp;
 
 // Hosts one page of a window: the view, its page, and the web channel through which the page
 // reaches the window's bridge object ("mainWindowObject").
@@ -108,3 +111,5 @@ private:
     QString m_readyToken;        // the document ready() was emitted for
     quint64 m_document = 0;      // counts connected documents, so answers meant for an earlier one are dropped
 };
+
+} // namespace tarvo::web

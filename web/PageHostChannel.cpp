@@ -1,5 +1,7 @@
 #include "web/PageHostChannel.h"
 
+namespace tarvo::web {
+
 void PageHostChannel::ready(const QString &documentToken)
 {
     emit pageReady(documentToken);
@@ -9,3 +11,5 @@ void PageHostChannel::post(int requestId, const QString &path, const QString &fi
 {
     emit postRequested(requestId, path, fieldsJson, timeoutMs);
 }
+
+} // namespace tarvo::web

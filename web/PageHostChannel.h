@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+namespace tarvo::web {
+
 // The host's own object on a page's web channel, beside the window's bridge. The shared page
 // script reports through it that the page is connected, and sends service.post requests.
 // It is published under "tarvoPageHost"; its slots are all a page can reach of the host.
@@ -22,3 +24,5 @@ signals:
     void postRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
     void postFinished(int requestId, bool ok, const QString &text);
 };
+
+} // namespace tarvo::web

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tarvo::web {
+
 PageHttp::PageHttp(const ServiceAddress &address, QObject *parent)
     : QObject(parent), m_address(address), m_network(new QNetworkAccessManager(this))
 {
@@ -74,3 +76,5 @@ void PageHttp::post(const QString &path, const FormFields &fields, int timeoutMs
         }
     });
 }
+
+} // namespace tarvo::web

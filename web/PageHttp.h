@@ -9,6 +9,8 @@
 
 class QNetworkAccessManager;
 
+namespace tarvo::web {
+
 // Posts the requests pages make to the back end (service.post in the shared page script):
 // a UTF-8 form body to the service address, with the page's user agent and the page's time-out.
 // A request that would go anywhere else is refused without touching the network.
@@ -33,3 +35,5 @@ private:
     ServiceAddress m_address;
     QNetworkAccessManager *m_network;
 };
+
+} // namespace tarvo::web

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tarvo::web {
+
 class PageCall;
 
 // Where controllers send their page calls. Keeps controllers free of the web engine, so a
@@ -9,3 +11,5 @@ public:
     virtual ~PageSink() = default;
     virtual void callPage(const PageCall &call) = 0;
 };
+
+} // namespace tarvo::web

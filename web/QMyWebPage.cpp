@@ -1,5 +1,7 @@
 #include "web/QMyWebPage.h"
 
+namespace tarvo::web {
+
 QMyWebPage::QMyWebPage(QObject *parent) : LockedWebPage(parent) {}
 
 bool QMyWebPage::javaScriptConfirm(const QUrl &, const QString &)
@@ -11,3 +13,5 @@ bool QMyWebPage::javaScriptPrompt(const QUrl &, const QString &, const QString &
 {
     return false;
 }
+
+} // namespace tarvo::web

@@ -2,6 +2,8 @@
 
 #include "web/LockedWebPage.h"
 
+namespace tarvo::web {
+
 // The chat page: confirm and prompt never block the agent. confirm yields false and prompt
 // null at once, and nothing is shown. Alerts stay as they are.
 class QMyWebPage : public LockedWebPage {
@@ -13,3 +15,5 @@ protected:
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
                           QString *result) override;
 };
+
+} // namespace tarvo::web

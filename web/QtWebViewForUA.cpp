@@ -2,6 +2,8 @@
 
 #include <QWebEngineProfile>
 
+namespace tarvo::web {
+
 const char *const QtWebViewForUA::userAgent = "TarvoForService";
 
 namespace {
@@ -21,3 +23,5 @@ QtWebViewForUA::QtWebViewForUA(QObject *parent) : LockedWebPage(userAgentProfile
 {
     profile()->setParent(this);
 }
+
+} // namespace tarvo::web

@@ -2,6 +2,8 @@
 
 #include "web/LockedWebPage.h"
 
+namespace tarvo::web {
+
 // The protocol page. It lives on a profile of its own whose user agent is "TarvoForService", so
 // every request the page causes (document, scripts, pictures, XHR, web socket) carries it, and
 // no other page's requests do. The page owns that profile.
@@ -11,3 +13,5 @@ public:
     static const char *const userAgent;
     explicit QtWebViewForUA(QObject *parent);
 };
+
+} // namespace tarvo::web

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace tarvo::web {
+
 namespace {
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
@@ -66,3 +68,5 @@ bool ServiceAddress::allowsRedirectTo(const QUrl &url) const
 {
     return (!m_extra.isEmpty() && url == m_extra) || insideBase(url);
 }
+
+} // namespace tarvo::web

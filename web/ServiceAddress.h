@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace tarvo::web {
+
 // Decides where a page's request may go: a path under the service base URL, or one extra URL
 // allowed as a whole (such as the translation service). Pages are not trusted to stay inside
 // the base on their own, so paths that would leave it are refused rather than repaired.
@@ -25,3 +27,5 @@ private:
     QUrl m_base;
     QUrl m_extra;
 };
+
+} // namespace tarvo::web

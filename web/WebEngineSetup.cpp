@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+namespace tarvo::web {
+
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
+
+} // namespace tarvo::web

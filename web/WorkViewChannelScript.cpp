@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace tarvo::web {
+
 namespace {
 
 const char connectSteps[] = R"JS(
@@ -52,3 +54,5 @@ QWebEngineScript workViewChannelScript()
     script.setRunsOnSubFrames(false);
     return script;
 }
+
+} // namespace tarvo::web

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+using namespace tarvo;
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+using namespace tarvo;
+
 namespace {
 
 template <class Tree> void checkWrittenTextReadsBack(const Tree &tree)

@@ -1,7 +1,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace platform {
+namespace tarvo::platform {
 
 // X11 window managers run the move themselves once asked through _NET_WM_MOVERESIZE, which
 // is what QWindow::startSystemMove sends; contents are always drawn while moving there.
@@ -11,4 +11,4 @@ bool systemWindowMove(QWidget *window)
     return handle && handle->startSystemMove();
 }
 
-} // namespace platform
+} // namespace tarvo::platform

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+using namespace tarvo::api;
+using namespace tarvo::web;
+using namespace tarvo;
+
 // The workstation's side of the contract with the reference back end: the signed login body
 // that QApi builds is what the back end checks, and a page's service.post reaches it with the
 // agent's identity.
@@ -25,11 +29,11 @@ class WebBackendTest : public QObject
 
     std::unique_ptr<QApi> apiSignedWith(const QString &signKey)
     {
-        tarvo::DeploymentSettings settings;
+        DeploymentSettings settings;
         settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
         settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
         settings.signKey = signKey;
-        return std::make_unique<QApi>(settings, tarvo::DataFolder(dataDir.filePath(QStringLiteral("Data"))),
+        return std::make_unique<QApi>(settings, DataFolder(dataDir.filePath(QStringLiteral("Data"))),
                                       dataDir.filePath(QStringLiteral("password.key")));
     }
 

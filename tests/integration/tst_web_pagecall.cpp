@@ -10,6 +10,9 @@
 #include <QWebEnginePage>
 #include <QWidget>
 
+using namespace tarvo::web;
+using namespace tarvo;
+
 // Page calls: the exact script text, and that arguments reach a real page unchanged.
 class PageCallTest : public QObject {
     Q_OBJECT

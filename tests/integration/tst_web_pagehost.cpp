@@ -9,6 +9,8 @@
 #include <QWebEngineProfile>
 #include <QWidget>
 
+using namespace tarvo::web;
+
 // The host's life cycle with real pages: ready, dropped calls, page classes, navigation lock.
 class PageHostTest : public QObject {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QUrlQuery>
 #include <QWidget>
 
+using namespace tarvo::web;
+
 // service.post from a real page, through the host, to a loopback server.
 class PageHttpTest : public QObject {
     Q_OBJECT

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+using namespace tarvo::web;
+
 // The protocol page's profile reports "TarvoForService" on every request the page causes;
 // other pages keep the engine's own user agent.
 class UserAgentTest : public QObject {

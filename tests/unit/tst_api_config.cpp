@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+using namespace tarvo::api;
+
 class ApiConfigTest : public QObject {
     Q_OBJECT
 
@@ -27,7 +29,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_api = std::make_unique<QApi>(tarvo::DeploymentSettings(), tarvo::DataFolder(dataRoot()), keyFile());
+        m_api = std::make_unique<QApi>(tarvo::api::DeploymentSettings(), tarvo::api::DataFolder(dataRoot()), keyFile());
     }
 
     void missingFilesReadAsTheirDefaults()
@@ -124,7 +126,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(keyFile()).constData(), &keyStat), 0);
         QCOMPARE(keyStat.st_mode & 0777, mode_t(0600));
 
-        const std::optional<tarvo::RememberedAccount> account = m_api->readRememberedAccount();
+        const std::optional<tarvo::api::RememberedAccount> account = m_api->readRememberedAccount();
         QVERIFY(account);
         QCOMPARE(account->rember, QStringLiteral("1"));
         QCOMPARE(account->autoLogin, QStringLiteral("0"));
@@ -132,7 +134,7 @@ private slots:
         QCOMPARE(account->password, password);
 
         // Another user's key cannot open it; the stored text is then all there is.
-        QApi stranger(tarvo::DeploymentSettings(), tarvo::DataFolder(dataRoot()),
+        QApi stranger(tarvo::api::DeploymentSettings(), tarvo::api::DataFolder(dataRoot()),
                       m_dir->filePath(QStringLiteral("other/password.key")));
         QVERIFY(stranger.readRememberedAccount()->password != password);
     }
@@ -220,7 +222,7 @@ private slots:
             "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
         const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
-        const tarvo::DeploymentSettings settings = tarvo::DeploymentSettings::load();
+        const tarvo::api::DeploymentSettings settings = tarvo::api::DeploymentSettings::load();
         QVERIFY(settings.isUsable());
         QCOMPARE(settings.serviceBaseUrl, QStringLiteral("http://127.0.0.1:8080/svc/"));
         QCOMPARE(settings.portalBaseUrl, QStringLiteral("http://127.0.0.1:8080/portal/"));
@@ -230,7 +232,7 @@ private slots:
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
 
-        const tarvo::DeploymentSettings missing = tarvo::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
+        const tarvo::api::DeploymentSettings missing = tarvo::api::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
         QVERIFY(!missing.isUsable());
         QVERIFY(missing.signKey.isEmpty());
     }

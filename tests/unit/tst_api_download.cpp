@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace tarvo::api;
+
 class ApiDownloadTest : public QObject {
     Q_OBJECT
 
@@ -27,8 +29,8 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_server = std::make_unique<ApiTestServer>();
         QVERIFY(m_server->start());
-        m_api = std::make_unique<QApi>(tarvo::DeploymentSettings(),
-                                       tarvo::DataFolder(m_dir->filePath(QStringLiteral("Data"))), QString());
+        m_api = std::make_unique<QApi>(tarvo::api::DeploymentSettings(),
+                                       tarvo::api::DataFolder(m_dir->filePath(QStringLiteral("Data"))), QString());
         m_api->setDownloadLimitMs(1000);
     }
 

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+using namespace tarvo::api;
+using namespace tarvo;
+
 class ApiPicturesTest : public QObject {
     Q_OBJECT
 

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace tarvo::api;
+
 using UrlBuilder = QString (QApi::*)() const;
 Q_DECLARE_METATYPE(UrlBuilder)
 
@@ -13,17 +15,17 @@ class ApiSigningTest : public QObject {
 private:
     static QApi apiWithKey(const QString &key)
     {
-        tarvo::DeploymentSettings settings;
+        tarvo::api::DeploymentSettings settings;
         settings.signKey = key;
         settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:1/");
         settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:2/");
-        return QApi(settings, tarvo::DataFolder(QDir::tempPath() + QStringLiteral("/unused")), QString());
+        return QApi(settings, tarvo::api::DataFolder(QDir::tempPath() + QStringLiteral("/unused")), QString());
     }
 
 private slots:
     void singleParameterWithEmptyKey()
     {
-        QCOMPARE(tarvo::signParams({{QStringLiteral("a"), QStringLiteral("1")}}, QString()),
+        QCOMPARE(tarvo::api::signParams({{QStringLiteral("a"), QStringLiteral("1")}}, QString()),
                  QStringLiteral("a=1&&sign=239ea966ba7d9d0eaca0f9b06a0196f7"));
     }
 

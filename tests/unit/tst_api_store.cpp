@@ -5,18 +5,21 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+using namespace tarvo::api;
+using namespace tarvo;
+
 class ApiStoreTest : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<tarvo::RecentPlayerStore> m_store;
+    std::unique_ptr<tarvo::api::RecentPlayerStore> m_store;
 
     QString dataRoot() const { return m_dir->filePath(QStringLiteral("Data")); }
 
-    static tarvo::RecentContact player(const QString &uid, const QString &avatarUrl = QString())
+    static tarvo::api::RecentContact player(const QString &uid, const QString &avatarUrl = QString())
     {
-        tarvo::RecentContact contact;
+        tarvo::api::RecentContact contact;
         contact.uid = uid;
         contact.productCode = QStringLiteral("g1");
         contact.channelCode = QStringLiteral("7");
@@ -60,7 +63,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<tarvo::RecentPlayerStore>(tarvo::DataFolder(dataRoot()), 127);
+        m_store = std::make_unique<tarvo::api::RecentPlayerStore>(tarvo::api::DataFolder(dataRoot()), 127);
     }
 
     void cleanup() { QSqlDatabase::removeDatabase(QStringLiteral("fixture")); }

@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+using namespace tarvo;
+
 using tarvo::base64Decode;
 using tarvo::base64Encode;
 

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <limits>
 
-using namespace Json;
+using namespace tarvo;
 
-Q_DECLARE_METATYPE(Json::Value)
+using namespace tarvo;
+using namespace tarvo::Json;
+
+Q_DECLARE_METATYPE(tarvo::Json::Value)
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/TarvoDesk_baseUi.h"
+#include "ui/TarvoDesk_baseUi.h"
 #include "platform/WindowMove.h"
 
 #include <QFrame>
@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+using namespace tarvo::platform;
+using namespace tarvo::ui;
 
 class WindowBaseTest : public QObject
 {
@@ -70,11 +73,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QList<QWidget *> moved;
-        platform::setWindowMoveHandler([&](QWidget *w) { moved << w; return true; });
+        tarvo::platform::setWindowMoveHandler([&](QWidget *w) { moved << w; return true; });
         QWidget *pressed = window.findChild<QWidget *>(target);
         QTest::mousePress(pressed, button, {}, pressed->rect().center());
         QTest::mouseRelease(pressed, button, {}, pressed->rect().center());
-        platform::setWindowMoveHandler({});
+        tarvo::platform::setWindowMoveHandler({});
 
         QCOMPARE(moved.size(), moves ? 1 : 0);
         if (moves)

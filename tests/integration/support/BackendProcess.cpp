@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using namespace tarvo;
+
 namespace {
 const QString backendDir = QStringLiteral(TARVO_SOURCE_DIR "/backend");
 }

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QtTest>
 
+using namespace tarvo::web;
+
 class QWebEnginePage;
 
 // Runs script in the page and waits for its result (an invalid QVariant after timeoutMs).

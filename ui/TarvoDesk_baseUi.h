@@ -4,6 +4,8 @@
 
 class QPropertyAnimation;
 
+namespace tarvo::ui {
+
 // Base of every window: frameless, translucent (each window paints its own shadowed
 // background), movable by a press anywhere that is not a child control, and able to fade in.
 class TarvoDesk_baseUi : public QDialog
@@ -25,5 +27,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QPropertyAnimation *fadeAnimation;
+    QPropertyAnimation *m_fadeAnimation;
 };
+
+} // namespace tarvo::ui

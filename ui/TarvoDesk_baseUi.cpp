@@ -1,13 +1,15 @@
-#include "app/TarvoDesk_baseUi.h"
+#include "ui/TarvoDesk_baseUi.h"
 
 #include "platform/WindowMove.h"
 
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 
+namespace tarvo::ui {
+
 TarvoDesk_baseUi::TarvoDesk_baseUi(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-    , fadeAnimation(new QPropertyAnimation(this, "windowOpacity", this))
+    , m_fadeAnimation(new QPropertyAnimation(this, "windowOpacity", this))
 {
     setWindowFlags(kWindowFlags);
     setAutoFillBackground(false);
@@ -17,12 +19,12 @@ TarvoDesk_baseUi::TarvoDesk_baseUi(QWidget *parent, Qt::WindowFlags flags)
 void TarvoDesk_baseUi::showFadeIn()
 {
     // One animation serves every showing; restarting it drops a visible window back to 0.
-    fadeAnimation->stop();
-    fadeAnimation->setDuration(kFadeInMs);
-    fadeAnimation->setStartValue(0.0);
-    fadeAnimation->setEndValue(1.0);
+    m_fadeAnimation->stop();
+    m_fadeAnimation->setDuration(kFadeInMs);
+    m_fadeAnimation->setStartValue(0.0);
+    m_fadeAnimation->setEndValue(1.0);
     setWindowOpacity(0.0);
-    fadeAnimation->start();
+    m_fadeAnimation->start();
     show();
 }
 
@@ -38,3 +40,5 @@ void TarvoDesk_baseUi::mousePressEvent(QMouseEvent *event)
     platform::startWindowMove(this);
     event->accept();
 }
+
+} // namespace tarvo::ui
