@@ -56,10 +56,9 @@ constexpr DefaultSetting defaultSettings[] = {
 
 QString accountLine(const RememberedAccount &account)
 {
-    return QStringLiteral("{\"rember\":") + quoted(account.rember)
-         + QStringLiteral(",\"autoLogin\":") + quoted(account.autoLogin)
-         + QStringLiteral(",\"username\":") + quoted(account.username)
-         + QStringLiteral(",\"password\":") + quoted(account.password) + QLatin1Char('}');
+    return QStringLiteral("{\"rember\":") + quoted(account.rember) + QStringLiteral(",\"autoLogin\":") +
+           quoted(account.autoLogin) + QStringLiteral(",\"username\":") + quoted(account.username) +
+           QStringLiteral(",\"password\":") + quoted(account.password) + QLatin1Char('}');
 }
 
 std::optional<RememberedAccount> parseAccountLine(const QString &text)

@@ -7,7 +7,7 @@ namespace tarvo::api {
 
 namespace {
 
-using IniValues = QHash<QString, QString>;   // "section/key" -> value
+using IniValues = QHash<QString, QString>; // "section/key" -> value
 
 // Keys and secrets are taken exactly as written after "=": QSettings would cut a value at ';',
 // split it at ',' and read backslashes as escapes, and a signing key holding one of those would

@@ -7,8 +7,8 @@ namespace tarvo::api {
 // What one installation is pointed at. The keys and secrets in here are never written to
 // the console or shown; the class deliberately offers no way to print itself.
 struct DeploymentSettings {
-    QString serviceBaseUrl;        // ends with "/"
-    QString portalBaseUrl;         // ends with "/"
+    QString serviceBaseUrl; // ends with "/"
+    QString portalBaseUrl;  // ends with "/"
     QString socketUrl;
     QString socketPort;
     QString signKey;

@@ -38,15 +38,14 @@ std::optional<QByteArray> readKeyFile(const QString &path)
 
 PasswordProtector::PasswordProtector(const QString &keyFile)
     : m_keyFile(keyFile)
-{
-}
+{}
 
 QString PasswordProtector::defaultKeyFile()
 {
     // The generic location follows XDG_CONFIG_HOME and does not depend on which of the two
     // programs asks, so the workstation always finds the same key.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-         + QStringLiteral("/TarvoDesk/password.key");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/TarvoDesk/password.key");
 }
 
 std::optional<QByteArray> PasswordProtector::loadKey(bool createWhenMissing) const

@@ -28,34 +28,66 @@ QApi::QApi(const DeploymentSettings &settings, const DataFolder &folder, const Q
     , m_protector(passwordKeyFile)
     , m_store(folder, getVersionNumber())
     , m_downloadLimitMs(defaultDownloadLimitMs)
-{
-}
+{}
 
-QString QApi::getCheckLoginUrl() const { return m_settings.serviceBaseUrl + getLoginPath(); }
+QString QApi::getCheckLoginUrl() const
+{
+    return m_settings.serviceBaseUrl + getLoginPath();
+}
 
 QString QApi::getLoginPageUrl() const
 {
     return m_settings.portalBaseUrl + QStringLiteral("login.html?token=") + m_token + QStringLiteral("&uid=") + m_uid;
 }
 
-QString QApi::getRegisterUrl() const { return m_settings.portalBaseUrl + QStringLiteral("register.html"); }
-QString QApi::getFindPasswordUrl() const { return m_settings.portalBaseUrl + QStringLiteral("base/findPwd"); }
-QString QApi::getVipUrl() const { return m_settings.portalBaseUrl + QStringLiteral("vip.html"); }
-QString QApi::getPointUrl() const { return m_settings.portalBaseUrl + QStringLiteral("point.html"); }
-QString QApi::getAgreementUrl() const { return m_settings.portalBaseUrl + QStringLiteral("argeement.html"); }
-QString QApi::getHelpUrl() const { return m_settings.portalBaseUrl + QStringLiteral("help.html"); }
+QString QApi::getRegisterUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("register.html");
+}
+QString QApi::getFindPasswordUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("base/findPwd");
+}
+QString QApi::getVipUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("vip.html");
+}
+QString QApi::getPointUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("point.html");
+}
+QString QApi::getAgreementUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("argeement.html");
+}
+QString QApi::getHelpUrl() const
+{
+    return m_settings.portalBaseUrl + QStringLiteral("help.html");
+}
 
 QString QApi::portalViewUrl(const char *path) const
 {
-    return m_settings.portalBaseUrl + QLatin1String(path) + QStringLiteral("?platform=1&uid=") + m_uid
-         + QStringLiteral("&token=") + m_token;
+    return m_settings.portalBaseUrl + QLatin1String(path) + QStringLiteral("?platform=1&uid=") + m_uid +
+           QStringLiteral("&token=") + m_token;
 }
 
-QString QApi::getJobOrderViewUrl() const { return portalViewUrl("client/serviceGongdan"); }
-QString QApi::getCheckViewUrl() const { return portalViewUrl("client/serviceCheck"); }
-QString QApi::getDataViewUrl() const { return portalViewUrl("client/serviceData"); }
+QString QApi::getJobOrderViewUrl() const
+{
+    return portalViewUrl("client/serviceGongdan");
+}
+QString QApi::getCheckViewUrl() const
+{
+    return portalViewUrl("client/serviceCheck");
+}
+QString QApi::getDataViewUrl() const
+{
+    return portalViewUrl("client/serviceData");
+}
 
-QString QApi::md5Hex(const QString &text) { return api::md5Hex(text); }
+QString QApi::md5Hex(const QString &text)
+{
+    return api::md5Hex(text);
+}
 
 QString QApi::signParams(const QMap<QString, QString> &parameters) const
 {
@@ -109,9 +141,10 @@ QString QApi::imageFileToBase64(const QString &path)
 QStringList QApi::getFontNames()
 {
     if (m_fontNames.isEmpty()) {
-        m_fontNames = {QStringLiteral("微软雅黑"), QStringLiteral("宋体"), QStringLiteral("新宋体"),
-                       QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New"),
-                       QStringLiteral("Verdana"), QStringLiteral("Geneva")};
+        m_fontNames = {QStringLiteral("微软雅黑"),        QStringLiteral("宋体"),
+                       QStringLiteral("新宋体"),          QStringLiteral("Arial"),
+                       QStringLiteral("Times New Roman"), QStringLiteral("Courier New"),
+                       QStringLiteral("Verdana"),         QStringLiteral("Geneva")};
     }
     return m_fontNames;
 }
@@ -119,7 +152,7 @@ QStringList QApi::getFontNames()
 QStringList QApi::getFontSizes()
 {
     if (m_fontSizes.isEmpty()) {
-        m_fontSizes = {QStringLiteral("9px"), QStringLiteral("12px"), QStringLiteral("14px"), QStringLiteral("16px"),
+        m_fontSizes = {QStringLiteral("9px"),  QStringLiteral("12px"), QStringLiteral("14px"), QStringLiteral("16px"),
                        QStringLiteral("18px"), QStringLiteral("20px"), QStringLiteral("24px"), QStringLiteral("30px")};
     }
     return m_fontSizes;
@@ -164,8 +197,14 @@ QString QApi::readToolsSize() const
     return readTextFile(m_folder.toolsSizeFile()).value_or(QString());
 }
 
-int QApi::getToolsWidth() const { return toolsSizeMember(readToolsSize(), "width"); }
-int QApi::getToolsHeight() const { return toolsSizeMember(readToolsSize(), "height"); }
+int QApi::getToolsWidth() const
+{
+    return toolsSizeMember(readToolsSize(), "width");
+}
+int QApi::getToolsHeight() const
+{
+    return toolsSizeMember(readToolsSize(), "height");
+}
 
 bool QApi::saveToolsSize(int width, int height) const
 {

@@ -24,10 +24,8 @@ public:
     // Created on first use from TarvoDesk.ini and the "Data" folder; kept for the process.
     static QApi *instance();
 
-    explicit QApi(const DeploymentSettings &settings,
-                  const DataFolder &folder = DataFolder(),
-                  const QString &passwordKeyFile = PasswordProtector::defaultKeyFile(),
-                  QObject *parent = nullptr);
+    explicit QApi(const DeploymentSettings &settings, const DataFolder &folder = DataFolder(),
+                  const QString &passwordKeyFile = PasswordProtector::defaultKeyFile(), QObject *parent = nullptr);
 
     // Real-time service address from the login answer; assigned by the main window.
     QString socketHost;

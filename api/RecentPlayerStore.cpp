@@ -72,8 +72,7 @@ QString columnText(const QSqlQuery &query, int column)
 RecentPlayerStore::RecentPlayerStore(const DataFolder &folder, int versionNumber)
     : m_folder(folder)
     , m_versionNumber(versionNumber)
-{
-}
+{}
 
 void RecentPlayerStore::resetStoreIfNeeded()
 {
@@ -102,10 +101,9 @@ bool RecentPlayerStore::addRecentPlayer(const QString &agentUid, const RecentCon
     query.exec(QString::fromLatin1(createTableSql)); // fails harmlessly once the table exists
     query.prepare(QString::fromLatin1(insertSql));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    for (const QString &value : {contact.uid, agentUid, contact.productCode, contact.channelCode,
-                                 contact.avatarUrl, now, friendType, contact.userRoleName,
-                                 contact.channelName, contact.userRoleServer, contact.productName,
-                                 contact.deviceId})
+    for (const QString &value :
+         {contact.uid, agentUid, contact.productCode, contact.channelCode, contact.avatarUrl, now, friendType,
+          contact.userRoleName, contact.channelName, contact.userRoleServer, contact.productName, contact.deviceId})
         query.addBindValue(value.isNull() ? QString(QLatin1String("")) : value);
     // A uid stored before violates the unique constraint; its first row stays as it was.
     query.exec();

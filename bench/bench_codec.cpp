@@ -38,16 +38,22 @@ Json::Object makePayload(std::size_t targetBytes)
     std::size_t approx = 0;
     for (int i = 0; approx < targetBytes; ++i) {
         Json::Object player;
-        player << "uid" << ("1001___" + std::to_string(20 + i % 7) + "___" + std::to_string(900000 + i))
-               << "nickName" << ("玩家_" + std::to_string(i) + "号") << "vipLevel" << (i % 15)
-               << "serverName" << "星河纪元 一区" << "online" << (i % 3 != 0) << "payTotal" << (i * 12.5)
-               << "lastLogin" << (1700000000 + i * 37) << "device" << (Json::Object() << "os" << "Android 13" << "model" << "Pixel 7");
+        player << "uid" << ("1001___" + std::to_string(20 + i % 7) + "___" + std::to_string(900000 + i)) << "nickName"
+               << ("玩家_" + std::to_string(i) + "号") << "vipLevel" << (i % 15) << "serverName"
+               << "星河纪元 一区"
+               << "online" << (i % 3 != 0) << "payTotal" << (i * 12.5) << "lastLogin" << (1700000000 + i * 37)
+               << "device"
+               << (Json::Object() << "os"
+                                  << "Android 13"
+                                  << "model"
+                                  << "Pixel 7");
         Json::Array messages;
         for (int m = 0; m < 6; ++m) {
             const char *line = kLines[(i + m) % 5];
-            messages << (Json::Object() << "md5Key" << "5d41402abc4b2a76b9719d911017c592" << "showType" << 1
-                                        << "sendTime" << (1700000000 + i * 60 + m) << "fromUid" << (m % 2 ? "kf_wang01" : "player")
-                                        << "message" << line << "read" << (m < 4));
+            messages << (Json::Object() << "md5Key"
+                                        << "5d41402abc4b2a76b9719d911017c592"
+                                        << "showType" << 1 << "sendTime" << (1700000000 + i * 60 + m) << "fromUid"
+                                        << (m % 2 ? "kf_wang01" : "player") << "message" << line << "read" << (m < 4));
             approx += 160 + std::strlen(line);
         }
         player << "messages" << std::move(messages) << "tags" << Json::Array{"VIP", "退款", 3.25, Json::Null{}};
@@ -55,7 +61,8 @@ Json::Object makePayload(std::size_t targetBytes)
         approx += 330;
     }
     Json::Object payload;
-    payload << "result" << true << "data" << (Json::Object() << "total" << sessions.size() << "sessions" << std::move(sessions));
+    payload << "result" << true << "data"
+            << (Json::Object() << "total" << sessions.size() << "sessions" << std::move(sessions));
     return payload;
 }
 
@@ -73,7 +80,7 @@ double bestSeconds(int rounds, const std::function<void()> &work)
     return best;
 }
 
-volatile std::size_t sink;  // keeps results alive so the work is not optimised away
+volatile std::size_t sink; // keeps results alive so the work is not optimised away
 
 void report(const char *what, std::size_t bytes, double ours, const char *otherName, double other)
 {
@@ -98,8 +105,8 @@ int main(int argc, char **argv)
 
     // Every reader must take the text for the comparison to mean anything.
     Json::Object check;
-    if (!check.parse(text) || check.write() != text || QJsonDocument::fromJson(qtText).isNull()
-        || nlohmann::json::parse(text, nullptr, false).is_discarded()) {
+    if (!check.parse(text) || check.write() != text || QJsonDocument::fromJson(qtText).isNull() ||
+        nlohmann::json::parse(text, nullptr, false).is_discarded()) {
         std::fprintf(stderr, "payload not read back by every reader\n");
         return 1;
     }

@@ -30,7 +30,7 @@ struct DecodeTable {
     constexpr DecodeTable()
     {
         for (auto &c : classes)
-            c = kInvalid;  // bytes of 128 and above stay invalid
+            c = kInvalid; // bytes of 128 and above stay invalid
         for (int i = 0; i < 64; ++i)
             classes[std::uint8_t(kAlphabet[i])] = std::uint8_t(i);
         for (char c : {'\t', ' ', '\n', '\r', '-'})
@@ -42,7 +42,10 @@ struct DecodeTable {
 constexpr PairTable kPairs;
 constexpr DecodeTable kDecode;
 
-std::size_t encodedSize(std::size_t n) { return (n + 2) / 3 * 4; }
+std::size_t encodedSize(std::size_t n)
+{
+    return (n + 2) / 3 * 4;
+}
 
 void encodeInto(const unsigned char *in, std::size_t n, char *out)
 {
@@ -80,8 +83,8 @@ std::ptrdiff_t decodeInto(const unsigned char *in, std::size_t n, char *out)
     const std::uint8_t *table = kDecode.classes.data();
     char *const start = out;
     std::size_t i = 0;
-    unsigned p = 0;      // position within the group of four
-    unsigned kept = 0;   // value of the previous character
+    unsigned p = 0;    // position within the group of four
+    unsigned kept = 0; // value of the previous character
     while (i < n) {
         // Whole groups of alphabet characters are the common case: take them four at a time.
         if (p == 0) {
@@ -106,19 +109,26 @@ std::ptrdiff_t decodeInto(const unsigned char *in, std::size_t n, char *out)
         if (v == kPad) {
             if (p < 2)
                 return -1;
-            return out - start;  // padding ends the text; what follows is not read
+            return out - start; // padding ends the text; what follows is not read
         }
         switch (p) {
-        case 1: *out++ = char(kept << 2 | v >> 4); break;
-        case 2: *out++ = char(kept << 4 | v >> 2); break;
-        case 3: *out++ = char(kept << 6 | v); break;
-        default: break;
+        case 1:
+            *out++ = char(kept << 2 | v >> 4);
+            break;
+        case 2:
+            *out++ = char(kept << 4 | v >> 2);
+            break;
+        case 3:
+            *out++ = char(kept << 6 | v);
+            break;
+        default:
+            break;
         }
         kept = v;
         p = (p + 1) & 3;
     }
     if (p != 0)
-        return -1;  // cut off inside a group
+        return -1; // cut off inside a group
     return out - start;
 }
 
@@ -166,7 +176,8 @@ std::string base64EncodeString(std::string_view bytes)
 std::optional<std::string> base64DecodeString(std::string_view text)
 {
     std::string bytes(text.size() / 4 * 3 + 3, '\0');
-    const std::ptrdiff_t written = decodeInto(reinterpret_cast<const unsigned char *>(text.data()), text.size(), bytes.data());
+    const std::ptrdiff_t written =
+        decodeInto(reinterpret_cast<const unsigned char *>(text.data()), text.size(), bytes.data());
     if (written < 0)
         return std::nullopt;
     bytes.resize(std::size_t(written));

@@ -42,8 +42,8 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <new>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,24 +62,64 @@ inline constexpr int kMaxDepth = 512;
 
 class Value {
 public:
-    enum class Kind : unsigned char { Number = 0, String = 1, Boolean = 2, Null = 3, Array = 4, Object = 5, Invalid = 6 };
+    enum class Kind : unsigned char {
+        Number = 0,
+        String = 1,
+        Boolean = 2,
+        Null = 3,
+        Array = 4,
+        Object = 5,
+        Invalid = 6
+    };
 
-    Value() noexcept : m_kind(Kind::Invalid) {}
-    Value(double n) noexcept : m_kind(Kind::Number) { m_number = n; }
-    Value(int n) noexcept : Value(static_cast<double>(n)) {}
-    Value(unsigned n) noexcept : Value(static_cast<double>(n)) {}
-    Value(long n) noexcept : Value(static_cast<double>(n)) {}
-    Value(unsigned long n) noexcept : Value(static_cast<double>(n)) {}
-    Value(long long n) noexcept : Value(static_cast<double>(n)) {}
-    Value(unsigned long long n) noexcept : Value(static_cast<double>(n)) {}
-    Value(bool b) noexcept : m_kind(Kind::Boolean) { m_boolean = b; }
-    Value(Null) noexcept : m_kind(Kind::Null) {}
-    Value(std::nullptr_t) noexcept : m_kind(Kind::Null) {}  // would otherwise pick const char*
-    Value(const char *s);                                    // a null pointer gives null
-    Value(std::string s) noexcept : m_kind(Kind::String) { new (&m_string) std::string(std::move(s)); }
-    Value(std::string_view s) : Value(std::string(s)) {}
-    Value(const QString &s);                                 // stored as UTF-8
-    Value(const QByteArray &bytes);                          // the bytes as they are (e.g. Base64)
+    Value() noexcept
+        : m_kind(Kind::Invalid)
+    {}
+    Value(double n) noexcept
+        : m_kind(Kind::Number)
+    {
+        m_number = n;
+    }
+    Value(int n) noexcept
+        : Value(static_cast<double>(n))
+    {}
+    Value(unsigned n) noexcept
+        : Value(static_cast<double>(n))
+    {}
+    Value(long n) noexcept
+        : Value(static_cast<double>(n))
+    {}
+    Value(unsigned long n) noexcept
+        : Value(static_cast<double>(n))
+    {}
+    Value(long long n) noexcept
+        : Value(static_cast<double>(n))
+    {}
+    Value(unsigned long long n) noexcept
+        : Value(static_cast<double>(n))
+    {}
+    Value(bool b) noexcept
+        : m_kind(Kind::Boolean)
+    {
+        m_boolean = b;
+    }
+    Value(Null) noexcept
+        : m_kind(Kind::Null)
+    {}
+    Value(std::nullptr_t) noexcept
+        : m_kind(Kind::Null)
+    {}                    // would otherwise pick const char*
+    Value(const char *s); // a null pointer gives null
+    Value(std::string s) noexcept
+        : m_kind(Kind::String)
+    {
+        new (&m_string) std::string(std::move(s));
+    }
+    Value(std::string_view s)
+        : Value(std::string(s))
+    {}
+    Value(const QString &s);        // stored as UTF-8
+    Value(const QByteArray &bytes); // the bytes as they are (e.g. Base64)
     Value(const Array &a);
     Value(Array &&a);
     Value(const Object &o);
@@ -93,13 +133,16 @@ public:
 
     Kind kind() const noexcept { return m_kind; }
     bool isValid() const noexcept { return m_kind != Kind::Invalid; }
-    template <class T> bool is() const noexcept;
-    template <class T> const T &get() const;
-    template <class T> T &get();
+    template <class T>
+    bool is() const noexcept;
+    template <class T>
+    const T &get() const;
+    template <class T>
+    T &get();
 
-    void reset() noexcept;                 // back to invalid
-    bool parse(std::string_view text);     // reads one value of any kind
-    std::string write() const;             // the value's text with the top-level last-comma rule
+    void reset() noexcept;             // back to invalid
+    bool parse(std::string_view text); // reads one value of any kind
+    std::string write() const;         // the value's text with the top-level last-comma rule
 
 private:
     friend class Reader;
@@ -118,7 +161,9 @@ public:
     using const_iterator = std::vector<Value>::const_iterator;
 
     Array() = default;
-    Array(std::initializer_list<Value> values) : m_values(values) {}
+    Array(std::initializer_list<Value> values)
+        : m_values(values)
+    {}
 
     bool parse(std::string_view text);
     std::size_t size() const noexcept { return m_values.size(); }
@@ -126,12 +171,22 @@ public:
     void clear() noexcept { m_values.clear(); }
     void reserve(std::size_t n) { m_values.reserve(n); }
 
-    template <class T> bool has(std::size_t i) const noexcept { return i < m_values.size() && m_values[i].is<T>(); }
-    template <class T> const T &get(std::size_t i) const;
-    template <class T> T &get(std::size_t i);
-    const Value &at(std::size_t i) const;  // an invalid value when out of range
+    template <class T>
+    bool has(std::size_t i) const noexcept
+    {
+        return i < m_values.size() && m_values[i].is<T>();
+    }
+    template <class T>
+    const T &get(std::size_t i) const;
+    template <class T>
+    T &get(std::size_t i);
+    const Value &at(std::size_t i) const; // an invalid value when out of range
 
-    Array &operator<<(Value v) { m_values.push_back(std::move(v)); return *this; }
+    Array &operator<<(Value v)
+    {
+        m_values.push_back(std::move(v));
+        return *this;
+    }
     void push_back(Value v) { m_values.push_back(std::move(v)); }
 
     const_iterator begin() const noexcept { return m_values.begin(); }
@@ -151,9 +206,12 @@ public:
 
     bool parse(std::string_view text);
 
-    template <class T> bool has(const std::string &key) const;
-    template <class T> const T &get(const std::string &key) const;
-    template <class T> T &get(const std::string &key);
+    template <class T>
+    bool has(const std::string &key) const;
+    template <class T>
+    const T &get(const std::string &key) const;
+    template <class T>
+    T &get(const std::string &key);
     bool contains(const std::string &key) const { return m_members.find(key) != m_members.end(); }
     const Value *find(const std::string &key) const;
 
@@ -165,7 +223,12 @@ public:
 
     std::size_t size() const noexcept { return m_members.size(); }
     bool empty() const noexcept { return m_members.empty(); }
-    void clear() noexcept { m_members.clear(); m_pendingKey.clear(); m_hasPendingKey = false; }
+    void clear() noexcept
+    {
+        m_members.clear();
+        m_pendingKey.clear();
+        m_hasPendingKey = false;
+    }
     const Members &members() const noexcept { return m_members; }
 
     std::string write() const;
@@ -180,52 +243,140 @@ private:
 // ---- typed access ---------------------------------------------------------------------------
 
 namespace detail {
-template <class T> const T &emptyDefault() { static const T value{}; return value; }
+template <class T>
+const T &emptyDefault()
+{
+    static const T value{};
+    return value;
+}
 // Writes through a violated precondition land here and are dropped on the next use.
-template <class T> T &scratch() { static thread_local T value; value = T{}; return value; }
+template <class T>
+T &scratch()
+{
+    static thread_local T value;
+    value = T{};
+    return value;
+}
+} // namespace detail
+
+template <>
+inline bool Value::is<Number>() const noexcept
+{
+    return m_kind == Kind::Number;
+}
+template <>
+inline bool Value::is<String>() const noexcept
+{
+    return m_kind == Kind::String;
+}
+template <>
+inline bool Value::is<Boolean>() const noexcept
+{
+    return m_kind == Kind::Boolean;
+}
+template <>
+inline bool Value::is<Null>() const noexcept
+{
+    return m_kind == Kind::Null;
+}
+template <>
+inline bool Value::is<Array>() const noexcept
+{
+    return m_kind == Kind::Array;
+}
+template <>
+inline bool Value::is<Object>() const noexcept
+{
+    return m_kind == Kind::Object;
 }
 
-template <> inline bool Value::is<Number>() const noexcept { return m_kind == Kind::Number; }
-template <> inline bool Value::is<String>() const noexcept { return m_kind == Kind::String; }
-template <> inline bool Value::is<Boolean>() const noexcept { return m_kind == Kind::Boolean; }
-template <> inline bool Value::is<Null>() const noexcept { return m_kind == Kind::Null; }
-template <> inline bool Value::is<Array>() const noexcept { return m_kind == Kind::Array; }
-template <> inline bool Value::is<Object>() const noexcept { return m_kind == Kind::Object; }
+template <>
+inline const Number &Value::get<Number>() const
+{
+    return is<Number>() ? m_number : detail::emptyDefault<Number>();
+}
+template <>
+inline const String &Value::get<String>() const
+{
+    return is<String>() ? m_string : detail::emptyDefault<String>();
+}
+template <>
+inline const Boolean &Value::get<Boolean>() const
+{
+    return is<Boolean>() ? m_boolean : detail::emptyDefault<Boolean>();
+}
+template <>
+inline const Null &Value::get<Null>() const
+{
+    return detail::emptyDefault<Null>();
+}
+template <>
+inline const Array &Value::get<Array>() const
+{
+    return is<Array>() ? *m_array : detail::emptyDefault<Array>();
+}
+template <>
+inline const Object &Value::get<Object>() const
+{
+    return is<Object>() ? *m_object : detail::emptyDefault<Object>();
+}
 
-template <> inline const Number &Value::get<Number>() const { return is<Number>() ? m_number : detail::emptyDefault<Number>(); }
-template <> inline const String &Value::get<String>() const { return is<String>() ? m_string : detail::emptyDefault<String>(); }
-template <> inline const Boolean &Value::get<Boolean>() const { return is<Boolean>() ? m_boolean : detail::emptyDefault<Boolean>(); }
-template <> inline const Null &Value::get<Null>() const { return detail::emptyDefault<Null>(); }
-template <> inline const Array &Value::get<Array>() const { return is<Array>() ? *m_array : detail::emptyDefault<Array>(); }
-template <> inline const Object &Value::get<Object>() const { return is<Object>() ? *m_object : detail::emptyDefault<Object>(); }
+template <>
+inline Number &Value::get<Number>()
+{
+    return is<Number>() ? m_number : detail::scratch<Number>();
+}
+template <>
+inline String &Value::get<String>()
+{
+    return is<String>() ? m_string : detail::scratch<String>();
+}
+template <>
+inline Boolean &Value::get<Boolean>()
+{
+    return is<Boolean>() ? m_boolean : detail::scratch<Boolean>();
+}
+template <>
+inline Null &Value::get<Null>()
+{
+    return detail::scratch<Null>();
+}
+template <>
+inline Array &Value::get<Array>()
+{
+    return is<Array>() ? *m_array : detail::scratch<Array>();
+}
+template <>
+inline Object &Value::get<Object>()
+{
+    return is<Object>() ? *m_object : detail::scratch<Object>();
+}
 
-template <> inline Number &Value::get<Number>() { return is<Number>() ? m_number : detail::scratch<Number>(); }
-template <> inline String &Value::get<String>() { return is<String>() ? m_string : detail::scratch<String>(); }
-template <> inline Boolean &Value::get<Boolean>() { return is<Boolean>() ? m_boolean : detail::scratch<Boolean>(); }
-template <> inline Null &Value::get<Null>() { return detail::scratch<Null>(); }
-template <> inline Array &Value::get<Array>() { return is<Array>() ? *m_array : detail::scratch<Array>(); }
-template <> inline Object &Value::get<Object>() { return is<Object>() ? *m_object : detail::scratch<Object>(); }
-
-template <class T> const T &Array::get(std::size_t i) const
+template <class T>
+const T &Array::get(std::size_t i) const
 {
     return i < m_values.size() ? m_values[i].get<T>() : detail::emptyDefault<T>();
 }
-template <class T> T &Array::get(std::size_t i)
+template <class T>
+T &Array::get(std::size_t i)
 {
     return i < m_values.size() ? m_values[i].get<T>() : detail::scratch<T>();
 }
 
-template <class T> bool Object::has(const std::string &key) const
+template <class T>
+bool Object::has(const std::string &key) const
 {
     const Value *v = find(key);
     return v && v->is<T>();
 }
-template <class T> const T &Object::get(const std::string &key) const
+template <class T>
+const T &Object::get(const std::string &key) const
 {
     const Value *v = find(key);
     return v ? v->get<T>() : detail::emptyDefault<T>();
 }
-template <class T> T &Object::get(const std::string &key)
+template <class T>
+T &Object::get(const std::string &key)
 {
     auto it = m_members.find(key);
     return it != m_members.end() ? it->second.get<T>() : detail::scratch<T>();
@@ -235,11 +386,26 @@ template <class T> T &Object::get(const std::string &key)
 
 std::string formatNumber(double n);
 
-inline QString qstr(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-inline QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-inline QString qstr(const char *s) { return QString::fromUtf8(s); }
-inline std::string utf8(const QString &s) { return s.toStdString(); }
-inline std::string_view view(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+inline QString qstr(const std::string &s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+inline QString qstr(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+inline QString qstr(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+inline std::string utf8(const QString &s)
+{
+    return s.toStdString();
+}
+inline std::string_view view(const QByteArray &bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
 
 QString text(const Object &object, const std::string &key, const QString &fallback = {});
 double number(const Object &object, const std::string &key, double fallback = 0);

@@ -11,17 +11,17 @@ namespace tarvo::Json {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::string_view text)
+        : pos_(text.data())
+        , end_(text.data() + text.size())
+    {}
 
     bool readValue(Value &value);
     bool readArray(Array &array);
     bool readObject(Object &object);
 
 private:
-    static bool isSpace(char c)
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
     void skipSpace()
     {
         while (pos_ != end_ && isSpace(*pos_))
@@ -130,16 +130,29 @@ bool Reader::readEscape(char quote, std::string &out)
         return false;
     const char c = *pos_++;
     switch (c) {
-    case '/': case '\\': out.push_back(c); return true;
-    case 'b': out.push_back('\b'); return true;
-    case 'f': out.push_back('\f'); return true;
-    case 'n': out.push_back('\n'); return true;
-    case 'r': out.push_back('\r'); return true;
-    case 't': out.push_back('\t'); return true;
+    case '/':
+    case '\\':
+        out.push_back(c);
+        return true;
+    case 'b':
+        out.push_back('\b');
+        return true;
+    case 'f':
+        out.push_back('\f');
+        return true;
+    case 'n':
+        out.push_back('\n');
+        return true;
+    case 'r':
+        out.push_back('\r');
+        return true;
+    case 't':
+        out.push_back('\t');
+        return true;
     case 'u': {
         const int unit = readHex4(pos_, end_);
         if (unit < 0)
-            break;  // not an escape after all: kept as written
+            break; // not an escape after all: kept as written
         pos_ += 4;
         if (unit >= 0xD800 && unit <= 0xDBFF && end_ - pos_ >= 6 && pos_[0] == '\\' && pos_[1] == 'u') {
             const int low = readHex4(pos_ + 2, end_);
@@ -182,7 +195,7 @@ bool Reader::readString(std::string &out)
             ++pos_;
         out.append(run, std::size_t(pos_ - run));
         if (pos_ == end_)
-            return false;  // the text ended before the closing quote
+            return false; // the text ended before the closing quote
         if (*pos_++ == quote)
             return true;
         if (!readEscape(quote, out))
@@ -190,7 +203,10 @@ bool Reader::readString(std::string &out)
     }
 }
 
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+static bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The power of ten of the first significant digit, plus one; positive means the magnitude is at
 // least 1. Saturates long before overflow, the exponent of real input being short.
@@ -303,7 +319,7 @@ bool Reader::readValue(Value &value)
         return false;
     }
     if (!atChar('{'))
-        return false;  // white space and comments are already behind us
+        return false; // white space and comments are already behind us
     value.m_object = new Object;
     value.m_kind = Value::Kind::Object;
     if (readObject(*value.m_object))
@@ -355,7 +371,7 @@ bool Reader::readObject(Object &object)
         }
         Value member;
         if (!readValue(member))
-            break;  // the member is dropped and the object must close
+            break; // the member is dropped and the object must close
         members.insert_or_assign(members.end(), std::move(key), std::move(member));
     } while (match(','));
     --depth_;

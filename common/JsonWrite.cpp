@@ -32,11 +32,16 @@ std::size_t formatNumberInto(double n, char (&buffer)[32])
 }
 
 // Every entry ends ",\n"; the last one of a list, and the whole text, get a space instead.
-void replaceLastComma(std::string &out) { out[out.size() - 2] = ' '; }
+void replaceLastComma(std::string &out)
+{
+    out[out.size() - 2] = ' ';
+}
 
 class Writer {
 public:
-    explicit Writer(std::string &out) : out_(out) {}
+    explicit Writer(std::string &out)
+        : out_(out)
+    {}
 
     void writeEntry(const Value &value, int depth, const std::string *key)
     {
@@ -54,13 +59,17 @@ private:
     void writeValue(const Value &value, int depth)
     {
         switch (value.kind()) {
-        case Value::Kind::Number: writeNumber(value.get<Number>()); break;
+        case Value::Kind::Number:
+            writeNumber(value.get<Number>());
+            break;
         case Value::Kind::String:
             out_.push_back('"');
             writeEscaped(value.get<String>());
             out_.push_back('"');
             break;
-        case Value::Kind::Boolean: value.get<Boolean>() ? out_.append("true", 4) : out_.append("false", 5); break;
+        case Value::Kind::Boolean:
+            value.get<Boolean>() ? out_.append("true", 4) : out_.append("false", 5);
+            break;
         case Value::Kind::Array: {
             const Array &array = value.get<Array>();
             out_.append("[\n", 2);
@@ -78,7 +87,9 @@ private:
             break;
         }
         case Value::Kind::Null:
-        case Value::Kind::Invalid: out_.append("null", 4); break;
+        case Value::Kind::Invalid:
+            out_.append("null", 4);
+            break;
         }
     }
 
@@ -111,14 +122,30 @@ private:
                 break;
             const unsigned char c = static_cast<unsigned char>(*p++);
             switch (c) {
-            case '"': out_.append("\\\"", 2); break;
-            case '\\': out_.append("\\\\", 2); break;
-            case '/': out_.append("\\/", 2); break;
-            case '\b': out_.append("\\b", 2); break;
-            case '\f': out_.append("\\f", 2); break;
-            case '\n': out_.append("\\n", 2); break;
-            case '\r': out_.append("\\r", 2); break;
-            case '\t': out_.append("\\t", 2); break;
+            case '"':
+                out_.append("\\\"", 2);
+                break;
+            case '\\':
+                out_.append("\\\\", 2);
+                break;
+            case '/':
+                out_.append("\\/", 2);
+                break;
+            case '\b':
+                out_.append("\\b", 2);
+                break;
+            case '\f':
+                out_.append("\\f", 2);
+                break;
+            case '\n':
+                out_.append("\\n", 2);
+                break;
+            case '\r':
+                out_.append("\\r", 2);
+                break;
+            case '\t':
+                out_.append("\\t", 2);
+                break;
             default: {
                 const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
                 out_.append(escaped, 6);
@@ -134,7 +161,8 @@ private:
 
 // Growing a megabyte text by doubling costs more in copies and fresh pages than the writing
 // itself. A buffer kept per thread grows once; each result is then one exact copy of it.
-template <class Fill> std::string writeBuffered(Fill &&fill)
+template <class Fill>
+std::string writeBuffered(Fill &&fill)
 {
     constexpr std::size_t kKeptCapacity = std::size_t(8) << 20;
     static thread_local std::string buffer;

@@ -1,2 +1,4 @@
 // The resource tree is compiled into this library; nothing else lives here.
-namespace tarvo { int resourcesLinked = 1; }
+namespace tarvo {
+int resourcesLinked = 1;
+}

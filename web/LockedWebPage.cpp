@@ -2,9 +2,13 @@
 
 namespace tarvo::web {
 
-LockedWebPage::LockedWebPage(QObject *parent) : QWebEnginePage(parent) {}
+LockedWebPage::LockedWebPage(QObject *parent)
+    : QWebEnginePage(parent)
+{}
 
-LockedWebPage::LockedWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {}
+LockedWebPage::LockedWebPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+{}
 
 bool LockedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {

@@ -20,8 +20,8 @@ bool NavigationLock::allows(const QUrl &url) const
         return false;
     if (m_base.isEmpty())
         return url.scheme() == QLatin1String("qrc");
-    if (url.scheme() != m_base.scheme() || url.host() != m_base.host()
-        || url.port(-1) != m_base.port(-1) || !url.userInfo().isEmpty())
+    if (url.scheme() != m_base.scheme() || url.host() != m_base.host() || url.port(-1) != m_base.port(-1) ||
+        !url.userInfo().isEmpty())
         return false;
     // Compare decoded, normalised paths so that "%2e%2e" or "a/../" cannot step outside.
     const QString basePath = m_base.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyDecoded);

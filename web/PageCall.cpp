@@ -7,7 +7,9 @@
 
 namespace tarvo::web {
 
-PageCall::PageCall(QString functionName) : m_name(std::move(functionName)) {}
+PageCall::PageCall(QString functionName)
+    : m_name(std::move(functionName))
+{}
 
 PageCall &PageCall::plain(const QString &value)
 {
@@ -61,8 +63,7 @@ PageCall &PageCall::jsonText(std::string_view writerTextUtf8)
 
 bool PageCall::isValid() const
 {
-    static const QRegularExpression name(
-        QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*$"));
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*$"));
     return name.match(m_name).hasMatch();
 }
 

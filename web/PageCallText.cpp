@@ -8,10 +8,10 @@ namespace {
 
 bool needsUnicodeEscape(char16_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f)     // control characters, C1 line breaks (U+0085)
-        || c == 0x2028 || c == 0x2029                // script line terminators
-        || (c >= 0xd800 && c <= 0xdfff)              // surrogates: escaped halves rebuild the same text
-        || c == 0xfeff;
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) // control characters, C1 line breaks (U+0085)
+           || c == 0x2028 || c == 0x2029        // script line terminators
+           || (c >= 0xd800 && c <= 0xdfff)      // surrogates: escaped halves rebuild the same text
+           || c == 0xfeff;
 }
 
 void appendUnicodeEscape(QString &out, char16_t c)
@@ -29,13 +29,27 @@ QString escapeScriptLiteral(QStringView text)
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
         switch (c) {
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\'': out += QStringLiteral("\\'"); break;
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        case u'<': out += QStringLiteral("\\x3c"); break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\'':
+            out += QStringLiteral("\\'");
+            break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        case u'<':
+            out += QStringLiteral("\\x3c");
+            break;
         default:
             if (needsUnicodeEscape(c))
                 appendUnicodeEscape(out, c);

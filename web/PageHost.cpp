@@ -26,9 +26,12 @@ namespace {
 LockedWebPage *newPage(PageHost::Kind kind, QObject *parent)
 {
     switch (kind) {
-    case PageHost::Kind::Protocol: return new QtWebViewForUA(parent);
-    case PageHost::Kind::Chat: return new QMyWebPage(parent);
-    case PageHost::Kind::Default: break;
+    case PageHost::Kind::Protocol:
+        return new QtWebViewForUA(parent);
+    case PageHost::Kind::Chat:
+        return new QMyWebPage(parent);
+    case PageHost::Kind::Default:
+        break;
     }
     return new LockedWebPage(parent);
 }
@@ -54,9 +57,9 @@ bool readFields(const QString &fieldsJson, FormFields *fields)
 } // namespace
 
 PageHost::PageHost(QWidget *parent, Kind kind)
-    : m_view(new QWebEngineView(parent)),
-      m_channel(new QWebChannel(this)),
-      m_hostChannel(new PageHostChannel(this))
+    : m_view(new QWebEngineView(parent))
+    , m_channel(new QWebChannel(this))
+    , m_hostChannel(new PageHostChannel(this))
 {
     setParent(m_view);
     m_view->setObjectName(QStringLiteral("webView"));
@@ -87,7 +90,7 @@ void PageHost::attachPage(LockedWebPage *page)
     applySettings();
     if (m_workView)
         page->scripts().insert(workViewChannelScript());
-    onLoadStarted();    // whatever the old page had shown is gone
+    onLoadStarted(); // whatever the old page had shown is gone
     if (old) {
         disconnect(old, nullptr, this, nullptr);
         old->setWebChannel(nullptr);
@@ -185,8 +188,8 @@ void PageHost::keepReadyIfDocumentStayed()
     const QString token = m_readyToken;
     m_page->runJavaScript(QStringLiteral("String(window.__tarvoChannelStarted || '')"),
                           [self, page, loads, token](const QVariant &shown) {
-                              if (!self || !page || page != self->m_page || loads != self->m_loadsStarted
-                                  || page->isLoading() || self->m_connected || shown.toString() != token)
+                              if (!self || !page || page != self->m_page || loads != self->m_loadsStarted ||
+                                  page->isLoading() || self->m_connected || shown.toString() != token)
                                   return;
                               self->m_connectedToken = token;
                               self->m_connected = true;

@@ -32,13 +32,13 @@ class PageHost : public QObject, public PageSink {
     Q_OBJECT
 public:
     enum class Kind {
-        Default,    // the engine's page with our navigation lock
-        Protocol,   // QtWebViewForUA: every request carries the product's user agent
-        Chat,       // QMyWebPage: confirm and prompt return at once
+        Default,  // the engine's page with our navigation lock
+        Protocol, // QtWebViewForUA: every request carries the product's user agent
+        Chat,     // QMyWebPage: confirm and prompt return at once
     };
 
-    static const char *const bridgeName;    // "mainWindowObject"
-    static const char *const hostName;      // "tarvoPageHost"
+    static const char *const bridgeName; // "mainWindowObject"
+    static const char *const hostName;   // "tarvoPageHost"
 
     // The view is created as a child of parent and is named "webView"; this host lives as long
     // as the view.
@@ -57,7 +57,7 @@ public:
     void publish(QObject *bridge);
     QObject *bridge() const { return m_bridge; }
 
-    void setRemoteAccess(bool on);                // local content may reach remote URLs
+    void setRemoteAccess(bool on); // local content may reach remote URLs
     void setNavigationLock(const NavigationLock &lock);
     // Work view: the page comes from the web portal and may navigate only within portalBase. The
     // host injects the channel connection, since portal pages lack our shared page script. The
@@ -107,9 +107,9 @@ private:
     bool m_connected = false;
     bool m_readyEmitted = false;
     quint64 m_loadsStarted = 0;
-    QString m_connectedToken;    // the document that reported ready last
-    QString m_readyToken;        // the document ready() was emitted for
-    quint64 m_document = 0;      // counts connected documents, so answers meant for an earlier one are dropped
+    QString m_connectedToken; // the document that reported ready last
+    QString m_readyToken;     // the document ready() was emitted for
+    quint64 m_document = 0;   // counts connected documents, so answers meant for an earlier one are dropped
 };
 
 } // namespace tarvo::web

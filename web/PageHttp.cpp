@@ -11,9 +11,10 @@
 namespace tarvo::web {
 
 PageHttp::PageHttp(const ServiceAddress &address, QObject *parent)
-    : QObject(parent), m_address(address), m_network(new QNetworkAccessManager(this))
-{
-}
+    : QObject(parent)
+    , m_address(address)
+    , m_network(new QNetworkAccessManager(this))
+{}
 
 void PageHttp::post(const QString &path, const FormFields &fields, int timeoutMs, const QString &userAgent,
                     QObject *context, Done done)
@@ -39,7 +40,9 @@ void PageHttp::post(const QString &path, const FormFields &fields, int timeoutMs
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply *reply = m_network->post(request, formBody(fields));
 
-    struct Outcome { QString failure; };
+    struct Outcome {
+        QString failure;
+    };
     auto outcome = std::make_shared<Outcome>();
     const ServiceAddress address = m_address;
 

@@ -28,8 +28,8 @@ public:
 
     // timeoutMs <= 0: no time-out of our own. done runs later, once, on this thread; when a
     // context is given and is gone by then, done does not run (the request is abandoned).
-    void post(const QString &path, const FormFields &fields, int timeoutMs, const QString &userAgent,
-              QObject *context, Done done);
+    void post(const QString &path, const FormFields &fields, int timeoutMs, const QString &userAgent, QObject *context,
+              Done done);
 
 private:
     ServiceAddress m_address;

@@ -2,7 +2,9 @@
 
 namespace tarvo::web {
 
-QMyWebPage::QMyWebPage(QObject *parent) : LockedWebPage(parent) {}
+QMyWebPage::QMyWebPage(QObject *parent)
+    : LockedWebPage(parent)
+{}
 
 bool QMyWebPage::javaScriptConfirm(const QUrl &, const QString &)
 {

@@ -21,7 +21,8 @@ QString refuse(QString *why, const QString &reason)
 } // namespace
 
 ServiceAddress::ServiceAddress(const QUrl &serviceBase, const QUrl &extraAllowed)
-    : m_base(serviceBase), m_extra(extraAllowed)
+    : m_base(serviceBase)
+    , m_extra(extraAllowed)
 {
     // Relative paths resolve against the base's folder only when it ends with "/".
     if (m_base.isValid() && !m_base.path().endsWith(QLatin1Char('/')))
@@ -30,8 +31,8 @@ ServiceAddress::ServiceAddress(const QUrl &serviceBase, const QUrl &extraAllowed
 
 bool ServiceAddress::insideBase(const QUrl &url) const
 {
-    return sameOrigin(url, m_base) && url.userInfo().isEmpty()
-        && url.path(QUrl::FullyDecoded).startsWith(m_base.path(QUrl::FullyDecoded));
+    return sameOrigin(url, m_base) && url.userInfo().isEmpty() &&
+           url.path(QUrl::FullyDecoded).startsWith(m_base.path(QUrl::FullyDecoded));
 }
 
 QUrl ServiceAddress::resolve(const QString &path, QString *why) const
@@ -43,8 +44,8 @@ QUrl ServiceAddress::resolve(const QString &path, QString *why) const
         return QUrl();
     }
     const QUrl relative(path, QUrl::StrictMode);
-    if (!relative.isValid() || !relative.isRelative() || path.startsWith(QLatin1Char('/'))
-        || path.contains(QLatin1Char('\\')) || !relative.host().isEmpty()) {
+    if (!relative.isValid() || !relative.isRelative() || path.startsWith(QLatin1Char('/')) ||
+        path.contains(QLatin1Char('\\')) || !relative.host().isEmpty()) {
         refuse(why, QStringLiteral("refused: \"%1\" is not a path under the service address").arg(path));
         return QUrl();
     }

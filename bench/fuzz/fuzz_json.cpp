@@ -13,7 +13,8 @@ using namespace tarvo;
 
 namespace {
 
-template <class Tree> void checkWrittenTextReadsBack(const Tree &tree)
+template <class Tree>
+void checkWrittenTextReadsBack(const Tree &tree)
 {
     const std::string first = tree.write();
     Tree second;
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (object.parse(text))
         checkWrittenTextReadsBack(object);
     else
-        object.write();  // what a failed read kept must still write
+        object.write(); // what a failed read kept must still write
 
     Json::Array array;
     if (array.parse(text))

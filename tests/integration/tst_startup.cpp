@@ -3,8 +3,7 @@
 #include <QtTest>
 
 // Both programs start from an installation folder and stay up with their first window.
-class StartupTest : public QObject
-{
+class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:

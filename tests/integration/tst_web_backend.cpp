@@ -18,8 +18,7 @@ using namespace tarvo;
 // The workstation's side of the contract with the reference back end: the signed login body
 // that QApi builds is what the back end checks, and a page's service.post reaches it with the
 // agent's identity.
-class WebBackendTest : public QObject
-{
+class WebBackendTest : public QObject {
     Q_OBJECT
 
     BackendProcess backend;
@@ -70,11 +69,16 @@ private slots:
         QTest::addColumn<bool>("ownKey");
         QTest::addColumn<bool>("alterAfterSigning");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("good") << "boss" << "boss123" << true << false << true;
-        QTest::newRow("wrong password") << "boss" << "boss124" << true << false << false;
-        QTest::newRow("locked account") << "dave" << "dave123" << true << false << false;
-        QTest::newRow("other signing key") << "boss" << "boss123" << false << false << false;
-        QTest::newRow("body altered after signing") << "boss" << "boss123" << true << true << false;
+        QTest::newRow("good") << "boss"
+                              << "boss123" << true << false << true;
+        QTest::newRow("wrong password") << "boss"
+                                        << "boss124" << true << false << false;
+        QTest::newRow("locked account") << "dave"
+                                        << "dave123" << true << false << false;
+        QTest::newRow("other signing key") << "boss"
+                                           << "boss123" << false << false << false;
+        QTest::newRow("body altered after signing") << "boss"
+                                                    << "boss123" << true << true << false;
     }
 
     void loginSignatureAndPassword()
@@ -103,7 +107,8 @@ private slots:
     void pagePostCarriesTheAgentToTheBackEnd()
     {
         const auto api = apiSignedWith(backend.signKey());
-        const Json::Object login = postLogin(*api, api->buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
+        const Json::Object login =
+            postLogin(*api, api->buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
         QVERIFY(login.has<Json::Object>("data"));
         const auto &data = login.get<Json::Object>("data");
         const QString uid = decoded(data, "uid");
@@ -127,14 +132,14 @@ private slots:
             return answer;
         };
 
-        const Json::Object good = post(QStringLiteral("good"),
-            QStringLiteral("{format:'json',uid:'%1',token:'%2'}").arg(uid, token));
+        const Json::Object good =
+            post(QStringLiteral("good"), QStringLiteral("{format:'json',uid:'%1',token:'%2'}").arg(uid, token));
         QVERIFY(good.has<Json::Boolean>("result"));
         QVERIFY(good.get<Json::Boolean>("result"));
         QVERIFY(good.has<Json::Object>("data"));
 
-        const Json::Object stale = post(QStringLiteral("stale"),
-            QStringLiteral("{format:'json',uid:'%1',token:'%2x'}").arg(uid, token));
+        const Json::Object stale =
+            post(QStringLiteral("stale"), QStringLiteral("{format:'json',uid:'%1',token:'%2x'}").arg(uid, token));
         QVERIFY(stale.has<Json::Boolean>("result"));
         QVERIFY(!stale.get<Json::Boolean>("result"));
         QVERIFY(stale.has<Json::Object>("error"));

@@ -42,7 +42,8 @@ private slots:
     {
         QTest::addColumn<QString>("built");
         QTest::addColumn<QString>("script");
-        QTest::newRow("no arguments") << PageCall(QStringLiteral("checkNeedGetPlayer")).script() << "checkNeedGetPlayer()";
+        QTest::newRow("no arguments") << PageCall(QStringLiteral("checkNeedGetPlayer")).script()
+                                      << "checkNeedGetPlayer()";
         QTest::newRow("plain") << PageCall(QStringLiteral("setUser")).plain(QStringLiteral("u1")).plain(42).script()
                                << "setUser('u1','42')";
         QTest::newRow("base64") << PageCall(QStringLiteral("setContent")).base64(QStringLiteral("abc")).script()
@@ -75,7 +76,7 @@ private slots:
         list.push_back(Json::Value(std::string("x\ty , z")));
         object.set("c", Json::Value(list));
         const std::string written = object.write();
-        QVERIFY(written.find('\t') != std::string::npos);    // the writer's layout is there to remove
+        QVERIFY(written.find('\t') != std::string::npos); // the writer's layout is there to remove
 
         const QString expected = QStringLiteral("{\"a\":1,\"b\":\"a b\",\"c\":[\"x\\ty , z\"]}");
         QCOMPARE(compactJson(written), expected);
@@ -88,8 +89,10 @@ private slots:
         QVERIFY(!sneaky.isValid());
         host->call(sneaky);
         host->call(PageCall(QStringLiteral("record")).plain(QStringLiteral("after")));
-        QTRY_COMPARE(evaluate(host->page(), QStringLiteral("window.calls.join('|')")).toString(), QStringLiteral("after"));
-        QCOMPARE(evaluate(host->page(), QStringLiteral("String(window.hacked)")).toString(), QStringLiteral("undefined"));
+        QTRY_COMPARE(evaluate(host->page(), QStringLiteral("window.calls.join('|')")).toString(),
+                     QStringLiteral("after"));
+        QCOMPARE(evaluate(host->page(), QStringLiteral("String(window.hacked)")).toString(),
+                 QStringLiteral("undefined"));
     }
 
     void textReachesPageUnchanged()

@@ -60,7 +60,8 @@ private slots:
 
         QString dropped = QStringLiteral("not answered");
         host.load(fixturePage(QStringLiteral("echo.html")));
-        host.call(PageCall(QStringLiteral("answer")).plain(QStringLiteral("x")), [&](const QString &t) { dropped = t; });
+        host.call(PageCall(QStringLiteral("answer")).plain(QStringLiteral("x")),
+                  [&](const QString &t) { dropped = t; });
         QTRY_COMPARE(dropped, QString());
     }
 
@@ -80,13 +81,15 @@ private slots:
         PageHost host(&window);
         host.publish(&bridge);
         QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
-        QVERIFY(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString() != QStringLiteral("TarvoForService"));
+        QVERIFY(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString() !=
+                QStringLiteral("TarvoForService"));
 
         host.useFreshProtocolPage();
         QVERIFY(!host.isReady());
         QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
         QCOMPARE(host.page()->profile()->httpUserAgent(), QStringLiteral("TarvoForService"));
-        QCOMPARE(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString(), QStringLiteral("TarvoForService"));
+        QCOMPARE(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString(),
+                 QStringLiteral("TarvoForService"));
         host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("fresh")));
         QTRY_COMPARE(calls(&host), QStringLiteral("fresh"));
         QTRY_COMPARE(bridge.reports.size(), 2);
@@ -99,7 +102,8 @@ private slots:
         QVERIFY(host.load(fixturePage(QStringLiteral("dialogs.html"))));
         QVERIFY(loaded.wait(15000));
         // A shown dialog would block the script, and this evaluation would time out.
-        const QVariant answers = evaluate(host.page(),
+        const QVariant answers = evaluate(
+            host.page(),
             QStringLiteral("JSON.stringify({ confirm: confirm('sure?'), prompt: prompt('name?', 'default') })"));
         QCOMPARE(answers.toString(), QStringLiteral("{\"confirm\":false,\"prompt\":null}"));
     }
@@ -121,23 +125,31 @@ private slots:
 
     void navigationLock_data()
     {
-        QTest::addColumn<QString>("lockBase");   // empty: resources only
+        QTest::addColumn<QString>("lockBase"); // empty: resources only
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<bool>("allowed");
         const QString portal = QStringLiteral("http://portal.example/web/");
-        QTest::newRow("ours: resource") << QString() << QUrl(QStringLiteral("qrc:/Scripts/Resources/scripts/a.html")) << true;
+        QTest::newRow("ours: resource") << QString() << QUrl(QStringLiteral("qrc:/Scripts/Resources/scripts/a.html"))
+                                        << true;
         QTest::newRow("ours: web") << QString() << QUrl(QStringLiteral("http://portal.example/web/a")) << false;
         QTest::newRow("ours: file") << QString() << QUrl(QStringLiteral("file:///etc/passwd")) << false;
-        QTest::newRow("portal: inside") << portal << QUrl(QStringLiteral("http://portal.example/web/client/a?x=1")) << true;
+        QTest::newRow("portal: inside") << portal << QUrl(QStringLiteral("http://portal.example/web/client/a?x=1"))
+                                        << true;
         QTest::newRow("portal: base itself") << portal << QUrl(QStringLiteral("http://portal.example/web")) << true;
-        QTest::newRow("portal: sibling path") << portal << QUrl(QStringLiteral("http://portal.example/webx/a")) << false;
-        QTest::newRow("portal: dot-dot") << portal << QUrl(QStringLiteral("http://portal.example/web/../admin")) << false;
-        QTest::newRow("portal: encoded dot-dot") << portal << QUrl(QStringLiteral("http://portal.example/web/%2e%2e/admin")) << false;
+        QTest::newRow("portal: sibling path")
+            << portal << QUrl(QStringLiteral("http://portal.example/webx/a")) << false;
+        QTest::newRow("portal: dot-dot") << portal << QUrl(QStringLiteral("http://portal.example/web/../admin"))
+                                         << false;
+        QTest::newRow("portal: encoded dot-dot")
+            << portal << QUrl(QStringLiteral("http://portal.example/web/%2e%2e/admin")) << false;
         QTest::newRow("portal: other host") << portal << QUrl(QStringLiteral("http://evil.example/web/a")) << false;
-        QTest::newRow("portal: other port") << portal << QUrl(QStringLiteral("http://portal.example:81/web/a")) << false;
-        QTest::newRow("portal: other scheme") << portal << QUrl(QStringLiteral("https://portal.example/web/a")) << false;
+        QTest::newRow("portal: other port")
+            << portal << QUrl(QStringLiteral("http://portal.example:81/web/a")) << false;
+        QTest::newRow("portal: other scheme")
+            << portal << QUrl(QStringLiteral("https://portal.example/web/a")) << false;
         QTest::newRow("portal: user info") << portal << QUrl(QStringLiteral("http://u@portal.example/web/a")) << false;
-        QTest::newRow("portal: resources") << portal << QUrl(QStringLiteral("qrc:/Scripts/Resources/scripts/a.html")) << false;
+        QTest::newRow("portal: resources")
+            << portal << QUrl(QStringLiteral("qrc:/Scripts/Resources/scripts/a.html")) << false;
     }
 
     void navigationLock()
@@ -145,8 +157,8 @@ private slots:
         QFETCH(QString, lockBase);
         QFETCH(QUrl, url);
         QFETCH(bool, allowed);
-        const NavigationLock lock = lockBase.isEmpty() ? NavigationLock::resourcesOnly()
-                                                       : NavigationLock::within(QUrl(lockBase));
+        const NavigationLock lock =
+            lockBase.isEmpty() ? NavigationLock::resourcesOnly() : NavigationLock::within(QUrl(lockBase));
         QCOMPARE(lock.allows(url), allowed);
     }
 
@@ -164,7 +176,8 @@ private slots:
         evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(away));
         QTRY_COMPARE(loaded.count(), 1);
         evaluate(host.page(), QStringLiteral("var a = document.createElement('a'); a.href = '%1';"
-                                             "document.body.appendChild(a); a.click();").arg(away));
+                                             "document.body.appendChild(a); a.click();")
+                                  .arg(away));
         QTRY_COMPARE(loaded.count(), 2);
         QTRY_VERIFY(host.isReady());
         host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("still reachable")));

@@ -28,13 +28,14 @@ class PageHttpTest : public QObject {
     // Starts service.post in the page and waits for the promise to settle.
     Outcome post(const QString &name, const QString &path, const QString &fieldsScript, int timeoutMs)
     {
-        evaluate(host->page(), QStringLiteral("doPost(") + jsString(name) + QLatin1Char(',') + jsString(path)
-                                   + QLatin1Char(',') + fieldsScript + QLatin1Char(',')
-                                   + QString::number(timeoutMs) + QLatin1Char(')'));
+        evaluate(host->page(), QStringLiteral("doPost(") + jsString(name) + QLatin1Char(',') + jsString(path) +
+                                   QLatin1Char(',') + fieldsScript + QLatin1Char(',') + QString::number(timeoutMs) +
+                                   QLatin1Char(')'));
         const QString done = QStringLiteral("!!window.posts[") + jsString(name) + QLatin1Char(']');
         if (!QTest::qWaitFor([&] { return evaluate(host->page(), done).toBool(); }, 15000))
             return {false, QStringLiteral("never settled"), -1};
-        const QVariantMap result = evaluate(host->page(), QStringLiteral("window.posts[") + jsString(name) + QLatin1Char(']')).toMap();
+        const QVariantMap result =
+            evaluate(host->page(), QStringLiteral("window.posts[") + jsString(name) + QLatin1Char(']')).toMap();
         if (!result.value(QStringLiteral("ok")).toBool() && !result.value(QStringLiteral("isError")).toBool())
             return {false, QStringLiteral("rejected without an Error"), -1};
         return {result.value(QStringLiteral("ok")).toBool(), result.value(QStringLiteral("text")).toString(),
@@ -68,7 +69,8 @@ private slots:
         away.location = "http://127.0.0.2:9/elsewhere";
         server.setAnswer("/svc/api/redirect", away);
 
-        http = new PageHttp(ServiceAddress(server.url(QStringLiteral("svc/")), server.url(QStringLiteral("trans/api"))), this);
+        http = new PageHttp(ServiceAddress(server.url(QStringLiteral("svc/")), server.url(QStringLiteral("trans/api"))),
+                            this);
         host = new PageHost(&window);
         host->setPageHttp(http);
         QSignalSpy ready(host, &PageHost::ready);
@@ -78,8 +80,9 @@ private slots:
 
     void sendsTheFieldsAsUtf8FormInOrder()
     {
-        const Outcome outcome = post(QStringLiteral("form"), QStringLiteral("api/echo"),
-            QStringLiteral("{ uid: 'u1', nickName: '客服 小王&=+%', page: 2, format: 'json' }"), 3000);
+        const Outcome outcome =
+            post(QStringLiteral("form"), QStringLiteral("api/echo"),
+                 QStringLiteral("{ uid: 'u1', nickName: '客服 小王&=+%', page: 2, format: 'json' }"), 3000);
         QVERIFY2(outcome.ok, qPrintable(outcome.text));
         QCOMPARE(outcome.text, QStringLiteral("{\"result\":true,\"data\":\"已收到\"}"));
 
@@ -97,11 +100,10 @@ private slots:
             fields.append({QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])),
                            QString::fromUtf8(QByteArray::fromPercentEncoding(parts[1]))});
         }
-        const QList<QPair<QString, QString>> expected{
-            {QStringLiteral("uid"), QStringLiteral("u1")},
-            {QStringLiteral("nickName"), QStringLiteral("客服 小王&=+%")},
-            {QStringLiteral("page"), QStringLiteral("2")},
-            {QStringLiteral("format"), QStringLiteral("json")}};
+        const QList<QPair<QString, QString>> expected{{QStringLiteral("uid"), QStringLiteral("u1")},
+                                                      {QStringLiteral("nickName"), QStringLiteral("客服 小王&=+%")},
+                                                      {QStringLiteral("page"), QStringLiteral("2")},
+                                                      {QStringLiteral("format"), QStringLiteral("json")}};
         QCOMPARE(fields, expected);
     }
 

@@ -73,7 +73,7 @@ private slots:
 
     void otherPagesDoNot()
     {
-        PageHost protocol(&window, PageHost::Kind::Protocol);   // alive at the same time
+        PageHost protocol(&window, PageHost::Kind::Protocol); // alive at the same time
         for (PageHost::Kind kind : {PageHost::Kind::Default, PageHost::Kind::Chat}) {
             PageHost host(&window, kind);
             const QStringList agents = userAgentsOfPageRequests(host, "other");

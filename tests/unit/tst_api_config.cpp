@@ -143,7 +143,8 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::newRow("ordinary") << QStringLiteral("hunter2");
-        QTest::newRow("looks like Base64") << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w");
+        QTest::newRow("looks like Base64")
+            << QStringLiteral("QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w");
         QTest::newRow("chinese") << QStringLiteral("密码");
     }
 
@@ -151,8 +152,10 @@ private slots:
     {
         QFETCH(QString, password);
         QVERIFY(m_api->saveRememberedAccount(QStringLiteral("x"), QStringLiteral("y"))); // the key exists
-        QVERIFY(QApi::writeTextFile(dataRoot() + QStringLiteral("/Conf/Account.data"),
-            QStringLiteral("{\"rember\":\"1\",\"autoLogin\":\"0\",\"username\":\"bob\",\"password\":\"%1\"}").arg(password)));
+        QVERIFY(QApi::writeTextFile(
+            dataRoot() + QStringLiteral("/Conf/Account.data"),
+            QStringLiteral("{\"rember\":\"1\",\"autoLogin\":\"0\",\"username\":\"bob\",\"password\":\"%1\"}")
+                .arg(password)));
         QCOMPARE(m_api->readRememberedAccount()->password, password);
     }
 
@@ -214,12 +217,14 @@ private slots:
     void deploymentSettingsFromTheNamedFile()
     {
         const QString ini = m_dir->filePath(QStringLiteral("site.ini"));
-        QVERIFY(QApi::writeTextFile(ini, QStringLiteral(
-            "[service]\nbaseUrl=http://127.0.0.1:8080/svc\nportalUrl=http://127.0.0.1:8080/portal/\n"
-            "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
-            "signKey=ab;c,1\\2\"3\n"
-            "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-            "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\n")));
+        QVERIFY(QApi::writeTextFile(
+            ini,
+            QStringLiteral(
+                "[service]\nbaseUrl=http://127.0.0.1:8080/svc\nportalUrl=http://127.0.0.1:8080/portal/\n"
+                "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
+                "signKey=ab;c,1\\2\"3\n"
+                "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
+                "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
         const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
         const tarvo::api::DeploymentSettings settings = tarvo::api::DeploymentSettings::load();
@@ -232,7 +237,8 @@ private slots:
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
 
-        const tarvo::api::DeploymentSettings missing = tarvo::api::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
+        const tarvo::api::DeploymentSettings missing =
+            tarvo::api::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
         QVERIFY(!missing.isUsable());
         QVERIFY(missing.signKey.isEmpty());
     }

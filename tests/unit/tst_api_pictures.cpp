@@ -29,8 +29,8 @@ private slots:
         // A loud palette: if the copy looked at the colours instead of the indices, the
         // grey levels would come out nowhere near 0..5.
         QImage source(3, 2, QImage::Format_Indexed8);
-        source.setColorTable({qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
-                              qRgb(255, 255, 0), qRgb(0, 0, 0)});
+        source.setColorTable(
+            {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0), qRgb(0, 0, 0)});
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
                 source.setPixel(x, y, uint(y * 3 + x));

@@ -66,8 +66,10 @@ private slots:
         QTest::addColumn<Builder>("builder");
         QTest::addColumn<QString>("expected");
         const QString portal = QStringLiteral("http://127.0.0.1:2/");
-        QTest::newRow("check login") << Builder(&QApi::getCheckLoginUrl) << QStringLiteral("http://127.0.0.1:1/api/checkLogin");
-        QTest::newRow("login page") << Builder(&QApi::getLoginPageUrl) << portal + QStringLiteral("login.html?token=t9&uid=u7");
+        QTest::newRow("check login") << Builder(&QApi::getCheckLoginUrl)
+                                     << QStringLiteral("http://127.0.0.1:1/api/checkLogin");
+        QTest::newRow("login page") << Builder(&QApi::getLoginPageUrl)
+                                    << portal + QStringLiteral("login.html?token=t9&uid=u7");
         QTest::newRow("register") << Builder(&QApi::getRegisterUrl) << portal + QStringLiteral("register.html");
         QTest::newRow("find password") << Builder(&QApi::getFindPasswordUrl) << portal + QStringLiteral("base/findPwd");
         QTest::newRow("vip") << Builder(&QApi::getVipUrl) << portal + QStringLiteral("vip.html");

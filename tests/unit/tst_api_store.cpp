@@ -127,7 +127,8 @@ private slots:
         const QString quoted = QStringLiteral("o'brien");
         QVERIFY(m_store->addRecentPlayer(quoted, player(QStringLiteral("p1")), QStringLiteral("0")));
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("o"), player(QStringLiteral("p2")), QStringLiteral("0")));
-        QVERIFY(m_store->addRecentPlayer(QStringLiteral("x' OR '1'='1"), player(QStringLiteral("p3")), QStringLiteral("0")));
+        QVERIFY(m_store->addRecentPlayer(QStringLiteral("x' OR '1'='1"), player(QStringLiteral("p3")),
+                                         QStringLiteral("0")));
         QCOMPARE(listOf(quoted).size(), 1);
         QCOMPARE(listOf(quoted).first().first, QStringLiteral("p1"));
         QCOMPARE(m_store->recentPlayersJson(QStringLiteral("' OR '1'='1")), QStringLiteral("[] "));
@@ -136,7 +137,8 @@ private slots:
     void rowTextIsCompactAndComplete()
     {
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p1")), QStringLiteral("0")));
-        QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("c1"), QStringLiteral("http://127.0.0.1/c.png")),
+        QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"),
+                                         player(QStringLiteral("c1"), QStringLiteral("http://127.0.0.1/c.png")),
                                          QStringLiteral("1")));
         const QString text = m_store->recentPlayersJson(QStringLiteral("A"));
         QVERIFY(!text.contains(u'\t'));
@@ -147,7 +149,8 @@ private slots:
         const Json::Object &colleague = array.get<Json::Object>(0);
         QCOMPARE(Json::qstr(colleague.get<Json::String>("avatarUrl")), QStringLiteral("http://127.0.0.1/c.png"));
         const Json::Object &row = array.get<Json::Object>(1);
-        QCOMPARE(Json::qstr(row.get<Json::String>("avatarUrl")), QStringLiteral("qrc:/Icon/Resources/icon/defaultChannel.png"));
+        QCOMPARE(Json::qstr(row.get<Json::String>("avatarUrl")),
+                 QStringLiteral("qrc:/Icon/Resources/icon/defaultChannel.png"));
         QCOMPARE(Json::qstr(row.get<Json::String>("nickName")), QStringLiteral("勇者 p1"));
         QCOMPARE(Json::qstr(row.get<Json::String>("userRoleServer")), QStringLiteral("S1"));
         QCOMPARE(Json::qstr(row.get<Json::String>("channelName")), QStringLiteral("官方"));
@@ -155,7 +158,8 @@ private slots:
         QCOMPARE(Json::qstr(row.get<Json::String>("productName")), QStringLiteral("Game"));
         QCOMPARE(Json::qstr(row.get<Json::String>("deviceId")), QStringLiteral("dev"));
         QVERIFY(QDateTime::fromString(Json::qstr(row.get<Json::String>("createTime")),
-                                      QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid());
+                                      QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                    .isValid());
         QCOMPARE(row.size(), size_t(9));
     }
 

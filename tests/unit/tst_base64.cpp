@@ -39,7 +39,8 @@ void TestBase64::encode()
     QFETCH(QByteArray, text);
 
     QCOMPARE(base64Encode(bytes), text);
-    const std::string standard = tarvo::base64EncodeString(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::string standard =
+        tarvo::base64EncodeString(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     QCOMPARE(QByteArray::fromStdString(standard), text);
 }
 

@@ -21,11 +21,16 @@ namespace {
 std::string describe(const Value &value)
 {
     switch (value.kind()) {
-    case Value::Kind::Number: return formatNumber(value.get<Number>());
-    case Value::Kind::String: return '"' + value.get<String>() + '"';
-    case Value::Kind::Boolean: return value.get<Boolean>() ? "true" : "false";
-    case Value::Kind::Null: return "null";
-    case Value::Kind::Invalid: return "invalid";
+    case Value::Kind::Number:
+        return formatNumber(value.get<Number>());
+    case Value::Kind::String:
+        return '"' + value.get<String>() + '"';
+    case Value::Kind::Boolean:
+        return value.get<Boolean>() ? "true" : "false";
+    case Value::Kind::Null:
+        return "null";
+    case Value::Kind::Invalid:
+        return "invalid";
     case Value::Kind::Array: {
         std::string out = "[";
         for (const Value &element : value.get<Array>())
@@ -42,7 +47,10 @@ std::string describe(const Value &value)
     return "?";
 }
 
-QByteArray bytes(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray bytes(const std::string &s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 QByteArray nested(int depth, char open, char close)
 {
@@ -87,21 +95,24 @@ void TestJson::readObject_data()
     QTest::newRow("trailing comma") << QByteArray("{\"a\":1,}") << true << QByteArray("{a:1}");
     QTest::newRow("missing value before comma") << QByteArray("{\"a\":,\"b\":2}") << true << QByteArray("{a:null,b:2}");
     QTest::newRow("comment before closing brace") << QByteArray("{\"a\":1 // why\n}") << true << QByteArray("{a:1}");
-    QTest::newRow("comments before tokens") << QByteArray("// head\r\n{// k\n\"a\"// c\n://v\n[// e\n1]}") << true
-                                            << QByteArray("{a:[1]}");
-    QTest::newRow("key twice keeps the later") << QByteArray("{\"a\":1,\"a\":\"two\"}") << true << QByteArray("{a:\"two\"}");
+    QTest::newRow("comments before tokens")
+        << QByteArray("// head\r\n{// k\n\"a\"// c\n://v\n[// e\n1]}") << true << QByteArray("{a:[1]}");
+    QTest::newRow("key twice keeps the later")
+        << QByteArray("{\"a\":1,\"a\":\"two\"}") << true << QByteArray("{a:\"two\"}");
     QTest::newRow("u escape to UTF-8") << QByteArray("{\"s\":\"\\u4e2d\\u00e9A\"}") << true
                                        << QByteArray("{s:\"中éA\"}");
     QTest::newRow("surrogate pair") << QByteArray("{\"s\":\"\\ud83d\\ude00\"}") << true << QByteArray("{s:\"😀\"}");
-    QTest::newRow("lone surrogate replaced") << QByteArray("{\"s\":\"\\ud83dx\\ude00\"}") << true
-                                             << QByteArray("{s:\"\xEF\xBF\xBDx\xEF\xBF\xBD\"}");
+    QTest::newRow("lone surrogate replaced")
+        << QByteArray("{\"s\":\"\\ud83dx\\ude00\"}") << true << QByteArray("{s:\"\xEF\xBF\xBDx\xEF\xBF\xBD\"}");
     QTest::newRow("short u escape kept") << QByteArray("{\"s\":\"\\u4e\"}") << true << QByteArray("{s:\"\\u4e\"}");
     QTest::newRow("simple escapes") << QByteArray("{\"s\":\"\\/\\\\\\b\\f\\n\\r\\t\\\"\"}") << true
                                     << QByteArray("{s:\"/\\\b\f\n\r\t\"\"}");
-    QTest::newRow("unknown escape kept") << QByteArray("{\"s\":\"a\\qb\\'\"}") << true << QByteArray("{s:\"a\\qb\\'\"}");
-    QTest::newRow("escaped quote in single quotes") << QByteArray("{'s':'it\\'s \\\"'}") << true
-                                                    << QByteArray("{s:\"it's \\\"\"}");
-    QTest::newRow("control bytes copied") << QByteArray("{\"s\":\"a\tb\x01\"}") << true << QByteArray("{s:\"a\tb\x01\"}");
+    QTest::newRow("unknown escape kept") << QByteArray("{\"s\":\"a\\qb\\'\"}") << true
+                                         << QByteArray("{s:\"a\\qb\\'\"}");
+    QTest::newRow("escaped quote in single quotes")
+        << QByteArray("{'s':'it\\'s \\\"'}") << true << QByteArray("{s:\"it's \\\"\"}");
+    QTest::newRow("control bytes copied")
+        << QByteArray("{\"s\":\"a\tb\x01\"}") << true << QByteArray("{s:\"a\tb\x01\"}");
     QTest::newRow("empty key") << QByteArray("{\"\":true}") << true << QByteArray("{:true}");
     QTest::newRow("nested") << QByteArray("{\"a\":[1,{\"b\":false},[]],\"c\":{},\"d\":null}") << true
                             << QByteArray("{a:[1,{b:false},[]],c:{},d:null}");
@@ -127,7 +138,7 @@ void TestJson::readObject()
     QFETCH(QByteArray, tree);
 
     Object object;
-    object << "stale" << 1;  // parse must clear
+    object << "stale" << 1; // parse must clear
     QCOMPARE(object.parse(view(input)), ok);
     QCOMPARE(bytes(describe(object)), tree);
 }
@@ -143,8 +154,7 @@ void TestJson::readArray_data()
                                     << QByteArray("[\"s\",\"q\",2,true,false,null,[],{}]");
     QTest::newRow("missing element is null") << QByteArray("[1,,2]") << true << QByteArray("[1,null,2]");
     QTest::newRow("trailing comma") << QByteArray("[1,2,]") << true << QByteArray("[1,2]");
-    QTest::newRow("text glued to a literal") << QByteArray("[-1,+2,nullx]") << false
-                                                             << QByteArray("[-1,2,null]");
+    QTest::newRow("text glued to a literal") << QByteArray("[-1,+2,nullx]") << false << QByteArray("[-1,2,null]");
     QTest::newRow("object at top") << QByteArray("{}") << false << QByteArray("[]");
     QTest::newRow("failed element ends the list") << QByteArray("[1,2,}") << false << QByteArray("[1,2]");
     QTest::newRow("text after bracket not read") << QByteArray("[1] garbage [") << true << QByteArray("[1]");
@@ -207,19 +217,28 @@ void TestJson::write_data()
     QTest::addColumn<QByteArray>("text");
 
     Object sample;
-    sample << "b" << "x" << "a" << 1;
+    sample << "b"
+           << "x"
+           << "a" << 1;
     QTest::newRow("layout example") << Value(sample) << QByteArray("{\n\t\"a\":1,\n\t\"b\":\"x\" \n} \n");
 
     Object login;
-    login << "username" << "u" << "uid" << "1" << "token" << "t";
+    login << "username"
+          << "u"
+          << "uid"
+          << "1"
+          << "token"
+          << "t";
     QTest::newRow("keys in byte order") << Value(login)
-                                        << QByteArray("{\n\t\"token\":\"t\",\n\t\"uid\":\"1\",\n\t\"username\":\"u\" \n} \n");
+                                        << QByteArray(
+                                               "{\n\t\"token\":\"t\",\n\t\"uid\":\"1\",\n\t\"username\":\"u\" \n} \n");
 
     Object escapes;
     escapes.set("s", "a\nb\"c/d\\e\b\f\r\t\x01\x1f\x7f中文");
     escapes.set("k\"/", 1);
-    QTest::newRow("escaping") << Value(escapes)
-                              << QByteArray("{\n\t\"k\\\"\\/\":1,\n\t\"s\":\"a\\nb\\\"c\\/d\\\\e\\b\\f\\r\\t\\u0001\\u001f\x7f中文\" \n} \n");
+    QTest::newRow("escaping")
+        << Value(escapes)
+        << QByteArray("{\n\t\"k\\\"\\/\":1,\n\t\"s\":\"a\\nb\\\"c\\/d\\\\e\\b\\f\\r\\t\\u0001\\u001f\x7f中文\" \n} \n");
 
     Object nestedObject;
     nestedObject.set("a", Array{1, Array{}});
@@ -227,8 +246,9 @@ void TestJson::write_data()
     QTest::newRow("nesting and empty lists")
         << Value(nestedObject) << QByteArray("{\n\t\"a\":[\n\t\t1,\n\t\t[\n\t\t] \n\t],\n\t\"b\":{\n\t} \n} \n");
 
-    QTest::newRow("numbers") << Value(Array{3, 1e20, 0.618, -0.0, 0.1 + 0.2, 123456789012345678.0, 1e-7, -2.5})
-                             << QByteArray("[\n\t3,\n\t1e+20,\n\t0.618,\n\t-0,\n\t0.3,\n\t1.234567890123457e+17,\n\t1e-07,\n\t-2.5 \n] \n");
+    QTest::newRow("numbers")
+        << Value(Array{3, 1e20, 0.618, -0.0, 0.1 + 0.2, 123456789012345678.0, 1e-7, -2.5})
+        << QByteArray("[\n\t3,\n\t1e+20,\n\t0.618,\n\t-0,\n\t0.3,\n\t1.234567890123457e+17,\n\t1e-07,\n\t-2.5 \n] \n");
     QTest::newRow("other kinds") << Value(Array{true, false, Null{}, Value(), std::numeric_limits<double>::quiet_NaN(),
                                                 std::numeric_limits<double>::infinity()})
                                  << QByteArray("[\n\ttrue,\n\tfalse,\n\tnull,\n\tnull,\n\tnull,\n\tnull \n] \n");
@@ -257,12 +277,25 @@ void TestJson::roundTrip()
         everyByte.push_back(char(c));
 
     Object inner;
-    inner << "中文键" << "玩家：你好" << "empty" << "" << "list" << Array{Array{Array{}}, Object{}, Null{}};
+    inner << "中文键"
+          << "玩家：你好"
+          << "empty"
+          << ""
+          << "list" << Array{Array{Array{}}, Object{}, Null{}};
     Object tree;
-    tree << "bytes" << everyByte << "quote'd" << "a'b\"c" << "inner" << inner << "flags" << Array{true, false}
-         << "numbers" << Array{0, -1, 1700000000, 9007199254740992.0, 0.1, -123.456e-30, 6.02214076e23,
-                               std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-                               std::numeric_limits<double>::denorm_min()};
+    tree << "bytes" << everyByte << "quote'd"
+         << "a'b\"c"
+         << "inner" << inner << "flags" << Array{true, false} << "numbers"
+         << Array{0,
+                  -1,
+                  1700000000,
+                  9007199254740992.0,
+                  0.1,
+                  -123.456e-30,
+                  6.02214076e23,
+                  std::numeric_limits<double>::max(),
+                  std::numeric_limits<double>::lowest(),
+                  std::numeric_limits<double>::denorm_min()};
 
     Object back;
     QVERIFY(back.parse(tree.write()));
@@ -277,10 +310,10 @@ void TestJson::deepNestingIsRefused_data()
 
     QTest::newRow("arrays at the limit") << nested(kMaxDepth, '[', ']') << true;
     QTest::newRow("arrays past the limit") << nested(kMaxDepth + 1, '[', ']') << false;
-    QTest::newRow("objects at the limit") << "{\"a\":" + QByteArray(kMaxDepth - 2, '[') + "{}" + QByteArray(kMaxDepth - 2, ']') + "}"
-                                         << true;
-    QTest::newRow("objects past the limit") << "{\"a\":" + QByteArray(kMaxDepth - 1, '[') + "{}" + QByteArray(kMaxDepth - 1, ']') + "}"
-                                           << false;
+    QTest::newRow("objects at the limit")
+        << "{\"a\":" + QByteArray(kMaxDepth - 2, '[') + "{}" + QByteArray(kMaxDepth - 2, ']') + "}" << true;
+    QTest::newRow("objects past the limit")
+        << "{\"a\":" + QByteArray(kMaxDepth - 1, '[') + "{}" + QByteArray(kMaxDepth - 1, ']') + "}" << false;
     QTest::newRow("a million brackets") << nested(1000000, '[', ']') << false;
     QTest::newRow("a million open members") << QByteArray(1000000 / 5, ' ').replace(" ", "{\"a\":") << false;
 }
@@ -304,7 +337,8 @@ void TestJson::deepNestingIsRefused()
 void TestJson::insertionAndCopies()
 {
     Object object;
-    object << "k" << 1 << 5 << "k" << "two";  // 5 is no key and names nothing
+    object << "k" << 1 << 5 << "k"
+           << "two"; // 5 is no key and names nothing
     QCOMPARE(describe(object), std::string("{k:\"two\"}"));
 
     Object copy = object;
@@ -319,7 +353,9 @@ void TestJson::insertionAndCopies()
     QCOMPARE(describe(other), std::string("{extra:[1,2],k:\"changed\"}"));
 
     // Assigning a part of a value to the value itself must not read freed memory.
-    Value self(Object() << "a" << Array{Object() << "b" << "deep"});
+    Value self(Object() << "a"
+                        << Array{Object() << "b"
+                                          << "deep"});
     self = self.get<Object>().get<Array>("a").at(0);
     QCOMPARE(describe(self), std::string("{b:\"deep\"}"));
     self = std::move(self.get<Object>().get<String>("b"));

@@ -1,5 +1,5 @@
-#include "ui/TarvoDesk_baseUi.h"
 #include "platform/WindowMove.h"
+#include "ui/TarvoDesk_baseUi.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -10,8 +10,7 @@
 using namespace tarvo::platform;
 using namespace tarvo::ui;
 
-class WindowBaseTest : public QObject
-{
+class WindowBaseTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -73,7 +72,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QList<QWidget *> moved;
-        tarvo::platform::setWindowMoveHandler([&](QWidget *w) { moved << w; return true; });
+        tarvo::platform::setWindowMoveHandler([&](QWidget *w) {
+            moved << w;
+            return true;
+        });
         QWidget *pressed = window.findChild<QWidget *>(target);
         QTest::mousePress(pressed, button, {}, pressed->rect().center());
         QTest::mouseRelease(pressed, button, {}, pressed->rect().center());

@@ -46,8 +46,8 @@ bool BackendProcess::start(QString *why)
     file.close();
 
     m_process.setProgram(QStringLiteral("node"));
-    m_process.setArguments({backendDir + QStringLiteral("/src/server.js"), QStringLiteral("--settings"),
-                            file.fileName()});
+    m_process.setArguments(
+        {backendDir + QStringLiteral("/src/server.js"), QStringLiteral("--settings"), file.fileName()});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
@@ -70,8 +70,8 @@ bool BackendProcess::start(QString *why)
             return true;
         }
     }
-    *why = QStringLiteral("the back end did not come up: ")
-         + QString::fromUtf8(output + m_process.readAllStandardError());
+    *why =
+        QStringLiteral("the back end did not come up: ") + QString::fromUtf8(output + m_process.readAllStandardError());
     return false;
 }
 

@@ -5,7 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent)
+LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onConnection);
 }
@@ -73,7 +74,8 @@ void LoopbackHttpServer::onConnection()
 
 void LoopbackHttpServer::answer(QTcpSocket *socket, const Request &request)
 {
-    const QByteArray path = request.path.left(request.path.indexOf('?') < 0 ? request.path.size() : request.path.indexOf('?'));
+    const QByteArray path =
+        request.path.left(request.path.indexOf('?') < 0 ? request.path.size() : request.path.indexOf('?'));
     const bool known = m_answers.contains(path);
     Answer a = m_answers.value(path);
     if (!known) {

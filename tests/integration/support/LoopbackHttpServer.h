@@ -14,16 +14,16 @@ class LoopbackHttpServer : public QObject {
 public:
     struct Request {
         QByteArray method;
-        QByteArray path;       // with the query
-        QHash<QByteArray, QByteArray> headers;   // names in lower case
+        QByteArray path;                       // with the query
+        QHash<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
     };
     struct Answer {
         QByteArray contentType = "text/plain; charset=utf-8";
         QByteArray body;
-        int delayMs = 0;       // answer only after this long
+        int delayMs = 0; // answer only after this long
         int status = 200;
-        QByteArray location;   // for redirects
+        QByteArray location; // for redirects
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);

@@ -18,12 +18,12 @@ QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = 5
 QUrl fixturePage(const QString &name);
 
 // QTEST_MAIN for tests with web pages: the engine must be prepared before QApplication exists.
-#define TARVO_WEB_TEST_MAIN(TestClass)                       \
-    int main(int argc, char **argv)                          \
-    {                                                        \
-        prepareWebEngine();                                  \
-        QApplication app(argc, argv);                        \
-        TestClass test;                                      \
-        QTEST_SET_MAIN_SOURCE_PATH                           \
-        return QTest::qExec(&test, argc, argv);              \
+#define TARVO_WEB_TEST_MAIN(TestClass)                                                                                 \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        prepareWebEngine();                                                                                            \
+        QApplication app(argc, argv);                                                                                  \
+        TestClass test;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -49,7 +49,7 @@ void ApiTestServer::serve(QTcpSocket *socket)
     if (reply.silent)
         return;
     const QByteArray reason = reply.status == 200 ? "OK" : "Not Found";
-    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Length: "
-                  + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
+    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason + "\r\nContent-Length: " +
+                  QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
     socket->disconnectFromHost();
 }

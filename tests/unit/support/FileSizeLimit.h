@@ -27,7 +27,7 @@ public:
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
     void (*m_oldSignal)(int) = SIG_DFL;
     bool m_active = false;
 };
