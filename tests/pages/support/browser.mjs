@@ -31,11 +31,49 @@ export async function sharedPageScript() {
   return jquery + '\n' + (await readFile(helpersFile, 'utf8')) + '\n';
 }
 
-const ORIGIN = 'http://pages.test';
+export const ORIGIN = 'http://pages.test';
 
-// Returns { page, errors, close }. `body` is the page's body HTML; the shared script sits in
-// the head as in every page of the workstation.
-export async function openPage({ body = '', timezoneId } = {}) {
+// Where the test server finds what a page asks for under qrc:/<prefix>/Resources/<folder>/.
+const RESOURCE_FOLDERS = {
+  'Scripts/Resources/scripts': 'resources/pages',
+  'Js/Resources/scripts': 'resources/scripts',
+  'Styles/Resources/styles': 'resources/styles',
+  'Icon/Resources/icon': 'resources/icons',
+  'Background/Resources/background': 'resources/background',
+};
+const NODE_SCRIPTS = { 'purify.min.js': 'node_modules/dompurify/dist/purify.min.js' };
+const CONTENT_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'application/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.gif': 'image/gif',
+};
+
+// The browser has no qrc: scheme, so the resource tree is served under /qrc/ of the test
+// origin and a page's qrc: addresses are pointed there.
+async function resourceFile(pathname) {
+  const match = /^\/qrc\/(\w+\/Resources\/\w+)\/([\w.-]+)$/.exec(pathname);
+  const folder = match && RESOURCE_FOLDERS[match[1]];
+  if (!folder) return null;
+  const name = match[2];
+  const file = folder === 'resources/scripts' && NODE_SCRIPTS[name]
+    ? path.join(sourceDir, NODE_SCRIPTS[name])
+    : path.join(sourceDir, folder, name);
+  try {
+    return { contentType: CONTENT_TYPES[path.extname(name)] || 'application/octet-stream',
+             body: await readFile(file) };
+  } catch {
+    return null;
+  }
+}
+
+// Returns { page, errors, close }. With `body`, a page of that body HTML with the shared script
+// in the head, as in every page of the workstation; with `file` (a page of resources/pages),
+// that page as it ships, its qrc: resources served from the source tree. `init` is a script
+// that runs in every document before the page's own scripts.
+export async function openPage({ body = '', file, init, timezoneId } = {}) {
   const userDataDir = await mkdtemp(path.join(tmpdir(), 'tarvo-pages-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: '/usr/bin/chromium',
@@ -44,15 +82,23 @@ export async function openPage({ body = '', timezoneId } = {}) {
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
+  if (init) await context.addInitScript(init);
   const script = await sharedPageScript();
-  const html = `<!DOCTYPE html><html><head><meta charset="utf-8">
+  const html = file
+    ? (await readFile(path.join(sourceDir, 'resources/pages', file), 'utf8')).replace(/qrc:\/+/g, '/qrc/')
+    : `<!DOCTYPE html><html><head><meta charset="utf-8">
 <script src="/Resources/scripts/jquery.js"></script></head><body>${body}</body></html>`;
-  await context.route('**/*', (route) => {
+  await context.route('**/*', async (route) => {
     const url = new URL(route.request().url());
     if (url.origin !== ORIGIN) return route.abort();
-    if (url.pathname === '/Resources/scripts/jquery.js') {
+    if (url.pathname === '/Resources/scripts/jquery.js' || url.pathname === '/qrc/Js/Resources/scripts/jquery.js') {
       return route.fulfill({ contentType: 'application/javascript; charset=utf-8', body: script });
     }
+    if (url.pathname.startsWith('/qrc/')) {
+      const resource = await resourceFile(url.pathname);
+      return route.fulfill(resource || { status: 404, body: '' });
+    }
+    if (file && url.pathname !== '/page.html') return route.fulfill({ status: 404, body: '' });
     return route.fulfill({ contentType: 'text/html; charset=utf-8', body: html });
   });
   const page = context.pages()[0] || (await context.newPage());
