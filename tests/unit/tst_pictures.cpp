@@ -9,8 +9,14 @@
 
 namespace {
 
-QString icon(const char *name) { return QStringLiteral(":/Icon/Resources/icon/") + QLatin1String(name); }
-QString background(const char *name) { return QStringLiteral(":/Background/Resources/background/") + QLatin1String(name); }
+QString icon(const char *name)
+{
+    return QStringLiteral(":/Icon/Resources/icon/") + QLatin1String(name);
+}
+QString background(const char *name)
+{
+    return QStringLiteral(":/Background/Resources/background/") + QLatin1String(name);
+}
 
 QString twin(const QString &path)
 {
@@ -30,8 +36,8 @@ QImage load(const QString &path)
 // Largest difference of any channel between two pixels.
 int distance(QRgb a, QRgb b)
 {
-    return std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
-                     std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return std::max({std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace
