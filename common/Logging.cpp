@@ -1,0 +1,7 @@
+#include "common/Logging.h"
+
+namespace tarvo {
+
+Q_LOGGING_CATEGORY(lcCommon, "tarvo.common")
+
+} // namespace tarvo
