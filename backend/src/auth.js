@@ -25,9 +25,15 @@ function safeEqualHex(a, b) {
   return crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
 }
 
+// Stands in for an account that does not exist (or has no password): it is hashed against all the
+// same, so an unknown name is answered no sooner than a known one with a wrong password.
+const NO_ACCOUNT = { passwordSalt: crypto.randomBytes(16).toString('hex'), passwordHash: '' };
+
 function checkPasswordDigest(agent, passwordDigest) {
-  if (!agent || !agent.passwordSalt || !agent.passwordHash) return false;
-  return safeEqualHex(hashPasswordDigest(passwordDigest, agent.passwordSalt), agent.passwordHash);
+  const usable = Boolean(agent && agent.passwordSalt && agent.passwordHash);
+  const record = usable ? agent : NO_ACCOUNT;
+  const matches = safeEqualHex(hashPasswordDigest(passwordDigest, record.passwordSalt), record.passwordHash);
+  return usable && matches;
 }
 
 // A new login replaces the previous token: the older workstation's requests stop being accepted.

@@ -1,6 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
 const { startTestServer, postRaw, postForm, unb64 } = require('./helpers/server');
 const { buildLoginBody, signParams } = require('../src/http/loginBody');
 const { md5Hex, makePasswordRecord } = require('../src/auth');
@@ -65,4 +66,26 @@ test('login is refused while every seat of the company is taken', async (t) => {
   assert.equal((await postRaw(srv.baseUrl, 'api/checkLogin', body)).json.result, false);
   srv.ctx.db.prepare("UPDATE agents SET connected = 0 WHERE uid = '10001'").run();
   assert.equal((await postRaw(srv.baseUrl, 'api/checkLogin', body)).json.result, true);
+});
+
+// An unknown account must not be answered sooner than a known one with a wrong password: both pay
+// for exactly one password hash, so the answer time tells nothing about which accounts exist.
+test('login hashes the password once whether or not the account exists', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const key = srv.ctx.settings.signKey;
+  const hash = t.mock.method(crypto, 'scryptSync');
+  const cases = [
+    { name: 'known account, wrong password', username: 'alice' },
+    { name: 'unknown account', username: 'nobody' },
+  ];
+  const messages = [];
+  for (const c of cases) {
+    hash.mock.resetCalls();
+    const { json } = await postRaw(srv.baseUrl, 'api/checkLogin', buildLoginBody(c.username, 'not-the-password', key));
+    assert.equal(json.result, false, c.name);
+    assert.equal(hash.mock.callCount(), 1, `${c.name}: password hashes`);
+    messages.push(json.error.message);
+  }
+  assert.equal(messages[0], messages[1], 'the same answer text');
 });

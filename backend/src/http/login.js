@@ -58,8 +58,10 @@ function register(router) {
     if (login.error) login = verifyLoginBody(raw.toString('utf8'), ctx.settings.signKey);
     if (login.error) return sendJson(res, fail('请求签名无效'));
     const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
-    // One message for unknown account and wrong password, so accounts cannot be probed.
-    if (!agent || !ctx.auth.checkPasswordDigest(agent, login.passwordDigest)) return sendJson(res, fail('账号或密码错误'));
+    // One message, and one password hash, for unknown account and wrong password alike, so accounts
+    // can be probed neither by the answer nor by its time.
+    const passwordOk = ctx.auth.checkPasswordDigest(agent, login.passwordDigest);
+    if (!agent || !passwordOk) return sendJson(res, fail('账号或密码错误'));
     if (agent.locked) return sendJson(res, fail('账号已被锁定'));
     const company = ctx.db.prepare('SELECT maxSeats FROM companies WHERE id = ?').get(agent.companyId);
     const busy = ctx.db.prepare('SELECT COUNT(*) AS n FROM agents WHERE companyId = ? AND connected = 1 AND uid <> ?')
