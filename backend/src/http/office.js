@@ -3,8 +3,8 @@
 // problem categories, canned replies, knowledge base, job orders, notice, forms and the agent's own
 // account values.
 const { ok, fail } = require('./respond');
-const { requireText, optionalText, requireInt, splitPlayerUid, RequestError } = require('./router');
-const { now, timeText, hasRight, hasFeature, companyProduct, likeContains } = require('./common');
+const { requireText, optionalText, requireInt, RequestError } = require('./router');
+const { now, timeText, hasRight, hasFeature, companyProduct, requirePlayerOfCompany, likeContains } = require('./common');
 const { absoluteUrl } = require('./urls');
 
 function decodeCatPics(text) {
@@ -80,7 +80,7 @@ function register(router) {
     const productCode = requireText(form, 'productCode', { max: 100 });
     if (!companyProduct(db, agent.companyId, productCode)) return fail('游戏不存在');
     const playerUid = requireText(form, 'playerUid', { max: 300 });
-    if (!splitPlayerUid(playerUid)) return fail('玩家信息无效');
+    requirePlayerOfCompany(db, agent, playerUid);
     const needDeal = form.needDeal === '1' ? 1 : 0;
     const pics = decodeCatPics(form.catPics);
     const fields = ['channelName', 'serverName', 'gameRoleName', 'questionType', 'concatType'].map((f) => optionalText(form, f, '', 500));

@@ -180,6 +180,7 @@ class Realtime {
   sessionData(agentUid, playerUid, extra = {}) {
     const player = this.directory.player(playerUid) || {};
     const product = this.directory.productByCode(player.productCode) || {};
+    const agent = this.directory.agent(agentUid) || {};
     const session = this.store.openSessionOfPlayer(playerUid);
     const mine = session && session.agentUid === agentUid ? session : null;
     const userOnline = this.presence.player(playerUid) !== null;
@@ -208,7 +209,7 @@ class Realtime {
       pushToken: player.pushToken || '',
       isVip: player.vipLevelName ? '1' : '0',
       vipLevelName: player.vipLevelName || '',
-      hasPutOrder: String(this.directory.jobOrderCount(playerUid)),
+      hasPutOrder: String(this.directory.jobOrderCount(playerUid, agent.companyId)),
       ...extra,
     };
     const note = this.store.note(agentUid, playerUid);
