@@ -3,7 +3,7 @@
 const http = require('node:http');
 const { EventEmitter } = require('node:events');
 const { loadSettings } = require('./settings');
-const { openDatabase } = require('./db');
+const { openDatabase, issueMissingPlayerKeys } = require('./db');
 const auth = require('./auth');
 const { createFileStore } = require('./http/files');
 const { buildRouter } = require('./http');
@@ -32,6 +32,7 @@ function loadSocketHalf() {
 async function start(options = {}) {
   const settings = loadSettings({ settingsPath: options.settingsPath, settings: options.settings });
   const db = openDatabase(settings);
+  const issuedPlayerKeys = issueMissingPlayerKeys(db);
   const ctx = {
     settings,
     db,
@@ -83,7 +84,7 @@ async function start(options = {}) {
     db.close();
   }
 
-  return { httpPort, socketPort: ctx.socketPort, ctx, close };
+  return { httpPort, socketPort: ctx.socketPort, ctx, close, issuedPlayerKeys };
 }
 
 function parseArgs(argv) {
@@ -97,6 +98,8 @@ function parseArgs(argv) {
 
 if (require.main === module) {
   start(parseArgs(process.argv.slice(2))).then((srv) => {
+    // Shown this once only: the store keeps nothing but the keys' digests.
+    for (const { uid, key } of srv.issuedPlayerKeys) console.log(`tarvo-backend issued player key ${uid} ${key}`);
     console.log(`tarvo-backend listening http=${srv.httpPort} socket=${srv.socketPort}`);
     const stop = () => srv.close().then(() => process.exit(0));
     process.on('SIGINT', stop);

@@ -108,8 +108,6 @@ test('announces and joins that must be refused', async (t) => {
     { productCode: 'dragon', channelCode: 'a', playerId: '../../x' },
     { productCode: 'dragon', channelCode: 'ios', playerId: '90001', playerKey: 'guess' },
   ];
-  const first = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: '90001' });
-  first.close();
   for (const identity of joins) {
     await assert.rejects(ScriptedPlayer.join(url, identity), /join refused/, JSON.stringify(identity));
   }

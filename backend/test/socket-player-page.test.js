@@ -8,6 +8,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { startTestServer, login } = require('./helpers/server');
+const { PLAYERS, seededPlayer } = require('./helpers/seed');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 
 const key = (n) => String(n).padStart(32, 'e');
@@ -78,5 +79,20 @@ test('a person chats through the player page; agent HTML is shown, never run', a
   await page.fill('.form-card input[name=order]', 'DR202512140002');
   await page.click('.form-card button');
   assert.match((await agent.nextJson('CServiceGetPlayerMessage', (m) => m.showType === 5)).message, /DR202512140002/);
+
+  // A seeded player is played with the key the demo hands out; without it the page says why not.
+  const seeded = seededPlayer(PLAYERS.dragonIos);
+  const second = await browser.newPage();
+  second.on('pageerror', (e) => pageErrors.push(e.message));
+  await second.goto(`${url}/player/`);
+  await second.selectOption('#product', seeded.productCode);
+  await second.fill('#channel', seeded.channelCode);
+  await second.fill('#playerId', seeded.playerId);
+  await second.click('#joinForm button[type=submit]');
+  await second.waitForSelector('#joinError:not([hidden]):has-text("玩家密钥")');
+  await second.fill('#playerKey', seeded.playerKey);
+  await second.click('#joinForm button[type=submit]');
+  await second.waitForSelector('#chat:not([hidden])');
+  await second.waitForSelector('#lines .line');
   assert.deepEqual(pageErrors, []);
 });

@@ -8,6 +8,7 @@ const { startSocketTest, login } = require('./helpers/server');
 const { ScriptedAgent } = require('../src/player/scriptedAgent');
 const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
 const { checkWireForms } = require('./helpers/wireForms');
+const { PLAYERS, seededPlayer } = require('./helpers/seed');
 
 const key = (n) => String(n).padStart(32, 'c');
 const line = (toUid, message, n) => ({ messageType: '1', sendTime: 1765000000 + n, toUid, message, md5Key: key(n), showType: '1' });
@@ -56,7 +57,7 @@ test('group, colleagues, overview, tags, forms, rating, urges and broadcasts', a
     ['群消息1', '群消息2', '群消息3', '群消息4', '群消息5']);
 
   // Overview: only with the right (boss is a top user, alice has no overview right).
-  const player = track(await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: '90001' }));
+  const player = track(await ScriptedPlayer.join(url, seededPlayer(PLAYERS.dragonIos)));
   boss.emit('SGetServiceManage', { time: 'rand' });
   const overview = await boss.nextJson('CGetServiceManage');
   assert.deepEqual(overview.waitUserList.map((w) => [w.uid, w.userRoleName, w.userOnline]), [[player.uid, '傲天战神', true]]);
@@ -106,7 +107,7 @@ test('group, colleagues, overview, tags, forms, rating, urges and broadcasts', a
   assert.match((await alice.nextJson('CServiceGetPlayerMessage', (m) => m.showType === 2)).message, new RegExp(String(job.id)));
 
   // Broadcast to the players of chosen products of the own company only.
-  const farmer = track(await ScriptedPlayer.join(url, { productCode: 'farm', channelCode: 'android', playerId: '50001' }));
+  const farmer = track(await ScriptedPlayer.join(url, seededPlayer(PLAYERS.farm)));
   boss.emit('SServiceBroadcast', { productList: '1,3', content: '今晚维护', uid: bossId.uid, token: bossId.token });
   assert.equal((await player.inbox.next('PBroadcast')).content, '今晚维护');
   await assert.rejects(farmer.inbox.next('PBroadcast', () => true, 300));

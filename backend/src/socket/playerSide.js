@@ -1,21 +1,13 @@
 'use strict';
-// The player side ("/player" namespace): a player joins as one player uid, proven by the key it got
-// at its first join, and from then on acts only as that player.
+// The player side ("/player" namespace): a player joins as one player uid, proven by its key (handed
+// out at the first join of a new player, or when the store got the player), and from then on acts
+// only as that player.
 
-const crypto = require('node:crypto');
 const { text, integer, parsePlayerUid, nowSeconds, escapeHtml } = require('./wire');
 const { STATUS_ONLINE } = require('./presence');
+const { newPlayerKey, playerKeyHash, playerKeyMatches } = require('../domain/playerKey');
 
 const MAX_LINE = 5000;
-
-function sha256Hex(s) {
-  return crypto.createHash('sha256').update(String(s)).digest('hex');
-}
-
-function safeEqual(a, b) {
-  return typeof a === 'string' && typeof b === 'string' && a.length === b.length
-    && crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
-}
 
 function refuse(socket, message) {
   socket.emit('PJoinResult', { result: false, message });
@@ -33,20 +25,30 @@ function join(rt, socket, p) {
   const product = rt.directory.productByCode(productCode);
   if (!product) return refuse(socket, 'unknown product');
 
-  let playerKey = text(p, 'playerKey', { max: 128 });
+  // Every check comes before the first write: a refused join leaves the player as it was stored.
+  let playerKey = text(p, 'playerKey', { max: 128, allowEmpty: true });
   const storedHash = rt.store.playerKeyHash(uid);
   if (storedHash) {
-    if (!safeEqual(sha256Hex(playerKey || ''), storedHash)) return refuse(socket, 'wrong player key');
-  } else {
-    playerKey = crypto.randomBytes(24).toString('hex');
-    rt.store.insertPlayerKey(uid, sha256Hex(playerKey), nowSeconds());
+    if (!playerKeyMatches(playerKey, storedHash)) return refuse(socket, 'wrong player key');
+  } else if (rt.store.isKnownPlayer(uid)) {
+    // Known to the store but without a key: whoever names it first must not become it.
+    return refuse(socket, 'player key required');
   }
   const field = (name, max = 100) => text(p, name, { max, allowEmpty: true }) || '';
-  rt.directory.upsertPlayer({
+  const details = {
     uid, productCode, channelCode, userId: playerId, channelName: field('channelName'),
     userRoleName: field('roleName'), roleServer: field('roleServer'), avatarUrl: field('avatarUrl', 500),
     deviceId: field('deviceId'), deviceName: field('deviceName'), deviceOs: field('deviceOs'), now: nowSeconds(),
-  });
+  };
+  if (storedHash) {
+    rt.directory.upsertPlayer(details);
+  } else {
+    playerKey = newPlayerKey();
+    rt.store.createPlayer(() => {
+      rt.store.insertPlayerKey(uid, playerKeyHash(playerKey), details.now);
+      rt.directory.upsertPlayer(details);
+    });
+  }
 
   const previous = rt.presence.player(uid);
   if (previous) {

@@ -29,6 +29,7 @@ async function startTestServer(overrides = {}, options = {}) {
     socketPort: srv.socketPort,
     baseUrl: `http://127.0.0.1:${srv.httpPort}/`,
     ctx: srv.ctx,
+    issuedPlayerKeys: srv.issuedPlayerKeys,
     dir,
     async close() {
       await srv.close();
