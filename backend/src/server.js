@@ -7,6 +7,9 @@ const { openDatabase, issueMissingPlayerKeys } = require('./db');
 const auth = require('./auth');
 const { createFileStore } = require('./http/files');
 const { buildRouter } = require('./http');
+const { createLogger, configureLogging } = require('./logger');
+
+const log = createLogger('server');
 
 function listen(server, port, host) {
   return new Promise((resolve, reject) => {
@@ -31,6 +34,7 @@ function loadSocketHalf() {
 
 async function start(options = {}) {
   const settings = loadSettings({ settingsPath: options.settingsPath, settings: options.settings });
+  configureLogging({ level: settings.logLevel });
   const db = openDatabase(settings);
   const issuedPlayerKeys = issueMissingPlayerKeys(db);
   const ctx = {
@@ -48,7 +52,7 @@ async function start(options = {}) {
   const router = buildRouter(ctx);
   const httpServer = http.createServer((req, res) => {
     router.handle(req, res).catch((err) => {
-      console.error('[http]', err);
+      log.error('request failed', { method: req.method, error: err });
       if (!res.headersSent) res.writeHead(500);
       res.end();
     });
@@ -84,6 +88,7 @@ async function start(options = {}) {
     db.close();
   }
 
+  log.info('started', { httpPort, socketPort: ctx.socketPort, testControl: ctx.testControl });
   return { httpPort, socketPort: ctx.socketPort, ctx, close, issuedPlayerKeys };
 }
 
@@ -105,7 +110,7 @@ if (require.main === module) {
     process.on('SIGINT', stop);
     process.on('SIGTERM', stop);
   }).catch((err) => {
-    console.error(`tarvo-backend failed to start: ${err.message}`);
+    log.error('could not start', { error: err });
     process.exit(1);
   });
 }

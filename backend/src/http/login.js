@@ -5,6 +5,9 @@ const { readBody } = require('./body');
 const { fail, ok, sendJson } = require('./respond');
 const { verifyLoginBody } = require('./loginBody');
 const { absoluteUrl } = require('./urls');
+const { createLogger } = require('../logger');
+
+const log = createLogger('http.login');
 
 const b64 = (text) => Buffer.from(String(text ?? ''), 'utf8').toString('base64');
 
@@ -56,18 +59,31 @@ function register(router) {
     // send UTF-8. Whichever reading carries a valid signature is the one meant.
     let login = verifyLoginBody(raw.toString('latin1'), ctx.settings.signKey);
     if (login.error) login = verifyLoginBody(raw.toString('utf8'), ctx.settings.signKey);
-    if (login.error) return sendJson(res, fail('请求签名无效'));
+    if (login.error) {
+      log.info('login refused', { reason: login.error });
+      return sendJson(res, fail('请求签名无效'));
+    }
     const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
     // One message, and one password hash, for unknown account and wrong password alike, so accounts
     // can be probed neither by the answer nor by its time.
     const passwordOk = ctx.auth.checkPasswordDigest(agent, login.passwordDigest);
-    if (!agent || !passwordOk) return sendJson(res, fail('账号或密码错误'));
-    if (agent.locked) return sendJson(res, fail('账号已被锁定'));
+    if (!agent || !passwordOk) {
+      log.info('login refused', { username: login.username, reason: agent ? 'wrong password' : 'unknown account' });
+      return sendJson(res, fail('账号或密码错误'));
+    }
+    if (agent.locked) {
+      log.info('login refused', { username: login.username, reason: 'locked' });
+      return sendJson(res, fail('账号已被锁定'));
+    }
     const company = ctx.db.prepare('SELECT maxSeats FROM companies WHERE id = ?').get(agent.companyId);
     const busy = ctx.db.prepare('SELECT COUNT(*) AS n FROM agents WHERE companyId = ? AND connected = 1 AND uid <> ?')
       .get(agent.companyId, agent.uid).n;
-    if (!company || busy >= company.maxSeats) return sendJson(res, fail('客服席位已满'));
+    if (!company || busy >= company.maxSeats) {
+      log.info('login refused', { username: login.username, reason: 'no free seat' });
+      return sendJson(res, fail('客服席位已满'));
+    }
     const token = ctx.auth.issueToken(ctx.db, agent.uid);
+    log.info('logged in', { uid: agent.uid });
     sendJson(res, loginAnswer(ctx, agent, token));
     // The account may still be connected from another workstation; the socket half ends that one.
     ctx.bus.emit('agentLogin', { uid: agent.uid });

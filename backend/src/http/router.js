@@ -3,6 +3,9 @@
 // once, when uid/token do not match, so no handler can forget the check.
 const { readBody, parseForm } = require('./body');
 const { RequestError, fail, sendJson, send } = require('./respond');
+const { createLogger } = require('../logger');
+
+const log = createLogger('http');
 
 const FORM_LIMIT = 64 * 1024;
 
@@ -76,8 +79,8 @@ class Router {
       if (err && err.expose) return sendJson(res, fail(err.message));
       // The client went away mid-body: nobody is left to answer.
       if (req.aborted || (err && (err.code === 'ECONNRESET' || err.message === 'aborted'))) return undefined;
-      // Unexpected faults stay on the server console; the page gets a plain refusal.
-      console.error(`[http] ${url.pathname}:`, err);
+      // Unexpected faults are logged; the page gets a plain refusal.
+      log.error(`${url.pathname} failed`, { error: err });
       sendJson(res, fail('服务器内部错误'), 500);
     }
     return undefined;

@@ -2,6 +2,9 @@
 // Test control, mounted only when the server was started with --test-control.
 const { resetToSeed } = require('../db');
 const { sendJson, ok, fail } = require('./respond');
+const { createLogger } = require('../logger');
+
+const log = createLogger('http.testControl');
 
 function register(router) {
   const ctx = router.ctx;
@@ -10,6 +13,7 @@ function register(router) {
     req.resume();
     if (req.method !== 'POST') return sendJson(res, fail('POST expected'), 405);
     resetToSeed(ctx.db, ctx.settings.seedFile);
+    log.info('store reset to the seed');
     ctx.files.removeAll();
     ctx.bus.emit('reset');
     return sendJson(res, ok({}));

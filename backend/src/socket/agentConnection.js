@@ -4,6 +4,9 @@
 const { text, integer, nowSeconds } = require('./wire');
 const { hasRight } = require('./directory');
 const { STATUS_AWAY, STATUS_ONLINE, STATUS_VIP } = require('./presence');
+const { createLogger } = require('../logger');
+
+const log = createLogger('socket.agents');
 
 function refuseUnannounced(rt, socket) {
   if (!rt.presence.agentOfSocket(socket)) socket.emit('CGetAuthResult', false);
@@ -23,6 +26,7 @@ function announce(rt, socket, p) {
   socket.data.claimedUid = uid;
   const row = rt.ctx.auth.checkAgent(rt.ctx.db, uid, token);
   if (!row) {
+    log.info('announce refused', { uid });
     if (socket.data.agentUid && rt.presence.agentOfSocket(socket)) signOut(rt, socket);
     socket.emit('CGetAuthResult', false);
     return;
@@ -41,6 +45,7 @@ function announce(rt, socket, p) {
   socket.data.agentUid = uid;
   rt.directory.setPresence(uid, status, true);
   socket.emit('CGetAuthResult', true);
+  log.info('agent connected', { uid, replaced: Boolean(current) });
   rt.sendColleagueList(row.companyId);
   socket.emit('CServiceUpdateStatus', JSON.stringify({ uid, userStatus: status }));
   socket.emit('CGetUnEndPlayerNum', JSON.stringify({ unEndPlayerNum: rt.store.openSessionsOfAgent(uid).length }));
@@ -92,6 +97,7 @@ function signOut(rt, socket) {
   clearTimeout(agent.catchUpTimer);
   rt.presence.agents.delete(agent.uid);
   socket.data.agentUid = undefined;
+  log.info('agent disconnected', { uid: agent.uid });
   rt.offers.delete(agent.uid);
   rt.store.markSignedOut(agent.uid);
   rt.directory.setPresence(agent.uid, agent.status, false);

@@ -14,6 +14,10 @@ const sessions = require('./agentSessions');
 const team = require('./agentTeam');
 const playerSide = require('./playerSide');
 const { onJobOrderUrge } = require('./jobOrderUrge');
+const { guarded } = require('./guarded');
+const { createLogger } = require('../logger');
+
+const log = createLogger('socket');
 
 const TICK_MS = 5000;
 
@@ -51,17 +55,6 @@ const PLAYER_EVENTS = {
   PEnd: playerSide.end,
 };
 
-// A handler's fault must cost only the event that caused it, never the server.
-function guarded(fn) {
-  return (...args) => {
-    try {
-      fn(...args);
-    } catch (err) {
-      if (process.env.TARVO_DEBUG) console.error('socket event failed:', err);
-    }
-  };
-}
-
 // No argument counts as an empty object (SRestartLastUnEndPlayer); an argument that is not an
 // object or JSON text of one drops the event.
 function payloadOf(args) {
@@ -74,25 +67,29 @@ function ackOf(args) {
   return typeof last === 'function' ? last : undefined;
 }
 
-function wireAgentSocket(rt, socket, log) {
-  if (log) log.watch(socket);
-  socket.on('SServiceOnLine', guarded((...args) => {
+function wireAgentSocket(rt, socket, socketLog) {
+  if (socketLog) socketLog.watch(socket);
+  const on = (event, fn) => socket.on(event, guarded(log, `agent event ${event}`, fn,
+    () => ({ agentUid: socket.data.agentUid || socket.data.claimedUid || '' })));
+  on('SServiceOnLine', (...args) => {
     const p = payloadOf(args);
     if (p) connection.announce(rt, socket, p);
     else connection.refuseUnannounced(rt, socket);
-  }));
+  });
   for (const [event, handler] of Object.entries(AGENT_EVENTS)) {
-    socket.on(event, guarded((...args) => {
+    on(event, (...args) => {
       const agent = rt.presence.agentOfSocket(socket);
       const p = payloadOf(args);
       if (agent && p) handler(rt, socket, p, agent);
-    }));
+    });
   }
-  socket.on('disconnect', guarded(() => connection.signOut(rt, socket)));
+  on('disconnect', () => connection.signOut(rt, socket));
 }
 
 function wirePlayerSocket(rt, socket) {
-  socket.on('PJoin', guarded((...args) => {
+  const on = (event, fn) => socket.on(event, guarded(log, `player event ${event}`, fn,
+    () => ({ playerUid: socket.data.playerUid || '' })));
+  on('PJoin', (...args) => {
     const p = payloadOf(args);
     if (!p) return playerSide.refuse(socket, 'bad join');
     try {
@@ -101,29 +98,30 @@ function wirePlayerSocket(rt, socket) {
       playerSide.refuse(socket, 'join failed');
       throw err;
     }
-  }));
+    return undefined;
+  });
   for (const [event, handler] of Object.entries(PLAYER_EVENTS)) {
-    socket.on(event, guarded((...args) => {
+    on(event, (...args) => {
       const me = rt.presence.playerOfSocket(socket);
       const p = payloadOf(args);
       const ack = ackOf(args);
       if (me && p) handler(rt, socket, p, me, ack);
       else if (ack) ack({ result: false });
-    }));
+    });
   }
-  socket.on('disconnect', guarded(() => playerSide.disconnected(rt, socket)));
+  on('disconnect', () => playerSide.disconnected(rt, socket));
 }
 
 function attach(ctx) {
-  const log = ctx.testControl ? new SocketLog() : null;
-  const rt = new Realtime(ctx, log);
+  const socketLog = ctx.testControl ? new SocketLog() : null;
+  const rt = new Realtime(ctx, socketLog);
   rt.directory.clearConnected();
 
   const server = http.createServer((req, res) => {
     if (servePlayerPage(req, res, rt.directory)) return;
     const url = new URL(req.url, 'http://localhost');
-    if (log && req.method === 'GET' && url.pathname === '/test/socket-log') {
-      sendJson(res, 200, { uid: url.searchParams.get('uid') || '', entries: log.entries(url.searchParams.get('uid') || '') });
+    if (socketLog && req.method === 'GET' && url.pathname === '/test/socket-log') {
+      sendJson(res, 200, { uid: url.searchParams.get('uid') || '', entries: socketLog.entries(url.searchParams.get('uid') || '') });
       return;
     }
     if (url.pathname.startsWith('/socket.io/')) return; // answered by socket.io
@@ -137,19 +135,19 @@ function attach(ctx) {
     transports: ['websocket', 'polling'],
     maxHttpBufferSize: Math.ceil(maxUpload * 1.4) + 65536,
   });
-  io.on('connection', (socket) => wireAgentSocket(rt, socket, log));
+  io.on('connection', (socket) => wireAgentSocket(rt, socket, socketLog));
   io.of('/player').on('connection', (socket) => wirePlayerSocket(rt, socket));
 
-  const tick = setInterval(guarded(() => rt.distributeAll()), TICK_MS);
+  const tick = setInterval(guarded(log, 'distribution round', () => rt.distributeAll()), TICK_MS);
   tick.unref();
 
   const listeners = {
-    reset: guarded(() => {
+    reset: guarded(log, 'reset', () => {
       rt.reset();
-      if (log) log.clear();
+      if (socketLog) socketLog.clear();
     }),
-    agentLogin: guarded((e) => e && connection.onAgentLogin(rt, String(e.uid))),
-    jobOrderUrge: guarded((e) => onJobOrderUrge(rt, e)),
+    agentLogin: guarded(log, 'sign-out of a replaced login', (e) => e && connection.onAgentLogin(rt, String(e.uid))),
+    jobOrderUrge: guarded(log, 'job order urge', (e) => onJobOrderUrge(rt, e)),
   };
   if (ctx.bus) for (const [name, fn] of Object.entries(listeners)) ctx.bus.on(name, fn);
 

@@ -6,10 +6,14 @@
 const { text, integer, parsePlayerUid, nowSeconds, escapeHtml } = require('./wire');
 const { STATUS_ONLINE } = require('./presence');
 const { newPlayerKey, playerKeyHash, playerKeyMatches } = require('../domain/playerKey');
+const { createLogger } = require('../logger');
+
+const log = createLogger('socket.players');
 
 const MAX_LINE = 5000;
 
-function refuse(socket, message) {
+function refuse(socket, message, uid = '') {
+  log.info('join refused', { uid, reason: message });
   socket.emit('PJoinResult', { result: false, message });
 }
 
@@ -29,10 +33,10 @@ function join(rt, socket, p) {
   let playerKey = text(p, 'playerKey', { max: 128, allowEmpty: true });
   const storedHash = rt.store.playerKeyHash(uid);
   if (storedHash) {
-    if (!playerKeyMatches(playerKey, storedHash)) return refuse(socket, 'wrong player key');
+    if (!playerKeyMatches(playerKey, storedHash)) return refuse(socket, 'wrong player key', uid);
   } else if (rt.store.isKnownPlayer(uid)) {
     // Known to the store but without a key: whoever names it first must not become it.
-    return refuse(socket, 'player key required');
+    return refuse(socket, 'player key required', uid);
   }
   const field = (name, max = 100) => text(p, name, { max, allowEmpty: true }) || '';
   const details = {
