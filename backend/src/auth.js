@@ -2,14 +2,7 @@
 // Agent credentials. The workstation sends md5hex(password); we keep only a salted scrypt of that
 // digest, and only the SHA-256 of the login token, so a copy of the database yields neither.
 const crypto = require('node:crypto');
-
-function md5Hex(text) {
-  return crypto.createHash('md5').update(text).digest('hex');
-}
-
-function sha256Hex(text) {
-  return crypto.createHash('sha256').update(String(text)).digest('hex');
-}
+const { md5Hex, sha256Hex, safeEqualHex } = require('./domain/digest');
 
 function hashPasswordDigest(passwordDigest, salt) {
   return crypto.scryptSync(String(passwordDigest), salt, 32).toString('hex');
@@ -18,11 +11,6 @@ function hashPasswordDigest(passwordDigest, salt) {
 function makePasswordRecord(plainPassword) {
   const salt = crypto.randomBytes(16).toString('hex');
   return { passwordSalt: salt, passwordHash: hashPasswordDigest(md5Hex(plainPassword), salt) };
-}
-
-function safeEqualHex(a, b) {
-  if (typeof a !== 'string' || typeof b !== 'string' || a.length !== b.length) return false;
-  return crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
 }
 
 // Stands in for an account that does not exist (or has no password): it is hashed against all the
@@ -51,4 +39,4 @@ function checkAgent(db, uid, token) {
   return safeEqualHex(sha256Hex(token), agent.tokenHash) ? agent : null;
 }
 
-module.exports = { md5Hex, sha256Hex, makePasswordRecord, checkPasswordDigest, issueToken, checkAgent, safeEqualHex };
+module.exports = { makePasswordRecord, checkPasswordDigest, issueToken, checkAgent };

@@ -4,7 +4,8 @@ const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
 const { startTestServer, postRaw, postForm, unb64 } = require('./helpers/server');
 const { buildLoginBody, signParams } = require('../src/http/loginBody');
-const { md5Hex, makePasswordRecord } = require('../src/auth');
+const { makePasswordRecord } = require('../src/auth');
+const { md5Hex } = require('../src/domain/digest');
 
 test('login checks the signed body, the password and the account', async (t) => {
   const srv = await startTestServer();

@@ -4,7 +4,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { startTestServer, postForm, postRaw, login } = require('./helpers/server');
-const { md5Hex } = require('../src/auth');
+const { md5Hex } = require('../src/domain/digest');
 
 const PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
 

@@ -2,6 +2,7 @@
 // A player's key proves on the player side that a client is that player. Only its SHA-256 is stored,
 // so a copy of the store lets nobody join as a player.
 const crypto = require('node:crypto');
+const { sha256Hex, safeEqualHex } = require('./digest');
 
 const KEY_BYTES = 24;
 
@@ -10,14 +11,11 @@ function newPlayerKey() {
 }
 
 function playerKeyHash(key) {
-  return crypto.createHash('sha256').update(String(key)).digest('hex');
+  return sha256Hex(key);
 }
 
 function playerKeyMatches(key, storedHash) {
-  if (typeof key !== 'string' || typeof storedHash !== 'string') return false;
-  const given = Buffer.from(playerKeyHash(key));
-  const stored = Buffer.from(storedHash);
-  return given.length === stored.length && crypto.timingSafeEqual(given, stored);
+  return typeof key === 'string' && safeEqualHex(playerKeyHash(key), storedHash);
 }
 
 module.exports = { newPlayerKey, playerKeyHash, playerKeyMatches };

@@ -3,15 +3,6 @@
 // orders): what it reads to check identities and rights, and the few columns it keeps current
 // (an agent's presence and connection flag, a player's reported role and device).
 
-function parseRights(text) {
-  try {
-    const list = JSON.parse(text || '[]');
-    return Array.isArray(list) ? list.filter((r) => typeof r === 'string') : [];
-  } catch {
-    return [];
-  }
-}
-
 function createDirectory(db) {
   const q = {
     agent: db.prepare('SELECT * FROM agents WHERE uid = ?'),
@@ -58,11 +49,6 @@ function createDirectory(db) {
   };
 }
 
-function hasRight(agent, code) {
-  if (!agent) return false;
-  return String(agent.isTopUser) === '1' || parseRights(agent.rights).includes(code);
-}
-
 // Product ids the agent serves; an empty list means every product of the agent's company.
 function servedProductIds(agent) {
   return String(agent.productList || '')
@@ -72,4 +58,4 @@ function servedProductIds(agent) {
     .map(Number);
 }
 
-module.exports = { createDirectory, hasRight, servedProductIds };
+module.exports = { createDirectory, servedProductIds };

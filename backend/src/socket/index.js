@@ -7,53 +7,19 @@ const { Server } = require('socket.io');
 const { Realtime } = require('./realtime');
 const { SocketLog } = require('./socketLog');
 const { readPayload } = require('./wire');
-const { servePlayerPage, sendJson } = require('./playerPage');
+const { servePlayerPage } = require('./playerPage');
+const { sendJson } = require('../httpReply');
 const connection = require('./agentConnection');
-const chat = require('./agentChat');
-const sessions = require('./agentSessions');
-const team = require('./agentTeam');
 const playerSide = require('./playerSide');
+const { ANNOUNCE, JOIN, AGENT_EVENTS, PLAYER_EVENTS } = require('./events');
 const { onJobOrderUrge } = require('./jobOrderUrge');
 const { guarded } = require('./guarded');
 const { createLogger } = require('../logger');
 
 const log = createLogger('socket');
 
+// How often waiting players are offered again to agents whose places have freed up.
 const TICK_MS = 5000;
-
-// Events of an announced agent connection and their handlers (rt, socket, payload, agent).
-const AGENT_EVENTS = {
-  SServiceGetWaitListNum: connection.waitListNum,
-  SServiceChangeStatus: connection.changeStatus,
-  SServiceMessage: chat.toPlayer,
-  SServiceToService: chat.toColleague,
-  SServiceGroup: chat.toGroup,
-  SServiceCallbackMessage: chat.recall,
-  SLoadGroupMessage: chat.groupHistory,
-  SServiceGetUser: sessions.getUser,
-  SServiceGetUserConfirm: sessions.getUserConfirm,
-  SServiceEndPlayer: sessions.endPlayer,
-  SServiceGetPlayerData: sessions.getPlayerData,
-  SRestartLastUnEndPlayer: sessions.restartUnEnded,
-  SServiceTagPlayer: (rt, s, p, a) => sessions.tag(rt, s, p, a, true),
-  SServiceUnTagPlayer: (rt, s, p, a) => sessions.tag(rt, s, p, a, false),
-  SServiceWantScore: sessions.wantScore,
-  SSendForm: sessions.sendForm,
-  SServiceReminderOrder: sessions.reminderOrder,
-  SChangeService: team.requestTransfer,
-  SChangeServiceConfirm: team.answerTransfer,
-  SAssignServiceGetUser: team.assign,
-  SGetServiceManage: team.overview,
-  SServiceBroadcast: team.broadcast,
-};
-
-const PLAYER_EVENTS = {
-  PMessage: playerSide.message,
-  PPicture: playerSide.picture,
-  PRate: playerSide.rate,
-  PFormAnswer: playerSide.formAnswer,
-  PEnd: playerSide.end,
-};
 
 // No argument counts as an empty object (SRestartLastUnEndPlayer); an argument that is not an
 // object or JSON text of one drops the event.
@@ -71,7 +37,7 @@ function wireAgentSocket(rt, socket, socketLog) {
   if (socketLog) socketLog.watch(socket);
   const on = (event, fn) => socket.on(event, guarded(log, `agent event ${event}`, fn,
     () => ({ agentUid: socket.data.agentUid || socket.data.claimedUid || '' })));
-  on('SServiceOnLine', (...args) => {
+  on(ANNOUNCE, (...args) => {
     const p = payloadOf(args);
     if (p) connection.announce(rt, socket, p);
     else connection.refuseUnannounced(rt, socket);
@@ -89,7 +55,7 @@ function wireAgentSocket(rt, socket, socketLog) {
 function wirePlayerSocket(rt, socket) {
   const on = (event, fn) => socket.on(event, guarded(log, `player event ${event}`, fn,
     () => ({ playerUid: socket.data.playerUid || '' })));
-  on('PJoin', (...args) => {
+  on(JOIN, (...args) => {
     const p = payloadOf(args);
     if (!p) return playerSide.refuse(socket, 'bad join');
     try {
@@ -114,7 +80,7 @@ function wirePlayerSocket(rt, socket) {
 
 function attach(ctx) {
   const socketLog = ctx.testControl ? new SocketLog() : null;
-  const rt = new Realtime(ctx, socketLog);
+  const rt = new Realtime(ctx);
   rt.directory.clearConnected();
 
   const server = http.createServer((req, res) => {
@@ -138,7 +104,7 @@ function attach(ctx) {
   io.on('connection', (socket) => wireAgentSocket(rt, socket, socketLog));
   io.of('/player').on('connection', (socket) => wirePlayerSocket(rt, socket));
 
-  const tick = setInterval(guarded(log, 'distribution round', () => rt.distributeAll()), TICK_MS);
+  const tick = setInterval(guarded(log, 'distribution round', () => rt.distribution.distributeAll()), TICK_MS);
   tick.unref();
 
   const listeners = {
