@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startSocketTest, login, postForm } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
+const { ScriptedAgent } = require('../support/scriptedAgent');
 
 const OWN_PLAYER = 'dragon___android___90002';
 const FOREIGN_PLAYER = 'farm___android___50001';

@@ -4,8 +4,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startTestServer, login } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
-const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { ScriptedAgent } = require('../support/scriptedAgent');
+const { ScriptedPlayer } = require('../support/scriptedPlayer');
 
 const CATCH_UP_MS = 300;
 const unb64 = (s) => Buffer.from(s, 'base64').toString('utf8');

@@ -4,8 +4,9 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startTestServer, startSocketTest, login } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
-const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { ScriptedAgent } = require('../support/scriptedAgent');
+const { ScriptedPlayer } = require('../support/scriptedPlayer');
+const { ANNOUNCE, JOIN, AGENT_EVENTS: AGENT_HANDLERS, PLAYER_EVENTS: PLAYER_HANDLERS } = require('../src/socket/events');
 
 const GARBAGE = [
   'not json', '{"toUid":', '', 42, true, null, [], ['a'], { toUid: 5 }, { message: {}, toUid: 'x' },
@@ -14,13 +15,9 @@ const GARBAGE = [
   'x'.repeat(300000), JSON.stringify({ a: JSON.stringify({ b: 1 }) }),
 ];
 
-const AGENT_EVENTS = ['SServiceOnLine', 'SServiceGetWaitListNum', 'SChangeService', 'SServiceWantScore',
-  'SChangeServiceConfirm', 'SServiceChangeStatus', 'SLoadGroupMessage', 'SSendForm', 'SAssignServiceGetUser',
-  'SServiceGetUser', 'SServiceGetUserConfirm', 'SGetServiceManage', 'SServiceCallbackMessage', 'SServiceReminderOrder',
-  'SServiceMessage', 'SServiceToService', 'SServiceGroup', 'SServiceTagPlayer', 'SServiceUnTagPlayer',
-  'SServiceEndPlayer', 'SServiceGetPlayerData', 'SRestartLastUnEndPlayer', 'SServiceBroadcast'];
-
-const PLAYER_EVENTS = ['PJoin', 'PMessage', 'PPicture', 'PRate', 'PFormAnswer', 'PEnd'];
+// Every event the service handles, from its own table: a handler added there is tried here too.
+const AGENT_EVENTS = [ANNOUNCE, ...Object.keys(AGENT_HANDLERS)];
+const PLAYER_EVENTS = [JOIN, ...Object.keys(PLAYER_HANDLERS)];
 
 function tableCounts(db) {
   const out = {};

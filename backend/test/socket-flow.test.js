@@ -3,8 +3,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startSocketTest, login, postForm } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
-const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { ScriptedAgent } = require('../support/scriptedAgent');
+const { ScriptedPlayer } = require('../support/scriptedPlayer');
 const { checkWireForms } = require('./helpers/wireForms');
 
 const key = (n) => String(n).padStart(32, '0');

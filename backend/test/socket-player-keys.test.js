@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { startTestServer, startSocketTest } = require('./helpers/server');
 const { PLAYERS, seededPlayer } = require('./helpers/seed');
-const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { ScriptedPlayer } = require('../support/scriptedPlayer');
 
 // What a stranger naming the player would like to overwrite.
 const IMPOSTOR_DETAILS = { roleName: '冒充者', roleServer: '九区', deviceId: 'IMPOSTOR', deviceName: 'Imp', deviceOs: 'ImpOS' };

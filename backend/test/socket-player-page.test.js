@@ -9,7 +9,7 @@ const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { startTestServer, login } = require('./helpers/server');
 const { PLAYERS, seededPlayer } = require('./helpers/seed');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
+const { ScriptedAgent } = require('../support/scriptedAgent');
 
 const key = (n) => String(n).padStart(32, 'e');
 

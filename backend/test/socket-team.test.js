@@ -5,8 +5,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { startSocketTest, login } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
-const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { ScriptedAgent } = require('../support/scriptedAgent');
+const { ScriptedPlayer } = require('../support/scriptedPlayer');
 const { checkWireForms } = require('./helpers/wireForms');
 const { PLAYERS, seededPlayer } = require('./helpers/seed');
 
