@@ -3,16 +3,19 @@
 // and a player's job-order count in the session data counts that company's orders only.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startSocketTest, login, postForm } = require('./helpers/server');
+const { startSocketTest, loginAs, postForm } = require('./helpers/server');
+const { ACCOUNTS, COMPANY, PLAYERS } = require('./helpers/seed');
+const { nowSeconds } = require('../src/domain/time');
 const { ScriptedAgent } = require('../support/scriptedAgent');
 
-const OWN_PLAYER = 'dragon___android___90002';
-const FOREIGN_PLAYER = 'farm___android___50001';
+// alice's company runs the dragon game; the farm game is another company's.
+const OWN_PLAYER = PLAYERS.dragonAndroid;
+const FOREIGN_PLAYER = PLAYERS.farm;
 
 test('job orders are filed and counted within the agent\'s company only', async (t) => {
   const { server, url, track } = await startSocketTest(t);
   const db = server.ctx.db;
-  const alice = await login(server, 'alice', 'alice123');
+  const alice = await loginAs(server, ACCOUNTS.alice);
   const fileJobOrder = (playerUid) => postForm(server.baseUrl, 'api/addWorkJob', {
     uid: alice.uid, token: alice.token, productCode: 'dragon', playerUid, questionType: '充值未到账', questionDesc: '测试工单',
   });
@@ -30,8 +33,8 @@ test('job orders are filed and counted within the agent\'s company only', async 
   // An order another company filed for the player (as stores written before the check may hold)
   // does not count for the player's own company.
   db.prepare(`INSERT INTO job_orders (companyId, productCode, playerUid, agentUid, questionDesc, status, createdAt)
-              VALUES ('1001', 'dragon', ?, ?, 'filed across companies', 1, 1765000000)`).run(FOREIGN_PLAYER, alice.uid);
-  const carol = track(await ScriptedAgent.connect(url, await login(server, 'carol', 'carol123')));
+              VALUES (?, 'dragon', ?, ?, 'filed across companies', 1, ?)`).run(COMPANY.stars, FOREIGN_PLAYER, alice.uid, nowSeconds());
+  const carol = track(await ScriptedAgent.connect(url, await loginAs(server, ACCOUNTS.carol)));
   carol.emit('SServiceGetPlayerData', { playerUid: FOREIGN_PLAYER });
   assert.equal((await carol.nextJson('CReturnPlayerData')).hasPutOrder, '0');
   const aliceAgent = track(await ScriptedAgent.connect(url, alice));

@@ -125,4 +125,4 @@ function createStore(db) {
   };
 }
 
-module.exports = { createStore, HISTORY_LENGTH };
+module.exports = { createStore, HISTORY_LENGTH, GROUP_PAGE_SIZE };

@@ -9,7 +9,7 @@ const COMPANY = { stars: '1001', farm: '1002' };
 
 const ACCOUNTS = {
   boss: { username: 'boss', password: 'boss123', uid: '10001', companyId: COMPANY.stars },
-  alice: { username: 'alice', password: 'alice123', uid: '10002', companyId: COMPANY.stars },
+  alice: { username: 'alice', password: 'alice123', uid: '10002', companyId: COMPANY.stars, autoGetPlayerNum: '2' },
   bob: { username: 'bob', password: 'bob123', uid: '10003', companyId: COMPANY.stars },
   carol: { username: 'carol', password: 'carol123', uid: '10004', companyId: COMPANY.farm },
   dave: { username: 'dave', password: 'dave123', uid: '10005', companyId: COMPANY.stars },
