@@ -3,6 +3,7 @@
 // digest, and only the SHA-256 of the login token, so a copy of the database yields neither.
 const crypto = require('node:crypto');
 const { md5Hex, sha256Hex, safeEqualHex } = require('./domain/digest');
+const { nowSeconds } = require('./domain/time');
 
 function hashPasswordDigest(passwordDigest, salt) {
   return crypto.scryptSync(String(passwordDigest), salt, 32).toString('hex');
@@ -28,7 +29,7 @@ function checkPasswordDigest(agent, passwordDigest) {
 function issueToken(db, uid) {
   const token = crypto.randomBytes(24).toString('hex');
   db.prepare('UPDATE agents SET tokenHash = ?, lastLoginTime = ? WHERE uid = ?')
-    .run(sha256Hex(token), Math.floor(Date.now() / 1000), uid);
+    .run(sha256Hex(token), nowSeconds(), uid);
   return token;
 }
 

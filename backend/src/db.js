@@ -8,6 +8,7 @@ const path = require('node:path');
 const Database = require('better-sqlite3');
 const { makePasswordRecord } = require('./auth');
 const { newPlayerKey, playerKeyHash } = require('./domain/playerKey');
+const { nowSeconds } = require('./domain/time');
 
 const SCHEMA_DIR = path.join(__dirname, 'schema');
 
@@ -32,7 +33,7 @@ function prepareRow(table, row) {
   }
   if (table === 'player_keys' && row.playerKey !== undefined) {
     const { playerKey, ...rest } = row;
-    return { time: Math.floor(Date.now() / 1000), ...rest, keyHash: playerKeyHash(playerKey) };
+    return { time: nowSeconds(), ...rest, keyHash: playerKeyHash(playerKey) };
   }
   return row;
 }
@@ -86,7 +87,7 @@ function issueMissingPlayerKeys(db) {
   const insert = db.prepare('INSERT INTO player_keys (playerUid, keyHash, time) VALUES (?, ?, ?)');
   const issued = keyless.map(({ uid }) => ({ uid, key: newPlayerKey() }));
   db.transaction(() => {
-    for (const { uid, key } of issued) insert.run(uid, playerKeyHash(key), Math.floor(Date.now() / 1000));
+    for (const { uid, key } of issued) insert.run(uid, playerKeyHash(key), nowSeconds());
   })();
   return issued;
 }
