@@ -17,7 +17,7 @@ const BACKEND = path.resolve(__dirname, '..', 'backend');
 const { io } = require(require.resolve('socket.io-client', { paths: [BACKEND] }));
 const { loadSettings } = require(path.join(BACKEND, 'src', 'settings'));
 const { openDatabase } = require(path.join(BACKEND, 'src', 'db'));
-const { ScriptedPlayer } = require(path.join(BACKEND, 'src', 'player', 'scriptedPlayer'));
+const { ScriptedPlayer } = require(path.join(BACKEND, 'support', 'scriptedPlayer'));
 
 function option(name, fallback) {
   const i = process.argv.indexOf(`--${name}`);

@@ -2,14 +2,8 @@
 // Agent credentials. The workstation sends md5hex(password); we keep only a salted scrypt of that
 // digest, and only the SHA-256 of the login token, so a copy of the database yields neither.
 const crypto = require('node:crypto');
-
-function md5Hex(text) {
-  return crypto.createHash('md5').update(text).digest('hex');
-}
-
-function sha256Hex(text) {
-  return crypto.createHash('sha256').update(String(text)).digest('hex');
-}
+const { md5Hex, sha256Hex, safeEqualHex } = require('./domain/digest');
+const { nowSeconds } = require('./domain/time');
 
 function hashPasswordDigest(passwordDigest, salt) {
   return crypto.scryptSync(String(passwordDigest), salt, 32).toString('hex');
@@ -20,21 +14,22 @@ function makePasswordRecord(plainPassword) {
   return { passwordSalt: salt, passwordHash: hashPasswordDigest(md5Hex(plainPassword), salt) };
 }
 
-function safeEqualHex(a, b) {
-  if (typeof a !== 'string' || typeof b !== 'string' || a.length !== b.length) return false;
-  return crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
-}
+// Stands in for an account that does not exist (or has no password): it is hashed against all the
+// same, so an unknown name is answered no sooner than a known one with a wrong password.
+const NO_ACCOUNT = { passwordSalt: crypto.randomBytes(16).toString('hex'), passwordHash: '' };
 
 function checkPasswordDigest(agent, passwordDigest) {
-  if (!agent || !agent.passwordSalt || !agent.passwordHash) return false;
-  return safeEqualHex(hashPasswordDigest(passwordDigest, agent.passwordSalt), agent.passwordHash);
+  const usable = Boolean(agent && agent.passwordSalt && agent.passwordHash);
+  const record = usable ? agent : NO_ACCOUNT;
+  const matches = safeEqualHex(hashPasswordDigest(passwordDigest, record.passwordSalt), record.passwordHash);
+  return usable && matches;
 }
 
 // A new login replaces the previous token: the older workstation's requests stop being accepted.
 function issueToken(db, uid) {
   const token = crypto.randomBytes(24).toString('hex');
   db.prepare('UPDATE agents SET tokenHash = ?, lastLoginTime = ? WHERE uid = ?')
-    .run(sha256Hex(token), Math.floor(Date.now() / 1000), uid);
+    .run(sha256Hex(token), nowSeconds(), uid);
   return token;
 }
 
@@ -45,4 +40,4 @@ function checkAgent(db, uid, token) {
   return safeEqualHex(sha256Hex(token), agent.tokenHash) ? agent : null;
 }
 
-module.exports = { md5Hex, sha256Hex, makePasswordRecord, checkPasswordDigest, issueToken, checkAgent, safeEqualHex };
+module.exports = { makePasswordRecord, checkPasswordDigest, issueToken, checkAgent };

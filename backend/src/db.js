@@ -1,11 +1,14 @@
 'use strict';
 // Opens the SQLite store, applies every schema file in name order and fills an empty store from the
-// seed file. The seed is a map table -> rows; agent rows carry a plain demo "password" that is turned
-// into the stored digest here, so the seed stays readable and the database never holds it in clear.
+// seed file. The seed is a map table -> rows; agent rows carry a plain demo "password" and player key
+// rows a plain demo "playerKey", both turned into stored digests here, so the seed stays readable and
+// the database never holds them in clear.
 const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
 const { makePasswordRecord } = require('./auth');
+const { newPlayerKey, playerKeyHash } = require('./domain/playerKey');
+const { nowSeconds } = require('./domain/time');
 
 const SCHEMA_DIR = path.join(__dirname, 'schema');
 
@@ -24,9 +27,15 @@ function columnsOf(db, table) {
 }
 
 function prepareRow(table, row) {
-  if (table !== 'agents' || row.password === undefined) return row;
-  const { password, ...rest } = row;
-  return { ...rest, ...makePasswordRecord(String(password)) };
+  if (table === 'agents' && row.password !== undefined) {
+    const { password, ...rest } = row;
+    return { ...rest, ...makePasswordRecord(String(password)) };
+  }
+  if (table === 'player_keys' && row.playerKey !== undefined) {
+    const { playerKey, ...rest } = row;
+    return { time: nowSeconds(), ...rest, keyHash: playerKeyHash(playerKey) };
+  }
+  return row;
 }
 
 function loadSeed(db, seedFile) {
@@ -70,6 +79,19 @@ function openDatabase(settings) {
   return db;
 }
 
+// A stored player gets its key when it is stored (the seed's demo keys, or the key a first join
+// hands out). A store written before players had keys may still hold players without one: they get
+// a key here, returned as [{ uid, key }] for the one start-up that can still tell it to a person.
+function issueMissingPlayerKeys(db) {
+  const keyless = db.prepare('SELECT uid FROM players WHERE uid NOT IN (SELECT playerUid FROM player_keys) ORDER BY uid').all();
+  const insert = db.prepare('INSERT INTO player_keys (playerUid, keyHash, time) VALUES (?, ?, ?)');
+  const issued = keyless.map(({ uid }) => ({ uid, key: newPlayerKey() }));
+  db.transaction(() => {
+    for (const { uid, key } of issued) insert.run(uid, playerKeyHash(key), nowSeconds());
+  })();
+  return issued;
+}
+
 // Empties every table (both halves of the back end) and loads the seed again, in one transaction so
 // a failed seed leaves the previous data in place.
 function resetToSeed(db, seedFile) {
@@ -88,4 +110,4 @@ function resetToSeed(db, seedFile) {
   }
 }
 
-module.exports = { openDatabase, resetToSeed };
+module.exports = { openDatabase, resetToSeed, issueMissingPlayerKeys };

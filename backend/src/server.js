@@ -3,10 +3,13 @@
 const http = require('node:http');
 const { EventEmitter } = require('node:events');
 const { loadSettings } = require('./settings');
-const { openDatabase } = require('./db');
+const { openDatabase, issueMissingPlayerKeys } = require('./db');
 const auth = require('./auth');
 const { createFileStore } = require('./http/files');
 const { buildRouter } = require('./http');
+const { createLogger, configureLogging } = require('./logger');
+
+const log = createLogger('server');
 
 function listen(server, port, host) {
   return new Promise((resolve, reject) => {
@@ -31,7 +34,9 @@ function loadSocketHalf() {
 
 async function start(options = {}) {
   const settings = loadSettings({ settingsPath: options.settingsPath, settings: options.settings });
+  configureLogging({ level: settings.logLevel });
   const db = openDatabase(settings);
+  const issuedPlayerKeys = issueMissingPlayerKeys(db);
   const ctx = {
     settings,
     db,
@@ -47,7 +52,7 @@ async function start(options = {}) {
   const router = buildRouter(ctx);
   const httpServer = http.createServer((req, res) => {
     router.handle(req, res).catch((err) => {
-      console.error('[http]', err);
+      log.error('request failed', { method: req.method, error: err });
       if (!res.headersSent) res.writeHead(500);
       res.end();
     });
@@ -83,7 +88,8 @@ async function start(options = {}) {
     db.close();
   }
 
-  return { httpPort, socketPort: ctx.socketPort, ctx, close };
+  log.info('started', { httpPort, socketPort: ctx.socketPort, testControl: ctx.testControl });
+  return { httpPort, socketPort: ctx.socketPort, ctx, close, issuedPlayerKeys };
 }
 
 function parseArgs(argv) {
@@ -97,12 +103,14 @@ function parseArgs(argv) {
 
 if (require.main === module) {
   start(parseArgs(process.argv.slice(2))).then((srv) => {
+    // Shown this once only: the store keeps nothing but the keys' digests.
+    for (const { uid, key } of srv.issuedPlayerKeys) console.log(`tarvo-backend issued player key ${uid} ${key}`);
     console.log(`tarvo-backend listening http=${srv.httpPort} socket=${srv.socketPort}`);
     const stop = () => srv.close().then(() => process.exit(0));
     process.on('SIGINT', stop);
     process.on('SIGTERM', stop);
   }).catch((err) => {
-    console.error(`tarvo-backend failed to start: ${err.message}`);
+    log.error('could not start', { error: err });
     process.exit(1);
   });
 }

@@ -3,26 +3,29 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { startTestServer, postForm, postRaw, login } = require('./helpers/server');
-const { md5Hex } = require('../src/auth');
+const { startTestServer, postForm, postRaw, loginAs } = require('./helpers/server');
+const { ACCOUNTS, COMPANY, PLAYERS } = require('./helpers/seed');
+const { md5Hex } = require('../src/domain/digest');
 
+// The start of a PNG file: enough for the upload to be taken for one.
 const PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000001000000010806000000', 'hex');
+const TOKEN_LENGTH = 48;
 
 test('agent requests are refused without the agent\'s current token', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());
-  const alice = await login(srv, 'alice', 'alice123');
-  const bob = await login(srv, 'bob', 'bob123');
+  const alice = await loginAs(srv, ACCOUNTS.alice);
+  const bob = await loginAs(srv, ACCOUNTS.bob);
   const requests = [
     ['api/getHSList', {}],
     ['api/getCompProduct', { version: '2' }],
-    ['api/loadMorePlayerChat', { page: '1', lastId: '0', playerUid: 'dragon___ios___90001' }],
-    ['api/ol', { companyId: '1001', type: '0' }],
+    ['api/loadMorePlayerChat', { page: '1', lastId: '0', playerUid: PLAYERS.dragonIos }],
+    ['api/ol', { companyId: COMPANY.stars, type: '0' }],
     ['portal/api/jobOrders', {}],
   ];
   for (const [p, fields] of requests) {
     for (const [label, ident] of [['no token', { uid: alice.uid }], ['other agent\'s token', { uid: alice.uid, token: bob.token }],
-      ['made-up token', { uid: alice.uid, token: 'x'.repeat(48) }]]) {
+      ['made-up token', { uid: alice.uid, token: 'x'.repeat(TOKEN_LENGTH) }]]) {
       const { json } = await postForm(srv.baseUrl, p, { ...fields, ...ident });
       assert.equal(json.result, false, `${p}: ${label}`);
       assert.ok(json.error.message);
@@ -30,7 +33,7 @@ test('agent requests are refused without the agent\'s current token', async (t) 
     assert.equal((await postForm(srv.baseUrl, p, { ...fields, uid: alice.uid, token: alice.token })).json.result, true, p);
   }
   // The user list names the agent "nowUid".
-  const more = { productCode: 'dragon', uid: 'dragon___ios___90001', token: alice.token };
+  const more = { productCode: 'dragon', uid: PLAYERS.dragonIos, token: alice.token };
   assert.equal((await postForm(srv.baseUrl, 'api/getMorePlayerData', { ...more, nowUid: bob.uid })).json.result, false);
   assert.equal((await postForm(srv.baseUrl, 'api/getMorePlayerData', { ...more, nowUid: alice.uid })).json.data.vipLevelName, 'VIP5');
 });
@@ -38,8 +41,8 @@ test('agent requests are refused without the agent\'s current token', async (t) 
 test('player data is answered for the agent\'s own company only', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());
-  const alice = await login(srv, 'alice', 'alice123');
-  const carol = await login(srv, 'carol', 'carol123');
+  const alice = await loginAs(srv, ACCOUNTS.alice);
+  const carol = await loginAs(srv, ACCOUNTS.carol);
   const player = { productCode: 'dragon', channelCode: 'ios', userId: '90001', page: '1' };
   const orders = (await postForm(srv.baseUrl, 'api/getTVToolsOrder', { ...player, uid: alice.uid, token: alice.token })).json;
   assert.equal(orders.status, true);
@@ -54,16 +57,17 @@ test('account values change only with the right that unlocks them', async (t) =>
   const srv = await startTestServer();
   t.after(() => srv.close());
   // boss is a top user (every right), alice may change the refill count and her games, bob nothing.
+  const wanted = { autoGetPlayerNum: '7', productList: '2', mustPutOrder: '1' };
   const cases = [
-    { who: ['boss', 'boss123'], uid: '10001', expect: { autoGetPlayerNum: '7', productList: '2', mustPutOrder: '1' } },
-    { who: ['alice', 'alice123'], uid: '10002', expect: { autoGetPlayerNum: '7', productList: '2', mustPutOrder: '1' } },
-    { who: ['bob', 'bob123'], uid: '10003', expect: { autoGetPlayerNum: '0', productList: '1', mustPutOrder: '0' } },
+    { account: ACCOUNTS.boss, expect: wanted },
+    { account: ACCOUNTS.alice, expect: wanted },
+    { account: ACCOUNTS.bob, expect: { autoGetPlayerNum: '0', productList: '1', mustPutOrder: '0' } },
   ];
   for (const c of cases) {
-    const a = await login(srv, ...c.who);
-    await postForm(srv.baseUrl, 'api/changeUserData', { uid: a.uid, token: a.token, autoGetPlayerNum: '7', nickName: 'N', mustPutOrder: '1', productList: '2' });
-    const row = srv.ctx.db.prepare('SELECT autoGetPlayerNum, productList, mustPutOrder, nickName FROM agents WHERE uid = ?').get(c.uid);
-    assert.deepEqual({ autoGetPlayerNum: row.autoGetPlayerNum, productList: row.productList, mustPutOrder: row.mustPutOrder }, c.expect, c.who[0]);
+    const a = await loginAs(srv, c.account);
+    await postForm(srv.baseUrl, 'api/changeUserData', { uid: a.uid, token: a.token, nickName: 'N', ...wanted });
+    const row = srv.ctx.db.prepare('SELECT autoGetPlayerNum, productList, mustPutOrder, nickName FROM agents WHERE uid = ?').get(c.account.uid);
+    assert.deepEqual({ autoGetPlayerNum: row.autoGetPlayerNum, productList: row.productList, mustPutOrder: row.mustPutOrder }, c.expect, c.account.username);
     assert.equal(row.nickName, 'N');
   }
 });
@@ -71,8 +75,8 @@ test('account values change only with the right that unlocks them', async (t) =>
 test('picture upload is stored, read back, and refused above the size limit', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());
-  const alice = await login(srv, 'alice', 'alice123');
-  const upload = (fields) => postForm(srv.baseUrl, 'apiForFile/receivePlayerFiles', { companyId: '1001', playerUid: `server_${alice.uid}`, ...fields });
+  const alice = await loginAs(srv, ACCOUNTS.alice);
+  const upload = (fields) => postForm(srv.baseUrl, 'apiForFile/receivePlayerFiles', { companyId: COMPANY.stars, playerUid: `server_${alice.uid}`, ...fields });
 
   const original = Buffer.concat([PNG, Buffer.alloc(3000, 7)]);
   const small = Buffer.concat([PNG, Buffer.alloc(10, 1)]);
@@ -90,14 +94,14 @@ test('picture upload is stored, read back, and refused above the size limit', as
     ['over the limit', { imgData: Buffer.alloc(limit + 1, 1).toString('base64') }],
     ['not Base64', { imgData: '%%%not-base64%%%' }],
     ['empty', { imgData: '' }],
-    ['agent of another company', { companyId: '1002' }],
-    ['agent never logged in', { playerUid: 'server_10001' }],
+    ['agent of another company', { companyId: COMPANY.farm }],
+    ['agent never logged in', { playerUid: `server_${ACCOUNTS.boss.uid}` }],
   ];
   for (const [name, fields] of refused) {
     const r = await upload({ imgData: PNG.toString('base64'), ...fields });
     assert.equal(r.json.result, false, name);
   }
-  assert.equal(fs.readdirSync(srv.ctx.settings.uploadDir).length, 2, 'refused uploads leave no file');
+  assert.equal(fs.readdirSync(srv.ctx.settings.uploadDir).length, 2, 'the picture and its reduced copy; refused uploads leave no file');
   assert.equal((await fetch(`${srv.baseUrl}apiForFile/getPlayerFiles?key=../../store.db`)).status, 404);
 });
 
@@ -120,17 +124,19 @@ test('translation stand-in checks appid and sign and answers like the public API
 });
 
 test('version check answers from settings and the patch archive is served', async (t) => {
-  const srv = await startTestServer({ version: { latest: 130, isMust: '1', updateUrl: 'patches/tarvo-130.zip', versionName: 'Standard 1.3.0', packSize: '12MB', updateContent: '<li>新功能</li>' } });
+  const LATEST = 130;
+  const INSTALLED = 127;
+  const srv = await startTestServer({ version: { latest: LATEST, isMust: '1', updateUrl: `patches/tarvo-${LATEST}.zip`, versionName: 'Standard 1.3.0', packSize: '12MB', updateContent: '<li>新功能</li>' } });
   t.after(() => srv.close());
-  const check = async (versionNo) => (await postForm(srv.baseUrl, 'api/checkVersion', { versionNo, marketos: '1' })).json;
-  assert.equal((await check('130')).result, false);
-  const answer = await check('127');
+  const check = async (versionNo) => (await postForm(srv.baseUrl, 'api/checkVersion', { versionNo: String(versionNo), marketos: '1' })).json;
+  assert.equal((await check(LATEST)).result, false);
+  const answer = await check(INSTALLED);
   assert.equal(answer.result, true);
   assert.equal(answer.data.isMust, '1');
-  assert.equal(answer.data.updateUrl, `${srv.baseUrl}patches/tarvo-130.zip`);
+  assert.equal(answer.data.updateUrl, `${srv.baseUrl}patches/tarvo-${LATEST}.zip`);
   assert.equal(Buffer.from(answer.data.updateContent, 'base64').toString('utf8'), '<li>新功能</li>');
   fs.mkdirSync(srv.ctx.settings.patchDir, { recursive: true });
-  fs.writeFileSync(path.join(srv.ctx.settings.patchDir, 'tarvo-130.zip'), 'PK-archive');
+  fs.writeFileSync(path.join(srv.ctx.settings.patchDir, `tarvo-${LATEST}.zip`), 'PK-archive');
   assert.equal(await (await fetch(answer.data.updateUrl)).text(), 'PK-archive');
   assert.equal((await fetch(`${srv.baseUrl}patches/..%2fstore.db`)).status, 404);
 });
@@ -155,13 +161,13 @@ test('test control resets the store to the seed, and is absent unless asked for'
   const srv = await startTestServer();
   const plain = await startTestServer({}, { testControl: false });
   t.after(async () => { await srv.close(); await plain.close(); });
-  const alice = await login(srv, 'alice', 'alice123');
+  const alice = await loginAs(srv, ACCOUNTS.alice);
   await postForm(srv.baseUrl, 'api/addHSInfo', { uid: alice.uid, token: alice.token, hsContent: '临时话术', cateId: '-1' });
   let resetSeen = false;
   srv.ctx.bus.once('reset', () => { resetSeen = true; });
   assert.equal((await postRaw(srv.baseUrl, 'test/reset', '')).json.result, true);
   assert.ok(resetSeen);
-  const again = await login(srv, 'alice', 'alice123');
+  const again = await loginAs(srv, ACCOUNTS.alice);
   const replies = (await postForm(srv.baseUrl, 'api/getHSList', { uid: again.uid, token: again.token })).json.data;
   assert.ok(!replies.some((r) => r.description === '临时话术'));
   assert.equal((await postRaw(plain.baseUrl, 'test/reset', '')).status, 404);

@@ -2,7 +2,11 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const net = require('node:net');
-const { startTestServer, postForm, postRaw, login } = require('./helpers/server');
+const { startTestServer, postForm, postRaw, loginAs } = require('./helpers/server');
+const { ACCOUNTS, PLAYERS } = require('./helpers/seed');
+
+// Larger than any form body the API takes.
+const OVERSIZED_BODY = 200 * 1024;
 
 function rawRequest(port, text) {
   return new Promise((resolve) => {
@@ -14,21 +18,21 @@ function rawRequest(port, text) {
   });
 }
 
-test('bad input gets a quiet refusal and leaves the server and its data intact', async (t) => {
+test('bad input to the HTTP API gets a quiet refusal and leaves the server and its data intact', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());
-  const alice = await login(srv, 'alice', 'alice123');
+  const alice = await loginAs(srv, ACCOUNTS.alice);
   const me = { uid: alice.uid, token: alice.token };
   const jobOrders = () => srv.ctx.db.prepare('SELECT COUNT(*) AS n FROM job_orders').get().n;
   const before = jobOrders();
 
   const garbage = [
-    ['api/addWorkJob', { ...me, productCode: 'dragon', playerUid: 'dragon___ios___90001', catPics: 'bm90IGpzb24=' }],
-    ['api/addWorkJob', { ...me, productCode: 'dragon', playerUid: 'dragon___ios___90001', catPics: Buffer.from('{"a":1}').toString('base64') }],
+    ['api/addWorkJob', { ...me, productCode: 'dragon', playerUid: PLAYERS.dragonIos, catPics: 'bm90IGpzb24=' }],
+    ['api/addWorkJob', { ...me, productCode: 'dragon', playerUid: PLAYERS.dragonIos, catPics: Buffer.from('{"a":1}').toString('base64') }],
     ['api/addWorkJob', { ...me, productCode: 'dragon', playerUid: 'not-a-player' }],
-    ['api/addWorkJob', { ...me, productCode: 'farm', playerUid: 'farm___android___50001' }],
-    ['api/loadMorePlayerChat', { ...me, playerUid: 'dragon___ios___90001', lastId: '1e999' }],
-    ['api/getChatLog', { ...me, messageUid: 'dragon___ios___90001', page: '-3' }],
+    ['api/addWorkJob', { ...me, productCode: 'farm', playerUid: PLAYERS.farm }],
+    ['api/loadMorePlayerChat', { ...me, playerUid: PLAYERS.dragonIos, lastId: '1e999' }],
+    ['api/getChatLog', { ...me, messageUid: PLAYERS.dragonIos, page: '-3' }],
     ['api/getChatLog', { ...me, messageUid: "x' OR 1=1 --", page: '1' }],
     ['api/getOffset', { ...me, messageUid: 'system', id: 'abc' }],
     ['api/getProblemTree', { ...me, caid: '[]' }],
@@ -48,7 +52,7 @@ test('bad input gets a quiet refusal and leaves the server and its data intact',
   assert.equal(srv.ctx.db.prepare('SELECT description FROM canned_replies WHERE id = 1').get().description, '您好，请问有什么可以帮您？');
 
   // Bodies that are not forms at all, broken escapes, oversized bodies and broken HTTP.
-  for (const body of ['%E0%A4%A', '\u0000\u0001\u0002', '{"uid":1}', 'a'.repeat(200000), Buffer.from([0xff, 0xfe, 0x00, 0x80])]) {
+  for (const body of ['%E0%A4%A', '\u0000\u0001\u0002', '{"uid":1}', 'a'.repeat(OVERSIZED_BODY), Buffer.from([0xff, 0xfe, 0x00, 0x80])]) {
     const r = await postRaw(srv.baseUrl, 'api/getHSList', body);
     assert.equal(r.json.result, false);
   }

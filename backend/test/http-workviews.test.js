@@ -3,7 +3,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const { startTestServer, login } = require('./helpers/server');
+const { startTestServer, loginAs } = require('./helpers/server');
+const { ACCOUNTS, PLAYERS } = require('./helpers/seed');
 
 const CHROMIUM = '/usr/bin/chromium';
 let playwright = null;
@@ -14,7 +15,7 @@ test('work views load on beginLoadData, report to the workstation and open a pla
   const srv = await startTestServer();
   const browser = await playwright.chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
   t.after(async () => { await browser.close(); await srv.close(); });
-  const alice = await login(srv, 'alice', 'alice123');
+  const alice = await loginAs(srv, ACCOUNTS.alice);
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -39,6 +40,6 @@ test('work views load on beginLoadData, report to the workstation and open a pla
   await page.goto(`${srv.baseUrl}portal/client/serviceGongdan?platform=1&uid=${alice.uid}&token=${alice.token}`);
   await page.evaluate(() => window.beginLoadData());
   await page.locator('tr', { hasText: '月卡充值后未到账' }).locator('text=联系玩家').click();
-  assert.deepEqual((await page.evaluate(() => window.bridgeCalls)).pop(), ['concatPlayFromGongdan', 'dragon___ios___90001']);
+  assert.deepEqual((await page.evaluate(() => window.bridgeCalls)).pop(), ['concatPlayFromGongdan', PLAYERS.dragonIos]);
   assert.deepEqual(errors, []);
 });

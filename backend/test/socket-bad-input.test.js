@@ -3,24 +3,28 @@
 // crash, never a change of stored data; afterwards ordinary work goes on.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startTestServer, startSocketTest, login } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
-const { ScriptedPlayer } = require('../src/player/scriptedPlayer');
+const { startSocketTest, loginAs, QUIET_MS } = require('./helpers/server');
+const { ACCOUNTS, PLAYERS, seededPlayer } = require('./helpers/seed');
+const { messageKey } = require('./helpers/agentLines');
+const { ScriptedAgent } = require('../support/scriptedAgent');
+const { ScriptedPlayer } = require('../support/scriptedPlayer');
+const { ANNOUNCE, JOIN, AGENT_EVENTS: AGENT_HANDLERS, PLAYER_EVENTS: PLAYER_HANDLERS } = require('../src/socket/events');
+
+// Longer than any text member a handler takes, within what the socket lets through.
+const OVERSIZED_TEXT = 'x'.repeat(300 * 1000);
+const MAX_SCORE = 5;
+const ONE_PIXEL_PNG = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0f01f0005000201a6ee58a10000000049454e44ae426082', 'hex');
 
 const GARBAGE = [
   'not json', '{"toUid":', '', 42, true, null, [], ['a'], { toUid: 5 }, { message: {}, toUid: 'x' },
   { playerUid: { $ne: '' } }, { serviceStatus: '99' }, { page: -1 }, { page: 'x' }, { playerUid: "' OR 1=1 --" },
   { messageKey: 'zz', playerUid: 'a___b___c' }, { toUid: 'dragon___ios___1', message: 'x', md5Key: 'short' },
-  'x'.repeat(300000), JSON.stringify({ a: JSON.stringify({ b: 1 }) }),
+  OVERSIZED_TEXT, JSON.stringify({ a: JSON.stringify({ b: 1 }) }),
 ];
 
-const AGENT_EVENTS = ['SServiceOnLine', 'SServiceGetWaitListNum', 'SChangeService', 'SServiceWantScore',
-  'SChangeServiceConfirm', 'SServiceChangeStatus', 'SLoadGroupMessage', 'SSendForm', 'SAssignServiceGetUser',
-  'SServiceGetUser', 'SServiceGetUserConfirm', 'SGetServiceManage', 'SServiceCallbackMessage', 'SServiceReminderOrder',
-  'SServiceMessage', 'SServiceToService', 'SServiceGroup', 'SServiceTagPlayer', 'SServiceUnTagPlayer',
-  'SServiceEndPlayer', 'SServiceGetPlayerData', 'SRestartLastUnEndPlayer', 'SServiceBroadcast'];
-
-const PLAYER_EVENTS = ['PJoin', 'PMessage', 'PPicture', 'PRate', 'PFormAnswer', 'PEnd'];
+// Every event the service handles, from its own table: a handler added there is tried here too.
+const AGENT_EVENTS = [ANNOUNCE, ...Object.keys(AGENT_HANDLERS)];
+const PLAYER_EVENTS = [JOIN, ...Object.keys(PLAYER_HANDLERS)];
 
 function tableCounts(db) {
   const out = {};
@@ -31,10 +35,10 @@ function tableCounts(db) {
   return out;
 }
 
-test('garbage on every event changes nothing and breaks nothing', async (t) => {
+test('garbage on every event of both namespaces changes nothing and breaks nothing', async (t) => {
   const { server, url, track } = await startSocketTest(t);
-  const alice = await ScriptedAgent.connect(url, await login(server, 'alice', 'alice123'));
-  const stranger = await ScriptedAgent.connect(url, { uid: '10001', token: 'forged' }, { announce: false });
+  const alice = await ScriptedAgent.connect(url, await loginAs(server, ACCOUNTS.alice));
+  const stranger = await ScriptedAgent.connect(url, { uid: ACCOUNTS.boss.uid, token: 'forged' }, { announce: false });
   const bystander = await ScriptedPlayer.join(url, { productCode: 'farm', channelCode: 'a', playerId: 'b' });
   const rawPlayer = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'raw', playerId: '1' });
   [alice, stranger, bystander, rawPlayer].forEach(track);
@@ -51,8 +55,9 @@ test('garbage on every event changes nothing and breaks nothing', async (t) => {
     for (const payload of GARBAGE) rawPlayer.socket.emit(event, payload, () => {});
   }
   // A round trip on each connection shows everything before it was handled.
-  alice.emit('SLoadGroupMessage', { page: 777 });
-  await alice.nextJson('CRecGroupMessageList', (d) => d.page === 777);
+  const ROUND_TRIP_PAGE = 777;
+  alice.emit('SLoadGroupMessage', { page: ROUND_TRIP_PAGE });
+  await alice.nextJson('CRecGroupMessageList', (d) => d.page === ROUND_TRIP_PAGE);
   assert.equal((await rawPlayer.say('ping')).result, true);
 
   assert.deepEqual(tableCounts(server.ctx.db).agentStatus, before.agentStatus);
@@ -71,55 +76,52 @@ test('garbage on every event changes nothing and breaks nothing', async (t) => {
   assert.equal(rawPlayer.socket.connected, true);
 
   // Ordinary work afterwards.
-  alice.emit('SServiceChangeStatus', { serviceUid: '10001', serviceStatus: 1, message: '' });
+  alice.emit('SServiceChangeStatus', { serviceUid: ACCOUNTS.boss.uid, serviceStatus: 1, message: '' });
   const status = await alice.nextJson('CServiceUpdateStatus', (d) => d.userStatus === 1);
   assert.equal(status.uid, alice.identity.uid, 'the payload cannot speak for another agent');
-  assert.equal(await alice.inbox.next('CServiceNeedGetUser'), 1);
+  assert.equal(await alice.inbox.next('CServiceNeedGetUser'), 1, 'asked for the one waiting player of her games');
   alice.emit('SServiceGetUser', JSON.stringify({ playerUid: '' }));
   assert.equal((await alice.nextJson('CServiceGetUser')).uid, rawPlayer.uid);
-  alice.emit('SServiceMessage', { messageType: '1', sendTime: 1, toUid: rawPlayer.uid, message: 'ok', md5Key: 'f'.repeat(32), showType: '1' });
+  alice.emit('SServiceMessage', { messageType: '1', sendTime: 1, toUid: rawPlayer.uid, message: 'ok', md5Key: messageKey(1, 'f'), showType: '1' });
   assert.equal((await alice.nextJson('CServiceMessageRec')).status, 'online');
   assert.equal((await rawPlayer.inbox.next('PAgentMessage', (m) => m.showType === 1)).message, 'ok');
 });
 
-test('announces and joins that must be refused', async (t) => {
-  const server = await startTestServer();
-  const url = `http://127.0.0.1:${server.socketPort}`;
-  t.after(() => server.close());
-  const bob = await login(server, 'bob', 'bob123');
-  const cases = [
+test('announces without the agent\'s own token, and joins with a bad identity or key, are refused', async (t) => {
+  const { server, url, track } = await startSocketTest(t);
+  const bob = await loginAs(server, ACCOUNTS.bob);
+  const announces = [
     { uid: bob.uid, token: 'wrong' },
     { uid: bob.uid, token: '' },
-    { uid: '10002', token: bob.token },
+    { uid: ACCOUNTS.alice.uid, token: bob.token },
     { uid: 'nobody', token: bob.token },
   ];
-  for (const identity of cases) {
-    const agent = await ScriptedAgent.connect(url, identity);
+  for (const identity of announces) {
+    const agent = track(await ScriptedAgent.connect(url, identity));
     assert.equal(agent.accepted, false, JSON.stringify(identity));
     agent.emit('SServiceGetWaitListNum', {});
-    agent.emit('SServiceGetPlayerData', { playerUid: 'dragon___ios___90001' });
-    await assert.rejects(agent.inbox.next('CServiceUpdateWaitList', () => true, 200));
-    agent.close();
+    agent.emit('SServiceGetPlayerData', { playerUid: PLAYERS.dragonIos });
+    await assert.rejects(agent.inbox.next('CServiceUpdateWaitList', () => true, QUIET_MS));
   }
   const joins = [
     { productCode: 'nosuch', channelCode: 'a', playerId: '1' },
     { productCode: 'dragon', channelCode: 'a__b', playerId: '1' },
     { productCode: 'dragon', channelCode: 'a', playerId: '' },
     { productCode: 'dragon', channelCode: 'a', playerId: '../../x' },
-    { productCode: 'dragon', channelCode: 'ios', playerId: '90001', playerKey: 'guess' },
+    { ...seededPlayer(PLAYERS.dragonIos), playerKey: 'guess' },
   ];
-  const first = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: '90001' });
-  first.close();
   for (const identity of joins) {
     await assert.rejects(ScriptedPlayer.join(url, identity), /join refused/, JSON.stringify(identity));
   }
-  const picturePlayer = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: 'pic' });
-  t.after(() => picturePlayer.close());
-  assert.equal((await picturePlayer.sendPicture(Buffer.from('<script>alert(1)</script>'))).result, false);
-  assert.equal((await picturePlayer.rate(5)).result, false, 'no rating without a request');
-  assert.equal((await picturePlayer.answerForm(1, { a: 'b' })).result, false, 'no answer to a form never sent');
-  const png = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0f01f0005000201a6ee58a10000000049454e44ae426082', 'hex');
-  const sent = await picturePlayer.sendPicture(png);
+});
+
+test('a player\'s picture must be an image, and ratings and form answers must have been asked for', async (t) => {
+  const { server, url, track } = await startSocketTest(t);
+  const player = track(await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'ios', playerId: 'pic' }));
+  assert.equal((await player.sendPicture(Buffer.from('<script>alert(1)</script>'))).result, false);
+  assert.equal((await player.rate(MAX_SCORE)).result, false, 'no rating without a request');
+  assert.equal((await player.answerForm(1, { a: 'b' })).result, false, 'no answer to a form never sent');
+  const sent = await player.sendPicture(ONE_PIXEL_PNG);
   assert.equal(sent.result, true);
   const line = server.ctx.db.prepare('SELECT message FROM messages WHERE id = ?').get(sent.id).message;
   assert.match(line, /^<img class="openImage" style="max-width:100%;" src="http:\/\/127\.0\.0\.1:\d+\/apiForFile\/getPlayerFiles\?key=[0-9a-f]{32}">$/);

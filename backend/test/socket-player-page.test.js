@@ -7,12 +7,14 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { startTestServer, login } = require('./helpers/server');
-const { ScriptedAgent } = require('../src/player/scriptedAgent');
+const { startTestServer, loginAs, QUIET_MS } = require('./helpers/server');
+const { ACCOUNTS, COMPANY, PLAYERS, seededPlayer } = require('./helpers/seed');
+const { messageKey, SEND_TIME } = require('./helpers/agentLines');
+const { ScriptedAgent } = require('../support/scriptedAgent');
 
-const key = (n) => String(n).padStart(32, 'e');
+const key = (n) => messageKey(n, 'e');
 
-test('a person chats through the player page; agent HTML is shown, never run', async (t) => {
+test('a person chats through the player page as a new or a seeded player; agent HTML is shown, never run', async (t) => {
   const server = await startTestServer();
   const url = `http://127.0.0.1:${server.socketPort}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-player-page-'));
@@ -21,7 +23,7 @@ test('a person chats through the player page; agent HTML is shown, never run', a
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
   });
-  const agent = await ScriptedAgent.connect(url, await login(server, 'alice', 'alice123'));
+  const agent = await ScriptedAgent.connect(url, await loginAs(server, ACCOUNTS.alice));
   t.after(async () => {
     agent.close();
     await browser.close();
@@ -55,12 +57,13 @@ test('a person chats through the player page; agent HTML is shown, never run', a
   const hostile = '<b>您好</b>[s:2]<img src=x onerror="window.__ran=1"><script>window.__ran=2</script>'
     + '<a href="javascript:window.__ran=3">点我</a><div onclick="window.__ran=4" style="position:fixed">区域</div>'
     + '<iframe src="javascript:parent.__ran=5"></iframe>';
-  agent.emit('SServiceMessage', { messageType: '1', sendTime: 1765000001, toUid: playerUid, message: hostile, md5Key: key(1), showType: '1' });
+  agent.emit('SServiceMessage', { messageType: '1', sendTime: SEND_TIME, toUid: playerUid, message: hostile, md5Key: key(1), showType: '1' });
   assert.equal((await agent.nextJson('CServiceMessageRec')).status, 'online');
   const agentLine = page.locator('.line.agent .body').last();
   await agentLine.waitFor();
   await page.click('.line.agent .body >> text=区域');
-  await page.waitForTimeout(200);
+  // Handlers would have run by now; there is no event to wait for when nothing runs.
+  await page.waitForTimeout(QUIET_MS);
   assert.equal(await page.evaluate(() => window.__ran), undefined);
   assert.equal(await agentLine.locator('b').textContent(), '您好');
   assert.equal(await agentLine.locator('[onerror], [onclick], [style], script, iframe, a').count(), 0);
@@ -73,10 +76,25 @@ test('a person chats through the player page; agent HTML is shown, never run', a
   await page.click('.rate-card button:text-is("★★★★★")');
   assert.equal((await agent.nextJson('CServiceGetPlayerMessage', (m) => m.showType === 3)).message, '5');
 
-  const form = server.ctx.db.prepare("SELECT id FROM forms WHERE companyId = '1001' AND html LIKE '%name=''order''%'").get();
+  const form = server.ctx.db.prepare("SELECT id FROM forms WHERE companyId = ? AND html LIKE '%name=''order''%'").get(COMPANY.stars);
   agent.emit('SSendForm', { playerUid, formId: String(form.id), formName: 'x' });
   await page.fill('.form-card input[name=order]', 'DR202512140002');
   await page.click('.form-card button');
   assert.match((await agent.nextJson('CServiceGetPlayerMessage', (m) => m.showType === 5)).message, /DR202512140002/);
+
+  // A seeded player is played with the key the demo hands out; without it the page says why not.
+  const seeded = seededPlayer(PLAYERS.dragonIos);
+  const second = await browser.newPage();
+  second.on('pageerror', (e) => pageErrors.push(e.message));
+  await second.goto(`${url}/player/`);
+  await second.selectOption('#product', seeded.productCode);
+  await second.fill('#channel', seeded.channelCode);
+  await second.fill('#playerId', seeded.playerId);
+  await second.click('#joinForm button[type=submit]');
+  await second.waitForSelector('#joinError:not([hidden]):has-text("玩家密钥")');
+  await second.fill('#playerKey', seeded.playerKey);
+  await second.click('#joinForm button[type=submit]');
+  await second.waitForSelector('#chat:not([hidden])');
+  await second.waitForSelector('#lines .line');
   assert.deepEqual(pageErrors, []);
 });

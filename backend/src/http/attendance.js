@@ -1,7 +1,7 @@
 'use strict';
 // Sign-in and sign-out of a shift ("api/ol_check", "api/ol"). type 0 = in, 1 = out.
 const { ok, fail } = require('./respond');
-const { now, timeText, dayText } = require('./common');
+const { nowSeconds: now, timeText, dayText } = require('../domain/time');
 
 function todayRows(db, uid) {
   return db.prepare('SELECT type, time FROM attendance WHERE agentUid = ? AND day = ? ORDER BY id').all(uid, dayText(now()));

@@ -1,45 +1,22 @@
 'use strict';
-// Lookups shared by the page endpoints: time texts, company scoping of players and products, rights.
-const { RequestError, splitPlayerUid } = require('./router');
-
-const now = () => Math.floor(Date.now() / 1000);
-const pad = (n) => String(n).padStart(2, '0');
-
-function timeText(seconds) {
-  if (!seconds) return '';
-  const d = new Date(seconds * 1000);
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
-}
-
-function dayText(seconds) {
-  return timeText(seconds).slice(0, 10);
-}
+// Lookups shared by the page endpoints: company scoping of players and products, company features,
+// literal LIKE patterns.
+const { RequestError } = require('./respond');
+const { parsePlayerUid } = require('../domain/playerUid');
 
 function companyProduct(db, companyId, productCode) {
   return db.prepare('SELECT * FROM products WHERE companyId = ? AND productCode = ?').get(companyId, productCode);
 }
 
-// A player may only be looked at by agents of the company that runs the player's game.
+// A player may only be looked at by agents of the company that runs the player's game. Answers
+// { uid, parts, product, player } (player undefined when the uid is not stored).
 function requirePlayerOfCompany(db, agent, playerUid) {
-  const parts = splitPlayerUid(playerUid);
+  const parts = parsePlayerUid(playerUid);
   if (!parts) throw new RequestError('无法获取此玩家更多信息');
   const product = companyProduct(db, agent.companyId, parts.productCode);
   if (!product) throw new RequestError('无权查看此玩家');
   const player = db.prepare('SELECT * FROM players WHERE uid = ?').get(playerUid);
-  return { parts, product, player };
-}
-
-function parseJsonArray(text) {
-  try {
-    const v = JSON.parse(text);
-    return Array.isArray(v) ? v : [];
-  } catch {
-    return [];
-  }
-}
-
-function hasRight(agent, code) {
-  return agent.isTopUser === '1' || parseJsonArray(agent.rights).includes(code);
+  return { uid: playerUid, parts, product, player };
 }
 
 function featureValue(db, companyId, code) {
@@ -57,4 +34,4 @@ function likeContains(text) {
   return `%${String(text).replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
 }
 
-module.exports = { now, timeText, dayText, companyProduct, requirePlayerOfCompany, parseJsonArray, hasRight, hasFeature, featureValue, likeContains };
+module.exports = { companyProduct, requirePlayerOfCompany, hasFeature, featureValue, likeContains };

@@ -2,8 +2,9 @@
 // Picture upload and read-back, static pictures and patch archives.
 const fs = require('node:fs');
 const path = require('node:path');
-const { send, sendJson, ok, fail } = require('./respond');
-const { RequestError } = require('./router');
+const { RequestError, ok, fail } = require('./respond');
+const { send } = require('../httpReply');
+const { parsePlayerUid } = require('../domain/playerUid');
 const { BACKEND_DIR } = require('../settings');
 
 const STATIC_DIR = path.join(BACKEND_DIR, 'static');
@@ -51,9 +52,10 @@ function uploaderOf(ctx, form) {
     if (!agent || !agent.tokenHash || agent.locked || agent.companyId !== companyId) throw new RequestError('无权上传');
     return { companyId, uploaderUid: agent.uid };
   }
-  const productCode = playerUid.split('___')[0];
+  const parts = parsePlayerUid(playerUid);
+  if (!parts) throw new RequestError('无权上传');
   const player = db.prepare(`SELECT p.uid FROM players p JOIN products r ON r.productCode = p.productCode
-                             WHERE p.uid = ? AND r.productCode = ? AND r.companyId = ?`).get(playerUid, productCode, companyId);
+                             WHERE p.uid = ? AND r.productCode = ? AND r.companyId = ?`).get(playerUid, parts.productCode, companyId);
   if (!player) throw new RequestError('无权上传');
   return { companyId, uploaderUid: playerUid };
 }

@@ -4,6 +4,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
+const { nowSeconds } = require('../domain/time');
 
 const KEY_PATTERN = /^[0-9a-f]{32}$/;
 
@@ -34,7 +35,7 @@ function createFileStore(ctx) {
     const smallKey = meta.small && meta.small.length ? writeFile(meta.small) : '';
     const key = writeFile(buffer);
     insert.run(key, meta.companyId || '', meta.uploaderUid || '', String(name || ''), sniffMime(buffer),
-      buffer.length, smallKey, Math.floor(Date.now() / 1000));
+      buffer.length, smallKey, nowSeconds());
     return key;
   }
 

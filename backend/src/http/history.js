@@ -3,8 +3,10 @@
 // socket half (messages table); here they are only read, always within the agent's own company and,
 // for colleague chats, only the agent's own conversations.
 const { ok, fail } = require('./respond');
-const { requireText, optionalText, optionalInt, requireInt, splitPlayerUid } = require('./router');
-const { now, timeText, requirePlayerOfCompany, likeContains } = require('./common');
+const { requireText, optionalText, optionalInt, requireInt } = require('./router');
+const { requirePlayerOfCompany, likeContains } = require('./common');
+const { nowSeconds: now, timeText } = require('../domain/time');
+const { isPlayerUid } = require('../domain/playerUid');
 
 // The chat page offers older history only after a first page of exactly 10 (or 50) entries.
 const CHAT_PAGE = 10;
@@ -16,7 +18,7 @@ function conversationScope(db, agent, contactUid) {
   if (contactUid === 'system') {
     return { where: "kind = 'group' AND companyId = ?", params: [agent.companyId] };
   }
-  if (splitPlayerUid(contactUid)) {
+  if (isPlayerUid(contactUid)) {
     requirePlayerOfCompany(db, agent, contactUid);
     return { where: "kind = 'player' AND playerUid = ?", params: [contactUid] };
   }
@@ -71,7 +73,7 @@ function register(router) {
     const rows = db.prepare(`SELECT * FROM messages WHERE ${where} ORDER BY id DESC LIMIT ? OFFSET ?`)
       .all(...params, LOG_ROWS, (page - 1) * LOG_ROWS).reverse();
     const names = senderNames(db, agent.companyId);
-    const player = splitPlayerUid(contact) ? db.prepare('SELECT userRoleName FROM players WHERE uid = ?').get(contact) : null;
+    const player = isPlayerUid(contact) ? db.prepare('SELECT userRoleName FROM players WHERE uid = ?').get(contact) : null;
     const list = rows.map((m) => {
       let sendNickName = names.get(m.sendUid);
       if (sendNickName === undefined) sendNickName = m.sendUid === contact && player ? player.userRoleName : m.sendUid;

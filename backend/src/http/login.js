@@ -2,20 +2,15 @@
 // "api/checkLogin": the workstation's signed login. Answer members follow what the login window reads:
 // some Base64 over UTF-8, some plain.
 const { readBody } = require('./body');
-const { fail, ok, sendJson } = require('./respond');
+const { fail, ok } = require('./respond');
+const { sendJson } = require('../httpReply');
 const { verifyLoginBody } = require('./loginBody');
-const { absoluteUrl } = require('./urls');
+const { absoluteUrl } = require('../domain/pictureUrl');
+const { toBase64: b64 } = require('../domain/base64');
+const { parseRights } = require('../domain/rights');
+const { createLogger } = require('../logger');
 
-const b64 = (text) => Buffer.from(String(text ?? ''), 'utf8').toString('base64');
-
-function parseRights(text) {
-  try {
-    const v = JSON.parse(text);
-    return Array.isArray(v) ? v.filter((x) => typeof x === 'string') : [];
-  } catch {
-    return [];
-  }
-}
+const log = createLogger('http.login');
 
 function loginAnswer(ctx, agent, token) {
   const db = ctx.db;
@@ -29,7 +24,7 @@ function loginAnswer(ctx, agent, token) {
     groupName: b64(group ? group.name : ''),
     token: b64(token),
     uid: b64(agent.uid),
-    avatarUrl: b64(absoluteUrl(ctx, agent.avatarUrl)),
+    avatarUrl: b64(absoluteUrl(ctx.baseUrl, agent.avatarUrl)),
     companyId: String(agent.companyId),
     autoGetPlayerNum: String(agent.autoGetPlayerNum),
     isTopUser: String(agent.isTopUser),
@@ -50,23 +45,38 @@ function register(router) {
     try {
       raw = await readBody(req, 8 * 1024);
     } catch {
-      return sendJson(res, fail('请求无效'));
+      return sendJson(res, 200, fail('请求无效'));
     }
     // The workstation sends the body as Latin-1 text while signing the UTF-8 of that text; other clients
     // send UTF-8. Whichever reading carries a valid signature is the one meant.
     let login = verifyLoginBody(raw.toString('latin1'), ctx.settings.signKey);
     if (login.error) login = verifyLoginBody(raw.toString('utf8'), ctx.settings.signKey);
-    if (login.error) return sendJson(res, fail('请求签名无效'));
+    if (login.error) {
+      log.info('login refused', { reason: login.error });
+      return sendJson(res, 200, fail('请求签名无效'));
+    }
     const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
-    // One message for unknown account and wrong password, so accounts cannot be probed.
-    if (!agent || !ctx.auth.checkPasswordDigest(agent, login.passwordDigest)) return sendJson(res, fail('账号或密码错误'));
-    if (agent.locked) return sendJson(res, fail('账号已被锁定'));
+    // One message, and one password hash, for unknown account and wrong password alike, so accounts
+    // can be probed neither by the answer nor by its time.
+    const passwordOk = ctx.auth.checkPasswordDigest(agent, login.passwordDigest);
+    if (!agent || !passwordOk) {
+      log.info('login refused', { username: login.username, reason: agent ? 'wrong password' : 'unknown account' });
+      return sendJson(res, 200, fail('账号或密码错误'));
+    }
+    if (agent.locked) {
+      log.info('login refused', { username: login.username, reason: 'locked' });
+      return sendJson(res, 200, fail('账号已被锁定'));
+    }
     const company = ctx.db.prepare('SELECT maxSeats FROM companies WHERE id = ?').get(agent.companyId);
     const busy = ctx.db.prepare('SELECT COUNT(*) AS n FROM agents WHERE companyId = ? AND connected = 1 AND uid <> ?')
       .get(agent.companyId, agent.uid).n;
-    if (!company || busy >= company.maxSeats) return sendJson(res, fail('客服席位已满'));
+    if (!company || busy >= company.maxSeats) {
+      log.info('login refused', { username: login.username, reason: 'no free seat' });
+      return sendJson(res, 200, fail('客服席位已满'));
+    }
     const token = ctx.auth.issueToken(ctx.db, agent.uid);
-    sendJson(res, loginAnswer(ctx, agent, token));
+    log.info('logged in', { uid: agent.uid });
+    sendJson(res, 200, loginAnswer(ctx, agent, token));
     // The account may still be connected from another workstation; the socket half ends that one.
     ctx.bus.emit('agentLogin', { uid: agent.uid });
     return undefined;

@@ -2,7 +2,7 @@
 // The login body is signed over its exact text: "name=value&" for each parameter in name order,
 // then "&sign=" and md5(that text + signing key). Values are not percent-encoded, so the body is
 // taken apart by its fixed shape rather than by a form parser.
-const { md5Hex, safeEqualHex } = require('../auth');
+const { md5Hex, safeEqualHex } = require('../domain/digest');
 
 const SIGN_MARK = '&sign=';
 const LOGIN_SHAPE = /^password=([0-9a-f]{32})&platform=([^&]*)&username=([\s\S]*)&version=(\d{1,9})&$/;

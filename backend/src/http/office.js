@@ -2,16 +2,19 @@
 // Company data behind the action centre, configuration, notice, form and colleague windows: products and
 // problem categories, canned replies, knowledge base, job orders, notice, forms and the agent's own
 // account values.
-const { ok, fail } = require('./respond');
-const { requireText, optionalText, requireInt, splitPlayerUid, RequestError } = require('./router');
-const { now, timeText, hasRight, hasFeature, companyProduct, likeContains } = require('./common');
-const { absoluteUrl } = require('./urls');
+const { RequestError, ok, fail } = require('./respond');
+const { requireText, optionalText, requireInt } = require('./router');
+const { hasFeature, companyProduct, requirePlayerOfCompany, likeContains } = require('./common');
+const { absoluteUrl } = require('../domain/pictureUrl');
+const { fromBase64 } = require('../domain/base64');
+const { hasRight } = require('../domain/rights');
+const { nowSeconds: now, timeText } = require('../domain/time');
 
 function decodeCatPics(text) {
   if (text === undefined || text === '') return [];
   let pics;
   try {
-    pics = JSON.parse(Buffer.from(String(text), 'base64').toString('utf8'));
+    pics = JSON.parse(fromBase64(text));
   } catch {
     throw new RequestError('图片列表无效');
   }
@@ -32,7 +35,7 @@ function register(router) {
     for (const p of products) problemTypeList[p.id] = mains.all(p.id);
     return ok({
       productList: products.map((p) => ({ id: p.id, productCode: p.productCode, productName: p.productName,
-        icon: absoluteUrl(ctx, p.icon), grayIcon: absoluteUrl(ctx, p.grayIcon) })),
+        icon: absoluteUrl(ctx.baseUrl, p.icon), grayIcon: absoluteUrl(ctx.baseUrl, p.grayIcon) })),
       problemTypeList,
     });
   });
@@ -80,7 +83,7 @@ function register(router) {
     const productCode = requireText(form, 'productCode', { max: 100 });
     if (!companyProduct(db, agent.companyId, productCode)) return fail('游戏不存在');
     const playerUid = requireText(form, 'playerUid', { max: 300 });
-    if (!splitPlayerUid(playerUid)) return fail('玩家信息无效');
+    requirePlayerOfCompany(db, agent, playerUid);
     const needDeal = form.needDeal === '1' ? 1 : 0;
     const pics = decodeCatPics(form.catPics);
     const fields = ['channelName', 'serverName', 'gameRoleName', 'questionType', 'concatType'].map((f) => optionalText(form, f, '', 500));
@@ -149,7 +152,7 @@ function register(router) {
     if (!s) return fail('无法获取此客服信息');
     return ok({
       detail: { uid: s.uid, trueName: s.trueName, username: s.username, nickName: s.nickName, gname: s.gname || '',
-        avatarUrl: absoluteUrl(ctx, s.avatarUrl), regTime: timeText(s.regTime), lastLoginTime: timeText(s.lastLoginTime),
+        avatarUrl: absoluteUrl(ctx.baseUrl, s.avatarUrl), regTime: timeText(s.regTime), lastLoginTime: timeText(s.lastLoginTime),
         todayService: s.todayService, allService: s.allService, avgScore: s.avgScore, userStatus: s.status },
       list: db.prepare('SELECT time, content FROM agent_status_log WHERE agentUid = ? ORDER BY time DESC, id DESC LIMIT 100')
         .all(serviceUid).map((r) => ({ time: timeText(r.time), content: r.content })),

@@ -3,8 +3,10 @@
 // scoped to the agent's company: a player of another publisher's game is refused.
 const { ok, fail } = require('./respond');
 const { requireText, optionalInt } = require('./router');
-const { now, timeText, requirePlayerOfCompany, companyProduct } = require('./common');
-const { absoluteUrl } = require('./urls');
+const { requirePlayerOfCompany, companyProduct } = require('./common');
+const { absoluteUrl } = require('../domain/pictureUrl');
+const { playerUidOf } = require('../domain/playerUid');
+const { nowSeconds: now, timeText } = require('../domain/time');
 
 const ORDER_PAGE = 10;
 const PAY_STATUS = { 1: '未支付', 2: '已支付', 3: '已支付', 4: '已发货' };
@@ -13,8 +15,8 @@ const PAY_STATUS = { 1: '未支付', 2: '已支付', 3: '已支付', 4: '已发�
 function playerFromParts(db, agent, form) {
   const productCode = requireText(form, 'productCode', { max: 100 });
   const channelCode = requireText(form, 'channelCode', { max: 100 });
-  const userId = requireText(form, 'userId', { max: 200 });
-  return requirePlayerOfCompany(db, agent, `${productCode}___${channelCode}___${userId}`);
+  const playerId = requireText(form, 'userId', { max: 200 });
+  return requirePlayerOfCompany(db, agent, playerUidOf({ productCode, channelCode, playerId }));
 }
 
 function agentNames(db) {
@@ -77,10 +79,9 @@ function register(router) {
 
   // Visits (sessions of the player with a rating) and the player's job orders.
   router.api('api/getAskServiceLog', { agent: true }, ({ agent, form }) => {
-    const { parts, product, player } = playerFromParts(db, agent, form);
-    const uid = `${parts.productCode}___${parts.channelCode}___${parts.userId}`;
+    const { uid, product, player } = playerFromParts(db, agent, form);
     const names = agentNames(db);
-    const icon = absoluteUrl(ctx, product.icon);
+    const icon = absoluteUrl(ctx.baseUrl, product.icon);
     const roleName = player ? player.userRoleName : '';
     const ask = db.prepare('SELECT * FROM sessions WHERE playerUid = ? ORDER BY startTime DESC LIMIT 50').all(uid)
       .map((s) => ({ id: s.id, icon, productName: product.productName, roleName, time: timeText(s.startTime),
@@ -95,8 +96,7 @@ function register(router) {
   });
 
   router.api('api/getTVToolsOrder', { agent: true }, ({ agent, form }) => {
-    const { parts, product } = playerFromParts(db, agent, form);
-    const uid = `${parts.productCode}___${parts.channelCode}___${parts.userId}`;
+    const { uid, product } = playerFromParts(db, agent, form);
     const page = optionalInt(form, 'page', 1, { min: 1, max: 100000 });
     const count = db.prepare(`SELECT COUNT(*) AS count, COALESCE(SUM(CASE WHEN status >= 2 THEN CAST(amount AS REAL) END), 0) AS amount
                               FROM orders WHERE playerUid = ?`).get(uid);
@@ -104,13 +104,12 @@ function register(router) {
       .all(uid, ORDER_PAGE, (page - 1) * ORDER_PAGE)
       .map((o) => ({ serial_no: o.serialNo, server: o.server, role_name: o.roleName,
         game_role_info: { level: o.roleLevel, game_role_balance: o.roleBalance }, amount: o.amount,
-        created_at: timeText(o.createdAt), payStatus: PAY_STATUS[o.status] || '未知', icon: absoluteUrl(ctx, product.icon) }));
+        created_at: timeText(o.createdAt), payStatus: PAY_STATUS[o.status] || '未知', icon: absoluteUrl(ctx.baseUrl, product.icon) }));
     return { result: true, status: count.count > 0, data: { list, count: { count: count.count, amount: count.amount } } };
   });
 
   router.api('api/getPlayerSocre', { agent: true }, ({ agent, form }) => {
-    const { parts } = playerFromParts(db, agent, form);
-    const uid = `${parts.productCode}___${parts.channelCode}___${parts.userId}`;
+    const { uid } = playerFromParts(db, agent, form);
     const names = agentNames(db);
     const page = optionalInt(form, 'page', 1, { min: 1, max: 100000 });
     return ok(db.prepare('SELECT * FROM complaints WHERE playerUid = ? ORDER BY createTime DESC LIMIT 20 OFFSET ?')
@@ -143,7 +142,7 @@ function register(router) {
         LEFT JOIN notes n ON n.agentUid = t.agentUid AND n.playerUid = t.playerUid
         LEFT JOIN products r ON r.productCode = substr(t.playerUid, 1, instr(t.playerUid, '___') - 1)
         WHERE t.agentUid = ? ORDER BY t.time DESC`).all(agent.uid);
-    return ok(rows.map((r) => ({ playerUid: r.playerUid, productIcon: absoluteUrl(ctx, r.icon || ''), productName: r.productName || '',
+    return ok(rows.map((r) => ({ playerUid: r.playerUid, productIcon: absoluteUrl(ctx.baseUrl, r.icon || ''), productName: r.productName || '',
       userRoleName: r.userRoleName || '', noteName: r.noteName || '', time: timeText(r.time) })));
   });
 }

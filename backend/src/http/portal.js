@@ -2,11 +2,14 @@
 // Web portal under /portal/: pages opened in the system browser, the three work views shown inside the
 // workstation, and the small JSON API those pages call (same origin, agent uid/token checked).
 const path = require('node:path');
-const { send, ok, fail } = require('./respond');
+const { ok, fail } = require('./respond');
+const { send } = require('../httpReply');
 const { requireText, requireInt } = require('./router');
 const { serveFrom } = require('./fileRoutes');
-const { now, timeText, dayText, hasRight, hasFeature } = require('./common');
-const { absoluteUrl } = require('./urls');
+const { hasFeature } = require('./common');
+const { absoluteUrl } = require('../domain/pictureUrl');
+const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
+const { nowSeconds: now, timeText, startOfToday } = require('../domain/time');
 
 const PORTAL_DIR = path.join(__dirname, '..', 'portal');
 const PAGES = {
@@ -22,7 +25,7 @@ const PAGES = {
   'client/serviceData': 'serviceData.html',
 };
 
-const isSupervisor = (agent) => hasRight(agent, 'tools@seeServiceManage');
+const isSupervisor = (agent) => hasRight(agent, RIGHT_OVERVIEW);
 
 function register(router) {
   const ctx = router.ctx;
@@ -38,7 +41,7 @@ function register(router) {
 
   router.api('portal/api/me', { agent: true }, ({ agent }) => {
     const company = db.prepare('SELECT name FROM companies WHERE id = ?').get(agent.companyId);
-    return ok({ uid: agent.uid, username: agent.username, nickName: agent.nickName, avatarUrl: absoluteUrl(ctx, agent.avatarUrl),
+    return ok({ uid: agent.uid, username: agent.username, nickName: agent.nickName, avatarUrl: absoluteUrl(ctx.baseUrl, agent.avatarUrl),
       companyName: company ? company.name : '', supervisor: isSupervisor(agent) });
   });
 
@@ -97,7 +100,7 @@ function register(router) {
   });
 
   router.api('portal/api/figures', { agent: true }, ({ agent }) => {
-    const dayStart = Math.floor(new Date(`${dayText(now())}T00:00:00`).getTime() / 1000);
+    const dayStart = startOfToday();
     const count = (sql, ...p) => db.prepare(sql).get(...p).n;
     const mine = {
       nickName: agent.nickName,

@@ -1,6 +1,8 @@
 'use strict';
 // Every page request is answered with {result, data, error.message}; the helpers keep that shape in one place.
 
+// A refusal whose message is meant for the page (bad input, no right); any other fault is logged and
+// answered with a plain "internal error".
 class RequestError extends Error {
   constructor(message) {
     super(message);
@@ -16,20 +18,4 @@ function fail(message) {
   return { result: false, data: {}, error: { message } };
 }
 
-function send(res, status, body, contentType, extraHeaders) {
-  if (res.headersSent) return;
-  const buf = Buffer.isBuffer(body) ? body : Buffer.from(String(body), 'utf8');
-  res.writeHead(status, {
-    'Content-Type': contentType,
-    'Content-Length': buf.length,
-    'Access-Control-Allow-Origin': '*',
-    ...extraHeaders,
-  });
-  res.end(buf);
-}
-
-function sendJson(res, obj, status = 200) {
-  send(res, status, JSON.stringify(obj), 'application/json; charset=utf-8');
-}
-
-module.exports = { RequestError, ok, fail, send, sendJson };
+module.exports = { RequestError, ok, fail };

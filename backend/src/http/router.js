@@ -2,7 +2,12 @@
 // A small router: exact paths for the API, prefixes for file areas. Agent requests are refused here,
 // once, when uid/token do not match, so no handler can forget the check.
 const { readBody, parseForm } = require('./body');
-const { RequestError, fail, sendJson, send } = require('./respond');
+const { RequestError, fail } = require('./respond');
+const { send, sendJson } = require('../httpReply');
+const { parseInteger } = require('../domain/integer');
+const { createLogger } = require('../logger');
+
+const log = createLogger('http');
 
 const FORM_LIMIT = 64 * 1024;
 
@@ -29,6 +34,8 @@ class Router {
   }
 
   async handle(req, res) {
+    // Pages of the work views and the portal read answers from other origins of the same deployment.
+    res.setHeader('Access-Control-Allow-Origin', '*');
     let url;
     try {
       // Leading "//" would otherwise be read as a host name.
@@ -67,18 +74,18 @@ class Router {
         agent = this.ctx.auth.checkAgent(this.ctx.db, form[uidField], form.token);
         if (!agent) {
           answer = fail('登录已失效，请重新登录');
-          return sendJson(res, answer);
+          return sendJson(res, 200, answer);
         }
       }
       answer = await handler({ ctx: this.ctx, form, agent, req, res, body, url });
-      if (answer !== undefined) sendJson(res, answer);
+      if (answer !== undefined) sendJson(res, 200, answer);
     } catch (err) {
-      if (err && err.expose) return sendJson(res, fail(err.message));
+      if (err && err.expose) return sendJson(res, 200, fail(err.message));
       // The client went away mid-body: nobody is left to answer.
       if (req.aborted || (err && (err.code === 'ECONNRESET' || err.message === 'aborted'))) return undefined;
-      // Unexpected faults stay on the server console; the page gets a plain refusal.
-      console.error(`[http] ${url.pathname}:`, err);
-      sendJson(res, fail('服务器内部错误'), 500);
+      // Unexpected faults are logged; the page gets a plain refusal.
+      log.error(`${url.pathname} failed`, { error: err });
+      sendJson(res, 500, fail('服务器内部错误'));
     }
     return undefined;
   }
@@ -100,9 +107,8 @@ function optionalText(form, name, fallback = '', max = 10000) {
 }
 
 function requireInt(form, name, { min = -Infinity, max = Infinity } = {}) {
-  const v = form[name];
-  if (typeof v !== 'string' || !/^-?\d{1,15}$/.test(v.trim())) throw new RequestError(`参数 ${name} 无效`);
-  const n = Number(v.trim());
+  const n = typeof form[name] === 'string' ? parseInteger(form[name]) : undefined;
+  if (n === undefined) throw new RequestError(`参数 ${name} 无效`);
   if (n < min || n > max) throw new RequestError(`参数 ${name} 超出范围`);
   return n;
 }
@@ -112,11 +118,4 @@ function optionalInt(form, name, fallback, limits) {
   return requireInt(form, name, limits);
 }
 
-// "<productCode>___<channelCode>___<playerId>"
-function splitPlayerUid(uid) {
-  const parts = typeof uid === 'string' ? uid.split('___') : [];
-  if (parts.length !== 3 || parts.some((p) => p === '')) return null;
-  return { productCode: parts[0], channelCode: parts[1], userId: parts[2] };
-}
-
-module.exports = { Router, requireText, optionalText, requireInt, optionalInt, splitPlayerUid, RequestError };
+module.exports = { Router, requireText, optionalText, requireInt, optionalInt };

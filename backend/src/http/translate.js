@@ -2,9 +2,9 @@
 // Offline stand-in for the public text-translation API the chat page calls: same request (q, from, to,
 // appid, salt, sign = md5(appid + q + salt + secret)), same answers (trans_result or error_code /
 // error_msg), JSONP when a callback is given. Translation is a small phrase book.
-const { md5Hex, safeEqualHex } = require('../auth');
+const { md5Hex, safeEqualHex } = require('../domain/digest');
 const { readBody, parseForm } = require('./body');
-const { send } = require('./respond');
+const { send } = require('../httpReply');
 const { lookupPhrase } = require('./phrasebook');
 
 const CALLBACK = /^[A-Za-z_$][\w$]{0,63}(\.[A-Za-z_$][\w$]{0,63}){0,3}$/;

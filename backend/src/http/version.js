@@ -2,7 +2,8 @@
 // "api/checkVersion": answers from settings.version. result false = no newer build. The updater's page
 // asks without identity, so the answer is public.
 const { ok, fail } = require('./respond');
-const { absoluteUrl } = require('./urls');
+const { absoluteUrl } = require('../domain/pictureUrl');
+const { toBase64 } = require('../domain/base64');
 
 function register(router) {
   const ctx = router.ctx;
@@ -15,10 +16,10 @@ function register(router) {
     return ok({
       versionNo: latest,
       isMust: String(v.isMust ?? '0'),
-      updateUrl: absoluteUrl(ctx, v.updateUrl),
+      updateUrl: absoluteUrl(ctx.baseUrl, v.updateUrl),
       versionName: String(v.versionName || ''),
       packSize: String(v.packSize || ''),
-      updateContent: Buffer.from(String(v.updateContent || ''), 'utf8').toString('base64'),
+      updateContent: toBase64(v.updateContent),
     });
   });
 }

@@ -95,7 +95,10 @@
       deviceName: navigator.platform || '',
       deviceOs: 'web',
     };
-    identity.playerKey = storedKey(`${identity.productCode}___${identity.channelCode}___${identity.playerId}`);
+    // A key typed in wins (a seeded player, or one played in another browser); otherwise the key this
+    // browser was given when it first joined as the player.
+    identity.playerKey = $('playerKey').value.trim()
+      || storedKey(`${identity.productCode}___${identity.channelCode}___${identity.playerId}`);
     localStorage.setItem('playerId', identity.playerId);
     socket.emit('PJoin', identity);
   });
@@ -103,10 +106,15 @@
   socket.on('connect', () => setStatus(me ? '已重新连接' : '已连接'));
   socket.on('disconnect', () => setStatus('连接已断开'));
 
+  const JOIN_REFUSALS = {
+    'wrong player key': '玩家密钥不正确',
+    'player key required': '该玩家已有记录, 请填写玩家密钥',
+  };
+
   socket.on('PJoinResult', (r) => {
     if (!r.result) {
       $('joinError').hidden = false;
-      $('joinError').textContent = `无法进入: ${r.message}`;
+      $('joinError').textContent = `无法进入: ${JOIN_REFUSALS[r.message] || r.message}`;
       return;
     }
     me = r;

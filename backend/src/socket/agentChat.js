@@ -1,8 +1,10 @@
 'use strict';
 // Lines written by agents: to a player, to a colleague, to the group; recalls; group history.
 
-const { text, integer, isMessageKey, isPlayerUid, nowSeconds, MAX_TEXT } = require('./wire');
-const { base64 } = require('./realtime');
+const { text, integer, isMessageKey, MAX_TEXT } = require('./wire');
+const { isPlayerUid } = require('../domain/playerUid');
+const { toBase64 } = require('../domain/base64');
+const { nowSeconds } = require('../domain/time');
 
 // Members shared by SServiceMessage, SServiceToService and SServiceGroup. A line may carry a
 // picture inline when its upload failed, so it may be as long as the socket lets it be.
@@ -36,7 +38,7 @@ function toPlayer(rt, socket, p, agent) {
     receipt(socket, line, 'playerEnd', line.toUid);
     return;
   }
-  const { online } = rt.lineToPlayer(session, { sendUid: agent.uid, ...line, showType: 1 });
+  const { online } = rt.lines.toPlayer(session, { sendUid: agent.uid, ...line, showType: 1 });
   receipt(socket, line, online ? 'online' : 'offline', line.toUid);
 }
 
@@ -54,9 +56,9 @@ function toColleague(rt, socket, p, agent) {
     kind: 'colleague', companyId: agent.companyId, sendUid: agent.uid, toUid: line.toUid,
     showType: 1, message: line.message, sendTime: line.sendTime, md5Key: line.md5Key,
   });
-  const delivered = rt.emitAgent(line.toUid, 'CServiceGetServiceMessage', JSON.stringify({
+  const delivered = rt.send.toAgent(line.toUid, 'CServiceGetServiceMessage', JSON.stringify({
     sendUid: agent.uid, sendNickName: agent.row.nickName, sendUsername: agent.row.username,
-    sendAvatarUrl: rt.absoluteUrl(agent.row.avatarUrl), showType: 1, message: line.message, sendTime: line.sendTime, productCode: '',
+    sendAvatarUrl: rt.pictureUrl(agent.row.avatarUrl), showType: 1, message: line.message, sendTime: line.sendTime, productCode: '',
   }));
   if (delivered) rt.store.markDeliveredToAgent(id);
   receipt(socket, line, delivered ? 'online' : 'offline', line.toUid);
@@ -72,7 +74,7 @@ function toGroup(rt, socket, p, agent) {
       showType: 1, message: line.message, sendTime: line.sendTime, md5Key: line.md5Key, deliveredToAgent: 1,
     });
     const payload = JSON.stringify({
-      uid: agent.uid, nickName: agent.row.nickName, avatarUrl: rt.absoluteUrl(agent.row.avatarUrl),
+      uid: agent.uid, nickName: agent.row.nickName, avatarUrl: rt.pictureUrl(agent.row.avatarUrl),
       showType: 1, message: line.message, sendTime: line.sendTime,
     });
     for (const a of rt.presence.companyAgents(agent.companyId)) if (a.uid !== agent.uid) a.socket.emit('CServiceGroup', payload);
@@ -87,7 +89,7 @@ function recall(rt, socket, p, agent) {
   if (!isMessageKey(messageKey) || playerUid === undefined) return;
   const stored = rt.store.messageByKey(agent.uid, messageKey);
   const ok = Boolean(stored && stored.playerUid === playerUid && rt.store.recall(stored.id, nowSeconds()));
-  if (ok) rt.emitPlayer(playerUid, 'PRecall', { md5Key: messageKey, id: stored.id });
+  if (ok) rt.send.toPlayer(playerUid, 'PRecall', { md5Key: messageKey, id: stored.id });
   socket.emit('CCallbackMessageStatus', JSON.stringify({ status: ok, playerUid, messageKey }));
 }
 
@@ -98,8 +100,8 @@ function groupHistory(rt, socket, p, agent) {
   const list = rt.store.groupPage(agent.companyId, page).map((m) => {
     const sender = rt.directory.agent(m.sendUid) || {};
     return {
-      content: base64(m.message), showType: m.showType, sendUid: m.sendUid,
-      sendNickName: sender.nickName || '', avatarUrl: rt.absoluteUrl(sender.avatarUrl), sendTime: m.sendTime,
+      content: toBase64(m.message), showType: m.showType, sendUid: m.sendUid,
+      sendNickName: sender.nickName || '', avatarUrl: rt.pictureUrl(sender.avatarUrl), sendTime: m.sendTime,
     };
   });
   socket.emit('CRecGroupMessageList', JSON.stringify({ page, list }));

@@ -1,9 +1,14 @@
 'use strict';
 // Announce, presence and sign-out of an agent connection.
 
-const { text, integer, nowSeconds } = require('./wire');
-const { hasRight } = require('./directory');
+const { text, integer } = require('./wire');
+const { hasRight } = require('../domain/rights');
+const { nowSeconds } = require('../domain/time');
 const { STATUS_AWAY, STATUS_ONLINE, STATUS_VIP } = require('./presence');
+const { scheduleCatchUp, cancelCatchUp } = require('./catchUp');
+const { createLogger } = require('../logger');
+
+const log = createLogger('socket.agents');
 
 function refuseUnannounced(rt, socket) {
   if (!rt.presence.agentOfSocket(socket)) socket.emit('CGetAuthResult', false);
@@ -23,6 +28,7 @@ function announce(rt, socket, p) {
   socket.data.claimedUid = uid;
   const row = rt.ctx.auth.checkAgent(rt.ctx.db, uid, token);
   if (!row) {
+    log.info('announce refused', { uid });
     if (socket.data.agentUid && rt.presence.agentOfSocket(socket)) signOut(rt, socket);
     socket.emit('CGetAuthResult', false);
     return;
@@ -35,32 +41,33 @@ function announce(rt, socket, p) {
     current.socket.disconnect(true);
   }
   const status = current ? current.status : STATUS_AWAY;
-  if (current) clearTimeout(current.catchUpTimer);
+  if (current) cancelCatchUp(current);
   const entry = { uid, socket, row, token, companyId: row.companyId, status, lastAskAt: 0, since: nowSeconds() };
   rt.presence.agents.set(uid, entry);
   socket.data.agentUid = uid;
   rt.directory.setPresence(uid, status, true);
   socket.emit('CGetAuthResult', true);
-  rt.sendColleagueList(row.companyId);
+  log.info('agent connected', { uid, replaced: Boolean(current) });
+  rt.send.colleagueList(row.companyId);
   socket.emit('CServiceUpdateStatus', JSON.stringify({ uid, userStatus: status }));
   socket.emit('CGetUnEndPlayerNum', JSON.stringify({ unEndPlayerNum: rt.store.openSessionsOfAgent(uid).length }));
   deliverStoredColleagueLines(rt, uid);
-  rt.scheduleCatchUp(entry, rt.ctx.settings.realtimeCatchUpMs);
+  scheduleCatchUp(rt, entry, rt.ctx.settings.realtimeCatchUpMs);
 }
 
 function deliverStoredColleagueLines(rt, uid) {
   for (const m of rt.store.undeliveredColleague(uid)) {
     const sender = rt.directory.agent(m.sendUid) || {};
-    rt.emitAgent(uid, 'CServiceGetServiceMessage', JSON.stringify({
+    rt.send.toAgent(uid, 'CServiceGetServiceMessage', JSON.stringify({
       sendUid: m.sendUid, sendNickName: sender.nickName || '', sendUsername: sender.username || '',
-      sendAvatarUrl: rt.absoluteUrl(sender.avatarUrl), showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: '',
+      sendAvatarUrl: rt.pictureUrl(sender.avatarUrl), showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: '',
     }));
     rt.store.markDeliveredToAgent(m.id);
   }
 }
 
 function waitListNum(rt, socket, p, agent) {
-  socket.emit('CServiceUpdateWaitList', rt.waitCountFor(agent));
+  socket.emit('CServiceUpdateWaitList', rt.distribution.waitCountFor(agent));
 }
 
 // Names of the presence codes in the agent's status log.
@@ -77,10 +84,10 @@ function changeStatus(rt, socket, p, agent) {
   const name = STATUS_NAMES[status];
   rt.directory.logStatus(agent.uid, nowSeconds(), message ? `状态切换为[${name}]：${message}` : `状态切换为[${name}]`);
   const payload = JSON.stringify({ uid: agent.uid, userStatus: status });
-  rt.emitCompanyAgents(agent.companyId, 'CServiceUpdateStatus', payload);
+  rt.send.toCompanyAgents(agent.companyId, 'CServiceUpdateStatus', payload);
   if (status === STATUS_ONLINE) {
     agent.lastAskAt = 0;
-    rt.distribute(agent.companyId);
+    rt.distribution.distribute(agent.companyId);
   }
 }
 
@@ -89,13 +96,14 @@ function changeStatus(rt, socket, p, agent) {
 function signOut(rt, socket) {
   const agent = rt.presence.agentOfSocket(socket);
   if (!agent) return;
-  clearTimeout(agent.catchUpTimer);
+  cancelCatchUp(agent);
   rt.presence.agents.delete(agent.uid);
   socket.data.agentUid = undefined;
-  rt.offers.delete(agent.uid);
+  log.info('agent disconnected', { uid: agent.uid });
+  rt.distribution.dropOffers(agent.uid);
   rt.store.markSignedOut(agent.uid);
   rt.directory.setPresence(agent.uid, agent.status, false);
-  rt.sendColleagueList(agent.companyId);
+  rt.send.colleagueList(agent.companyId);
 }
 
 // A fresh login issues a new token: a connection still holding the old one belongs to the

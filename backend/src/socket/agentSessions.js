@@ -2,10 +2,14 @@
 // An agent taking, confirming, restoring and ending player sessions; tags, forms, rating requests
 // and job-order urges inside a session.
 
-const { text, integer, isPlayerUid, nowSeconds } = require('./wire');
-const { hasRight } = require('./directory');
-const { md5Hex, base64 } = require('./realtime');
+const { text, integer } = require('./wire');
+const { isPlayerUid } = require('../domain/playerUid');
+const { hasRight } = require('../domain/rights');
+const { md5Hex } = require('../domain/digest');
+const { toBase64 } = require('../domain/base64');
+const { nowSeconds } = require('../domain/time');
 const { STATUS_ONLINE } = require('./presence');
+const { cancelCatchUp } = require('./catchUp');
 
 const RIGHT_TAKE = 'tools@clickGetPlayer';
 
@@ -23,16 +27,16 @@ function getUser(rt, socket, p, agent) {
   if (wanted === undefined) return;
   const mayTake = hasRight(agent.row, RIGHT_TAKE);
   if (wanted === '') {
-    if (!mayTake && (agent.status !== STATUS_ONLINE || rt.capacityOf(agent) <= 0)) return;
-    const next = rt.queue.matching(agent.companyId, rt.productFilter(agent))[0];
+    if (!mayTake && (agent.status !== STATUS_ONLINE || rt.distribution.capacityOf(agent) <= 0)) return;
+    const next = rt.queue.matching(agent.companyId, rt.distribution.productFilter(agent))[0];
     if (!next) {
       socket.emit('CServiceNoMatchWaitPlayer', '');
       return;
     }
-    rt.openSessionFor(agent, next.uid);
+    rt.sessions.open(agent, next.uid);
     return;
   }
-  const offered = rt.takeOffer(agent.uid, wanted);
+  const offered = rt.distribution.takeOffer(agent.uid, wanted);
   if (!mayTake && !offered) return;
   if (!playerOfCompany(rt, wanted, agent.companyId)) {
     socket.emit('CServiceNoMatchWaitPlayer', wanted);
@@ -44,10 +48,10 @@ function getUser(rt, socket, p, agent) {
     return;
   }
   if (session) {
-    socket.emit('CServiceGetUser', rt.sessionData(agent.uid, wanted, { needSelect: true, messageNum: 0 }));
+    socket.emit('CServiceGetUser', rt.sessions.sessionData(agent.uid, wanted, { needSelect: true, messageNum: 0 }));
     return;
   }
-  rt.openSessionFor(agent, wanted);
+  rt.sessions.open(agent, wanted);
 }
 
 // SServiceGetUserConfirm: the session's pane is ready; lines the player wrote meanwhile follow.
@@ -57,7 +61,7 @@ function getUserConfirm(rt, socket, p, agent) {
   if (!session || session.agentUid !== agent.uid) return;
   const player = rt.directory.player(playerUid) || {};
   for (const m of rt.store.undeliveredForSession(session.id)) {
-    rt.forwardToAgent(agent.uid, { id: m.id, playerUid, showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: player.productCode });
+    rt.lines.forwardToAgent(agent.uid, { id: m.id, playerUid, showType: m.showType, message: m.message, sendTime: m.sendTime, productCode: player.productCode });
   }
 }
 
@@ -66,24 +70,24 @@ function endPlayer(rt, socket, p, agent) {
   const playerUid = text(p, 'toUid', { max: 200 });
   const session = playerUid && rt.store.openSessionOfPlayer(playerUid);
   if (!session || session.agentUid !== agent.uid) return;
-  rt.noticeToPlayer(session, '客服已结束本次会话');
-  rt.emitPlayer(playerUid, 'PSessionEnd', { by: 'agent' });
-  rt.closeSession(session, 'agent');
+  rt.lines.noticeToPlayer(session, '客服已结束本次会话');
+  rt.send.toPlayer(playerUid, 'PSessionEnd', { by: 'agent' });
+  rt.sessions.close(session, 'agent');
 }
 
 // SServiceGetPlayerData: the session data of any player of the agent's company.
 function getPlayerData(rt, socket, p, agent) {
   const playerUid = text(p, 'playerUid', { max: 200 });
   if (!playerUid || !playerOfCompany(rt, playerUid, agent.companyId)) return;
-  socket.emit('CReturnPlayerData', rt.sessionData(agent.uid, playerUid));
+  socket.emit('CReturnPlayerData', rt.sessions.sessionData(agent.uid, playerUid));
 }
 
 // SRestartLastUnEndPlayer: the sessions still open for this agent, without selecting them.
 function restartUnEnded(rt, socket, p, agent) {
-  clearTimeout(agent.catchUpTimer);
+  cancelCatchUp(agent);
   for (const session of rt.store.openSessionsOfAgent(agent.uid)) {
     rt.store.clearSignedOut(session.id);
-    socket.emit('CServiceGetUser', rt.sessionData(agent.uid, session.playerUid, { needSelect: false }));
+    socket.emit('CServiceGetUser', rt.sessions.sessionData(agent.uid, session.playerUid, { needSelect: false }));
   }
 }
 
@@ -105,8 +109,8 @@ function wantScore(rt, socket, p, agent) {
   const session = servedSession(rt, agent, text(p, 'playerUid', { max: 200 }));
   if (!session) return;
   rt.ratingRequested.set(session.playerUid, session.id);
-  rt.noticeToPlayer(session, '客服邀请您对本次服务进行评价');
-  rt.emitPlayer(session.playerUid, 'PRateRequest', { sessionId: session.id });
+  rt.lines.noticeToPlayer(session, '客服邀请您对本次服务进行评价');
+  rt.send.toPlayer(session.playerUid, 'PRateRequest', { sessionId: session.id });
 }
 
 // SSendForm: one of the company's forms to the served player.
@@ -121,8 +125,8 @@ function sendForm(rt, socket, p, agent) {
   }
   if (!rt.pendingForms.has(session.playerUid)) rt.pendingForms.set(session.playerUid, new Map());
   rt.pendingForms.get(session.playerUid).set(form.id, form.formName);
-  rt.lineToPlayer(session, { sendUid: agent.uid, message: form.html || form.formName, showType: 4 });
-  rt.emitPlayer(session.playerUid, 'PForm', { formId: form.id, formName: form.formName, html: form.html || '' });
+  rt.lines.toPlayer(session, { sendUid: agent.uid, message: form.html || form.formName, showType: 4 });
+  rt.send.toPlayer(session.playerUid, 'PForm', { formId: form.id, formName: form.formName, html: form.html || '' });
   const message = rt.presence.player(session.playerUid) ? `已向玩家发送表单[${form.formName}]` : `玩家不在线,表单[${form.formName}]将在玩家上线后送达`;
   socket.emit('CSendFormConfirm', JSON.stringify({ playerUid: session.playerUid, message }));
 }
@@ -137,8 +141,8 @@ function reminderOrder(rt, socket, p, agent) {
   if (!job || !session) return;
   const say = `您的工单(编号${ggid})已催促加急处理,请耐心等待`;
   const sendTime = nowSeconds();
-  const md5Key = md5Hex(`${sendTime}${playerUid}${base64(say)}`);
-  rt.lineToPlayer(session, { sendUid: agent.uid, message: say, sendTime, md5Key });
+  const md5Key = md5Hex(`${sendTime}${playerUid}${toBase64(say)}`);
+  rt.lines.toPlayer(session, { sendUid: agent.uid, message: say, sendTime, md5Key });
   socket.emit('CServiceReminderOrderRec', JSON.stringify({ playerUid, say, sendTime, md5Key }));
 }
 

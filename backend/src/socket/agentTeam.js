@@ -1,14 +1,15 @@
 'use strict';
 // Work between agents: transfers, a supervisor's assignment, the overview and broadcasts to players.
 
-const { text, integer, isPlayerUid, nowSeconds } = require('./wire');
-const { hasRight } = require('./directory');
-const { RIGHT_OVERVIEW } = require('./realtime');
+const { text, integer } = require('./wire');
+const { isPlayerUid } = require('../domain/playerUid');
+const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
+const { nowSeconds } = require('../domain/time');
 
 const MAX_NOTE = 1000;
 
 function transferAnswer(rt, toUid, { recStatus, toServiceNickName, playerUid }) {
-  rt.emitAgent(toUid, 'CServiceChangeRecStatus', JSON.stringify({ recStatus, toServiceNickName, playerUid }));
+  rt.send.toAgent(toUid, 'CServiceChangeRecStatus', JSON.stringify({ recStatus, toServiceNickName, playerUid }));
 }
 
 // SChangeService: hand a served player to a connected colleague, who must accept.
@@ -29,7 +30,7 @@ function requestTransfer(rt, socket, p, agent) {
   const player = rt.directory.player(playerUid) || {};
   target.socket.emit('CServiceChangeConfirm', JSON.stringify({
     transferId, playerUid, userRoleName: player.userRoleName || '', changeNote: note,
-    serviceUid: agent.uid, serviceNickName: agent.row.nickName, serviceAvatarUrl: rt.absoluteUrl(agent.row.avatarUrl),
+    serviceUid: agent.uid, serviceNickName: agent.row.nickName, serviceAvatarUrl: rt.pictureUrl(agent.row.avatarUrl),
   }));
 }
 
@@ -56,9 +57,9 @@ function answerTransfer(rt, socket, p, agent) {
   }
   rt.store.settleTransfer(transferId, 'accepted');
   rt.store.endSession(session.id, nowSeconds(), 'transfer');
-  rt.refreshServiceCounts(transfer.fromUid);
+  rt.sessions.refreshServiceCounts(transfer.fromUid);
   transferAnswer(rt, transfer.fromUid, { recStatus: '1', ...answer });
-  rt.openSessionFor(agent, transfer.playerUid, { transferredFrom: transfer.fromUid });
+  rt.sessions.open(agent, transfer.playerUid, { transferredFrom: transfer.fromUid });
 }
 
 // SAssignServiceGetUser: a supervisor points a waiting player to a connected colleague.
@@ -70,7 +71,7 @@ function assign(rt, socket, p, agent) {
   const target = rt.presence.agent(toUid);
   const waiting = rt.queue.get(playerUid);
   if (!target || target.companyId !== agent.companyId || !waiting || waiting.companyId !== agent.companyId) return;
-  rt.addOffer(toUid, playerUid);
+  rt.distribution.addOffer(toUid, playerUid);
   target.socket.emit('CAssignGetPlayer', JSON.stringify({ commandNickName: agent.row.nickName, playerUid }));
 }
 
@@ -88,9 +89,9 @@ function overview(rt, socket, p, agent) {
   }));
   const open = rt.store.openSessionsOfCompany(agent.companyId);
   const serviceList = rt.presence.companyAgents(agent.companyId).map((a) => {
-    const counts = rt.refreshServiceCounts(a.uid);
+    const counts = rt.sessions.refreshServiceCounts(a.uid);
     return {
-      uid: a.uid, nickName: a.row.nickName, avatarUrl: rt.absoluteUrl(a.row.avatarUrl), userStatus: a.status,
+      uid: a.uid, nickName: a.row.nickName, avatarUrl: rt.pictureUrl(a.row.avatarUrl), userStatus: a.status,
       avgScore: counts.avgScore, todayService: counts.todayService, allService: counts.allService,
       playerList: open.filter((s) => s.agentUid === a.uid).map((s) => ({
         uid: s.playerUid, productCode: s.productCode, userRoleName: playerRow(s.playerUid).userRoleName || '',
@@ -113,7 +114,7 @@ function broadcast(rt, socket, p, agent) {
   const codes = new Set(rt.directory.companyProducts(agent.companyId).filter((pr) => ids.has(pr.id)).map((pr) => pr.productCode));
   const sendTime = nowSeconds();
   for (const player of rt.presence.players.values()) {
-    if (codes.has(player.productCode)) rt.emitPlayer(player.uid, 'PBroadcast', { content, sendTime, nickName: agent.row.nickName });
+    if (codes.has(player.productCode)) rt.send.toPlayer(player.uid, 'PBroadcast', { content, sendTime, nickName: agent.row.nickName });
   }
 }
 

@@ -3,15 +3,6 @@
 // orders): what it reads to check identities and rights, and the few columns it keeps current
 // (an agent's presence and connection flag, a player's reported role and device).
 
-function parseRights(text) {
-  try {
-    const list = JSON.parse(text || '[]');
-    return Array.isArray(list) ? list.filter((r) => typeof r === 'string') : [];
-  } catch {
-    return [];
-  }
-}
-
 function createDirectory(db) {
   const q = {
     agent: db.prepare('SELECT * FROM agents WHERE uid = ?'),
@@ -34,7 +25,7 @@ function createDirectory(db) {
         loginCount   = loginCount + 1`),
     form: db.prepare('SELECT * FROM forms WHERE id = ? AND companyId = ?'),
     jobOrder: db.prepare('SELECT * FROM job_orders WHERE id = ? AND playerUid = ? AND companyId = ?'),
-    jobOrderCount: db.prepare('SELECT COUNT(*) AS n FROM job_orders WHERE playerUid = ?'),
+    jobOrderCount: db.prepare('SELECT COUNT(*) AS n FROM job_orders WHERE playerUid = ? AND companyId = ?'),
     logStatus: db.prepare('INSERT INTO agent_status_log (agentUid, time, content) VALUES (?, ?, ?)'),
     setPresence: db.prepare('UPDATE agents SET status = ?, connected = ? WHERE uid = ?'),
     clearConnected: db.prepare('UPDATE agents SET connected = 0 WHERE connected <> 0'),
@@ -50,17 +41,12 @@ function createDirectory(db) {
     upsertPlayer: (row) => q.upsertPlayer.run(row),
     form: (id, companyId) => q.form.get(id, companyId) || null,
     jobOrder: (id, playerUid, companyId) => q.jobOrder.get(id, playerUid, companyId) || null,
-    jobOrderCount: (playerUid) => q.jobOrderCount.get(playerUid).n,
+    jobOrderCount: (playerUid, companyId) => q.jobOrderCount.get(playerUid, companyId).n,
     logStatus: (uid, time, content) => q.logStatus.run(uid, time, content),
     setPresence: (uid, status, connected) => q.setPresence.run(status, connected ? 1 : 0, uid),
     clearConnected: () => q.clearConnected.run(),
     setServiceCounts: (uid, today, all, avg) => q.setServiceCounts.run(today, all, avg, uid),
   };
-}
-
-function hasRight(agent, code) {
-  if (!agent) return false;
-  return String(agent.isTopUser) === '1' || parseRights(agent.rights).includes(code);
 }
 
 // Product ids the agent serves; an empty list means every product of the agent's company.
@@ -72,4 +58,4 @@ function servedProductIds(agent) {
     .map(Number);
 }
 
-module.exports = { createDirectory, hasRight, servedProductIds };
+module.exports = { createDirectory, servedProductIds };

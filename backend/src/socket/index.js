@@ -7,60 +7,19 @@ const { Server } = require('socket.io');
 const { Realtime } = require('./realtime');
 const { SocketLog } = require('./socketLog');
 const { readPayload } = require('./wire');
-const { servePlayerPage, sendJson } = require('./playerPage');
+const { servePlayerPage } = require('./playerPage');
+const { sendJson } = require('../httpReply');
 const connection = require('./agentConnection');
-const chat = require('./agentChat');
-const sessions = require('./agentSessions');
-const team = require('./agentTeam');
 const playerSide = require('./playerSide');
+const { ANNOUNCE, JOIN, AGENT_EVENTS, PLAYER_EVENTS } = require('./events');
 const { onJobOrderUrge } = require('./jobOrderUrge');
+const { guarded } = require('./guarded');
+const { createLogger } = require('../logger');
 
+const log = createLogger('socket');
+
+// How often waiting players are offered again to agents whose places have freed up.
 const TICK_MS = 5000;
-
-// Events of an announced agent connection and their handlers (rt, socket, payload, agent).
-const AGENT_EVENTS = {
-  SServiceGetWaitListNum: connection.waitListNum,
-  SServiceChangeStatus: connection.changeStatus,
-  SServiceMessage: chat.toPlayer,
-  SServiceToService: chat.toColleague,
-  SServiceGroup: chat.toGroup,
-  SServiceCallbackMessage: chat.recall,
-  SLoadGroupMessage: chat.groupHistory,
-  SServiceGetUser: sessions.getUser,
-  SServiceGetUserConfirm: sessions.getUserConfirm,
-  SServiceEndPlayer: sessions.endPlayer,
-  SServiceGetPlayerData: sessions.getPlayerData,
-  SRestartLastUnEndPlayer: sessions.restartUnEnded,
-  SServiceTagPlayer: (rt, s, p, a) => sessions.tag(rt, s, p, a, true),
-  SServiceUnTagPlayer: (rt, s, p, a) => sessions.tag(rt, s, p, a, false),
-  SServiceWantScore: sessions.wantScore,
-  SSendForm: sessions.sendForm,
-  SServiceReminderOrder: sessions.reminderOrder,
-  SChangeService: team.requestTransfer,
-  SChangeServiceConfirm: team.answerTransfer,
-  SAssignServiceGetUser: team.assign,
-  SGetServiceManage: team.overview,
-  SServiceBroadcast: team.broadcast,
-};
-
-const PLAYER_EVENTS = {
-  PMessage: playerSide.message,
-  PPicture: playerSide.picture,
-  PRate: playerSide.rate,
-  PFormAnswer: playerSide.formAnswer,
-  PEnd: playerSide.end,
-};
-
-// A handler's fault must cost only the event that caused it, never the server.
-function guarded(fn) {
-  return (...args) => {
-    try {
-      fn(...args);
-    } catch (err) {
-      if (process.env.TARVO_DEBUG) console.error('socket event failed:', err);
-    }
-  };
-}
 
 // No argument counts as an empty object (SRestartLastUnEndPlayer); an argument that is not an
 // object or JSON text of one drops the event.
@@ -74,25 +33,29 @@ function ackOf(args) {
   return typeof last === 'function' ? last : undefined;
 }
 
-function wireAgentSocket(rt, socket, log) {
-  if (log) log.watch(socket);
-  socket.on('SServiceOnLine', guarded((...args) => {
+function wireAgentSocket(rt, socket, socketLog) {
+  if (socketLog) socketLog.watch(socket);
+  const on = (event, fn) => socket.on(event, guarded(log, `agent event ${event}`, fn,
+    () => ({ agentUid: socket.data.agentUid || socket.data.claimedUid || '' })));
+  on(ANNOUNCE, (...args) => {
     const p = payloadOf(args);
     if (p) connection.announce(rt, socket, p);
     else connection.refuseUnannounced(rt, socket);
-  }));
+  });
   for (const [event, handler] of Object.entries(AGENT_EVENTS)) {
-    socket.on(event, guarded((...args) => {
+    on(event, (...args) => {
       const agent = rt.presence.agentOfSocket(socket);
       const p = payloadOf(args);
       if (agent && p) handler(rt, socket, p, agent);
-    }));
+    });
   }
-  socket.on('disconnect', guarded(() => connection.signOut(rt, socket)));
+  on('disconnect', () => connection.signOut(rt, socket));
 }
 
 function wirePlayerSocket(rt, socket) {
-  socket.on('PJoin', guarded((...args) => {
+  const on = (event, fn) => socket.on(event, guarded(log, `player event ${event}`, fn,
+    () => ({ playerUid: socket.data.playerUid || '' })));
+  on(JOIN, (...args) => {
     const p = payloadOf(args);
     if (!p) return playerSide.refuse(socket, 'bad join');
     try {
@@ -101,29 +64,30 @@ function wirePlayerSocket(rt, socket) {
       playerSide.refuse(socket, 'join failed');
       throw err;
     }
-  }));
+    return undefined;
+  });
   for (const [event, handler] of Object.entries(PLAYER_EVENTS)) {
-    socket.on(event, guarded((...args) => {
+    on(event, (...args) => {
       const me = rt.presence.playerOfSocket(socket);
       const p = payloadOf(args);
       const ack = ackOf(args);
       if (me && p) handler(rt, socket, p, me, ack);
       else if (ack) ack({ result: false });
-    }));
+    });
   }
-  socket.on('disconnect', guarded(() => playerSide.disconnected(rt, socket)));
+  on('disconnect', () => playerSide.disconnected(rt, socket));
 }
 
 function attach(ctx) {
-  const log = ctx.testControl ? new SocketLog() : null;
-  const rt = new Realtime(ctx, log);
+  const socketLog = ctx.testControl ? new SocketLog() : null;
+  const rt = new Realtime(ctx);
   rt.directory.clearConnected();
 
   const server = http.createServer((req, res) => {
     if (servePlayerPage(req, res, rt.directory)) return;
     const url = new URL(req.url, 'http://localhost');
-    if (log && req.method === 'GET' && url.pathname === '/test/socket-log') {
-      sendJson(res, 200, { uid: url.searchParams.get('uid') || '', entries: log.entries(url.searchParams.get('uid') || '') });
+    if (socketLog && req.method === 'GET' && url.pathname === '/test/socket-log') {
+      sendJson(res, 200, { uid: url.searchParams.get('uid') || '', entries: socketLog.entries(url.searchParams.get('uid') || '') });
       return;
     }
     if (url.pathname.startsWith('/socket.io/')) return; // answered by socket.io
@@ -137,19 +101,19 @@ function attach(ctx) {
     transports: ['websocket', 'polling'],
     maxHttpBufferSize: Math.ceil(maxUpload * 1.4) + 65536,
   });
-  io.on('connection', (socket) => wireAgentSocket(rt, socket, log));
+  io.on('connection', (socket) => wireAgentSocket(rt, socket, socketLog));
   io.of('/player').on('connection', (socket) => wirePlayerSocket(rt, socket));
 
-  const tick = setInterval(guarded(() => rt.distributeAll()), TICK_MS);
+  const tick = setInterval(guarded(log, 'distribution round', () => rt.distribution.distributeAll()), TICK_MS);
   tick.unref();
 
   const listeners = {
-    reset: guarded(() => {
+    reset: guarded(log, 'reset', () => {
       rt.reset();
-      if (log) log.clear();
+      if (socketLog) socketLog.clear();
     }),
-    agentLogin: guarded((e) => e && connection.onAgentLogin(rt, String(e.uid))),
-    jobOrderUrge: guarded((e) => onJobOrderUrge(rt, e)),
+    agentLogin: guarded(log, 'sign-out of a replaced login', (e) => e && connection.onAgentLogin(rt, String(e.uid))),
+    jobOrderUrge: guarded(log, 'job order urge', (e) => onJobOrderUrge(rt, e)),
   };
   if (ctx.bus) for (const [name, fn] of Object.entries(listeners)) ctx.bus.on(name, fn);
 

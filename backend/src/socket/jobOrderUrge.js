@@ -3,7 +3,8 @@
 // the agent handles. The agent sees a notice in the player's pane when it serves the player now,
 // otherwise in its group pane.
 
-const { nowSeconds, escapeHtml } = require('./wire');
+const { escapeHtml } = require('./wire');
+const { nowSeconds } = require('../domain/time');
 
 function onJobOrderUrge(rt, event) {
   if (!event || typeof event.agentUid !== 'string') return;

@@ -3,6 +3,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+const { sendJson } = require('../httpReply');
 
 const PAGE_DIR = path.resolve(__dirname, '..', 'player');
 // Face pictures are the workstation's own; the page falls back to the "[s:N]" text without them.
@@ -23,11 +24,6 @@ const SECURITY_HEADERS = {
   'Referrer-Policy': 'no-referrer',
 };
 
-function sendJson(res, status, value) {
-  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8', ...SECURITY_HEADERS });
-  res.end(JSON.stringify(value));
-}
-
 // Answers true when it handled the request.
 function servePlayerPage(req, res, directory) {
   const url = new URL(req.url, 'http://localhost');
@@ -38,7 +34,7 @@ function servePlayerPage(req, res, directory) {
     return true;
   }
   if (url.pathname === '/player/products.json') {
-    sendJson(res, 200, directory.allProducts().map((p) => ({ productCode: p.productCode, productName: p.productName })));
+    sendJson(res, 200, directory.allProducts().map((p) => ({ productCode: p.productCode, productName: p.productName })), SECURITY_HEADERS);
     return true;
   }
   const face = /^\/player\/face\/(\d{1,3})\.gif$/.exec(url.pathname);
@@ -56,4 +52,4 @@ function servePlayerPage(req, res, directory) {
   return true;
 }
 
-module.exports = { servePlayerPage, sendJson };
+module.exports = { servePlayerPage };

@@ -1,23 +1,21 @@
 'use strict';
-// The player side ("/player" namespace): a player joins as one player uid, proven by the key it got
-// at its first join, and from then on acts only as that player.
+// The player side ("/player" namespace): a player joins as one player uid, proven by its key (handed
+// out at the first join of a new player, or when the store got the player), and from then on acts
+// only as that player.
 
-const crypto = require('node:crypto');
-const { text, integer, parsePlayerUid, nowSeconds, escapeHtml } = require('./wire');
+const { text, integer, escapeHtml } = require('./wire');
+const { parsePlayerUid, playerUidOf } = require('../domain/playerUid');
+const { nowSeconds } = require('../domain/time');
 const { STATUS_ONLINE } = require('./presence');
+const { newPlayerKey, playerKeyHash, playerKeyMatches } = require('../domain/playerKey');
+const { createLogger } = require('../logger');
+
+const log = createLogger('socket.players');
 
 const MAX_LINE = 5000;
 
-function sha256Hex(s) {
-  return crypto.createHash('sha256').update(String(s)).digest('hex');
-}
-
-function safeEqual(a, b) {
-  return typeof a === 'string' && typeof b === 'string' && a.length === b.length
-    && crypto.timingSafeEqual(Buffer.from(a), Buffer.from(b));
-}
-
-function refuse(socket, message) {
+function refuse(socket, message, uid = '') {
+  log.info('join refused', { uid, reason: message });
   socket.emit('PJoinResult', { result: false, message });
 }
 
@@ -28,25 +26,35 @@ function join(rt, socket, p) {
   const productCode = text(p, 'productCode', { max: 64 });
   const channelCode = text(p, 'channelCode', { max: 64 });
   const playerId = text(p, 'playerId', { max: 64 });
-  const uid = `${productCode}___${channelCode}___${playerId}`;
+  const uid = playerUidOf({ productCode, channelCode, playerId });
   if (!productCode || !channelCode || !playerId || !parsePlayerUid(uid)) return refuse(socket, 'bad player identity');
   const product = rt.directory.productByCode(productCode);
   if (!product) return refuse(socket, 'unknown product');
 
-  let playerKey = text(p, 'playerKey', { max: 128 });
+  // Every check comes before the first write: a refused join leaves the player as it was stored.
+  let playerKey = text(p, 'playerKey', { max: 128, allowEmpty: true });
   const storedHash = rt.store.playerKeyHash(uid);
   if (storedHash) {
-    if (!safeEqual(sha256Hex(playerKey || ''), storedHash)) return refuse(socket, 'wrong player key');
-  } else {
-    playerKey = crypto.randomBytes(24).toString('hex');
-    rt.store.insertPlayerKey(uid, sha256Hex(playerKey), nowSeconds());
+    if (!playerKeyMatches(playerKey, storedHash)) return refuse(socket, 'wrong player key', uid);
+  } else if (rt.store.isKnownPlayer(uid)) {
+    // Known to the store but without a key: whoever names it first must not become it.
+    return refuse(socket, 'player key required', uid);
   }
   const field = (name, max = 100) => text(p, name, { max, allowEmpty: true }) || '';
-  rt.directory.upsertPlayer({
+  const details = {
     uid, productCode, channelCode, userId: playerId, channelName: field('channelName'),
     userRoleName: field('roleName'), roleServer: field('roleServer'), avatarUrl: field('avatarUrl', 500),
     deviceId: field('deviceId'), deviceName: field('deviceName'), deviceOs: field('deviceOs'), now: nowSeconds(),
-  });
+  };
+  if (storedHash) {
+    rt.directory.upsertPlayer(details);
+  } else {
+    playerKey = newPlayerKey();
+    rt.store.createPlayer(() => {
+      rt.store.insertPlayerKey(uid, playerKeyHash(playerKey), details.now);
+      rt.directory.upsertPlayer(details);
+    });
+  }
 
   const previous = rt.presence.player(uid);
   if (previous) {
@@ -61,11 +69,11 @@ function join(rt, socket, p) {
   const agent = session ? rt.directory.agent(session.agentUid) : null;
   socket.emit('PJoinResult', {
     result: true, uid, playerKey, productName: product.productName,
-    serving: agent ? { nickName: agent.nickName, avatarUrl: rt.absoluteUrl(agent.avatarUrl) } : null,
+    serving: agent ? { nickName: agent.nickName, avatarUrl: rt.pictureUrl(agent.avatarUrl) } : null,
   });
   socket.emit('PHistory', { list: rt.store.playerHistory(uid) });
   if (session) {
-    rt.emitAgent(session.agentUid, 'CServiceUserOnline', JSON.stringify({ onlineUid: uid }));
+    rt.send.toAgent(session.agentUid, 'CServiceUserOnline', JSON.stringify({ onlineUid: uid }));
     resendUndelivered(rt, uid);
   } else {
     enqueue(rt, uid, product);
@@ -75,9 +83,9 @@ function join(rt, socket, p) {
 function resendUndelivered(rt, uid) {
   for (const m of rt.store.undeliveredToPlayer(uid)) {
     const agent = rt.directory.agent(m.sendUid) || {};
-    rt.emitPlayer(uid, 'PAgentMessage', {
+    rt.send.toPlayer(uid, 'PAgentMessage', {
       id: m.id, md5Key: m.md5Key, message: m.message, sendTime: m.sendTime, showType: m.showType,
-      sendUid: m.sendUid, nickName: agent.nickName || '', avatarUrl: rt.absoluteUrl(agent.avatarUrl),
+      sendUid: m.sendUid, nickName: agent.nickName || '', avatarUrl: rt.pictureUrl(agent.avatarUrl),
     }, () => rt.store.markDeliveredToPlayer(m.id));
   }
 }
@@ -89,20 +97,20 @@ function enqueue(rt, uid, product) {
     uid, companyId: product.companyId, productId: product.id, productCode: product.productCode,
     userRoleName: player.userRoleName || '', time: nowSeconds(), postMessage: firstLine ? firstLine.message : '',
   });
-  rt.notifyOverview(product.companyId, 'CServiceUserOnWait', {
+  rt.send.toOverview(product.companyId, 'CServiceUserOnWait', {
     status: 1, uid, productCode: product.productCode, userRoleName: player.userRoleName || '', userOnline: true,
   });
-  rt.sendWaitCounts(product.companyId);
-  rt.sendQueuePositions(product.companyId);
-  if (!offerToLastAgent(rt, uid, product)) rt.distribute(product.companyId);
+  rt.distribution.sendWaitCounts(product.companyId);
+  rt.distribution.sendQueuePositions(product.companyId);
+  if (!offerToLastAgent(rt, uid, product)) rt.distribution.distribute(product.companyId);
 }
 
 // A returning player goes back to the agent who served it last when that agent can take it now.
 function offerToLastAgent(rt, uid, product) {
   const last = rt.store.lastSessionOfPlayer(uid);
   const agent = last ? rt.presence.agent(last.agentUid) : null;
-  if (!agent || agent.status !== STATUS_ONLINE || rt.capacityOf(agent) <= 0 || !rt.servesProduct(agent, product.id)) return false;
-  rt.addOffer(agent.uid, uid);
+  if (!agent || agent.status !== STATUS_ONLINE || rt.distribution.capacityOf(agent) <= 0 || !rt.distribution.servesProduct(agent, product.id)) return false;
+  rt.distribution.addOffer(agent.uid, uid);
   agent.socket.emit('CServiceGetWhichUser', JSON.stringify({ uid }));
   return true;
 }
@@ -110,11 +118,11 @@ function offerToLastAgent(rt, uid, product) {
 function leaveQueue(rt, uid, online) {
   const entry = rt.queue.remove(uid);
   if (!entry) return;
-  rt.notifyOverview(entry.companyId, 'CServiceUserOnWait', {
+  rt.send.toOverview(entry.companyId, 'CServiceUserOnWait', {
     status: 0, uid, productCode: entry.productCode, userRoleName: entry.userRoleName, userOnline: online,
   });
-  rt.sendWaitCounts(entry.companyId);
-  rt.sendQueuePositions(entry.companyId);
+  rt.distribution.sendWaitCounts(entry.companyId);
+  rt.distribution.sendQueuePositions(entry.companyId);
 }
 
 // A line of the player. Without a session the player asks for service again.
@@ -122,11 +130,11 @@ function postLine(rt, me, html, showType, ack) {
   const session = rt.store.openSessionOfPlayer(me.uid);
   if (!session && !rt.queue.get(me.uid)) {
     const product = rt.directory.productByCode(me.productCode);
-    const { id } = rt.lineFromPlayer(me.uid, { message: html, showType });
+    const { id } = rt.lines.fromPlayer(me.uid, { message: html, showType });
     enqueue(rt, me.uid, product);
     return reply(ack, { result: true, id, status: 'waiting' });
   }
-  const { id } = rt.lineFromPlayer(me.uid, { message: html, showType });
+  const { id } = rt.lines.fromPlayer(me.uid, { message: html, showType });
   if (!session) {
     const entry = rt.queue.get(me.uid);
     if (entry && !entry.postMessage) entry.postMessage = html;
@@ -174,13 +182,13 @@ function rate(rt, socket, p, me, ack) {
   if (score === undefined || !session) return reply(ack, { result: false });
   rt.ratingRequested.delete(me.uid);
   rt.store.setScore(session.id, score);
-  rt.refreshServiceCounts(session.agentUid);
+  rt.sessions.refreshServiceCounts(session.agentUid);
   const sendTime = nowSeconds();
   const id = rt.store.insertMessage({
     kind: 'player', companyId: session.companyId, sessionId: session.id, playerUid: me.uid,
     sendUid: me.uid, toUid: session.agentUid, showType: 3, message: String(score), sendTime,
   });
-  rt.forwardToAgent(session.agentUid, { id, playerUid: me.uid, showType: 3, message: String(score), sendTime, productCode: me.productCode });
+  rt.lines.forwardToAgent(session.agentUid, { id, playerUid: me.uid, showType: 3, message: String(score), sendTime, productCode: me.productCode });
   reply(ack, { result: true, id });
 }
 
@@ -202,8 +210,8 @@ function formAnswer(rt, socket, p, me, ack) {
 function end(rt, socket, p, me, ack) {
   leaveQueue(rt, me.uid, true);
   const session = rt.store.openSessionOfPlayer(me.uid);
-  if (session && rt.closeSession(session, 'player')) {
-    rt.emitAgent(session.agentUid, 'CPlayerEndSession', { playerUid: me.uid });
+  if (session && rt.sessions.close(session, 'player')) {
+    rt.send.toAgent(session.agentUid, 'CPlayerEndSession', { playerUid: me.uid });
   }
   reply(ack, { result: true });
 }
@@ -214,7 +222,7 @@ function disconnected(rt, socket) {
   rt.presence.players.delete(me.uid);
   leaveQueue(rt, me.uid, false);
   const session = rt.store.openSessionOfPlayer(me.uid);
-  if (session) rt.emitAgent(session.agentUid, 'CServiceUserOffine', JSON.stringify({ offlineUid: me.uid }));
+  if (session) rt.send.toAgent(session.agentUid, 'CServiceUserOffine', JSON.stringify({ offlineUid: me.uid }));
 }
 
 module.exports = { refuse, join, message, picture, rate, formAnswer, end, disconnected };

@@ -62,6 +62,9 @@ function createStore(db) {
 
     playerKey: db.prepare('SELECT keyHash FROM player_keys WHERE playerUid = ?'),
     insertPlayerKey: db.prepare('INSERT INTO player_keys (playerUid, keyHash, time) VALUES (?, ?, ?)'),
+    knownPlayer: db.prepare(`SELECT EXISTS (SELECT 1 FROM players WHERE uid = @uid)
+      OR EXISTS (SELECT 1 FROM messages WHERE kind = 'player' AND playerUid = @uid)
+      OR EXISTS (SELECT 1 FROM sessions WHERE playerUid = @uid) AS known`),
   };
 
   return {
@@ -115,7 +118,11 @@ function createStore(db) {
 
     playerKeyHash: (playerUid) => (q.playerKey.get(playerUid) || {}).keyHash,
     insertPlayerKey: (playerUid, keyHash, now) => q.insertPlayerKey.run(playerUid, keyHash, now),
+    // A player stored, or with a conversation or session, whether or not it has a key.
+    isKnownPlayer: (playerUid) => q.knownPlayer.get({ uid: playerUid }).known === 1,
+    // Runs the writes that store a new player (its key and its row) as one.
+    createPlayer: (writes) => db.transaction(writes)(),
   };
 }
 
-module.exports = { createStore, HISTORY_LENGTH };
+module.exports = { createStore, HISTORY_LENGTH, GROUP_PAGE_SIZE };

@@ -3,6 +3,8 @@
 // protocol also allows a JSON text, and anything at all may come from a broken or hostile client.
 // Every reader answers null/undefined for what it cannot use, so handlers can drop the event quietly.
 
+const { parseInteger } = require('../domain/integer');
+
 const MAX_TEXT = 1 << 20;
 
 function readPayload(arg) {
@@ -33,27 +35,8 @@ function text(obj, name, { max = 256, allowEmpty = false } = {}) {
 
 // An integer member given as a number or as decimal text.
 function integer(obj, name, { min = -Infinity, max = Infinity } = {}) {
-  const v = obj ? obj[name] : undefined;
-  let n;
-  if (typeof v === 'number') n = v;
-  else if (typeof v === 'string' && /^-?\d{1,15}$/.test(v.trim())) n = Number(v.trim());
-  else return undefined;
-  if (!Number.isInteger(n) || n < min || n > max) return undefined;
-  return n;
-}
-
-const PLAYER_PART = /^[A-Za-z0-9.\-]+(?:_[A-Za-z0-9.\-]+)*$/;
-
-// "<productCode>___<channelCode>___<playerId>", each part free of "__" so the split is unambiguous.
-function parsePlayerUid(uid) {
-  if (typeof uid !== 'string' || uid.length > 200) return null;
-  const parts = uid.split('___');
-  if (parts.length !== 3 || !parts.every((p) => p.length <= 64 && PLAYER_PART.test(p))) return null;
-  return { productCode: parts[0], channelCode: parts[1], playerId: parts[2] };
-}
-
-function isPlayerUid(uid) {
-  return parsePlayerUid(uid) !== null;
+  const n = parseInteger(obj ? obj[name] : undefined);
+  return n === undefined || n < min || n > max ? undefined : n;
 }
 
 const MD5_KEY = /^[0-9a-f]{32}$/;
@@ -62,12 +45,8 @@ function isMessageKey(v) {
   return typeof v === 'string' && MD5_KEY.test(v);
 }
 
-function nowSeconds() {
-  return Math.floor(Date.now() / 1000);
-}
-
 function escapeHtml(s) {
   return String(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' }[c]));
 }
 
-module.exports = { readPayload, text, integer, parsePlayerUid, isPlayerUid, isMessageKey, nowSeconds, escapeHtml, MAX_TEXT };
+module.exports = { readPayload, text, integer, isMessageKey, escapeHtml, MAX_TEXT };

@@ -6,8 +6,13 @@ const os = require('node:os');
 const path = require('node:path');
 const { start } = require('../../src/server');
 const { buildLoginBody } = require('../../src/http/loginBody');
+const { fromBase64 } = require('../../src/domain/base64');
 
 const TEST_SETTINGS = path.join(__dirname, '..', '..', 'settings', 'test.json');
+
+// How long a test waits to see that something does not happen (an event that must not arrive). On
+// loopback an answer that comes at all comes within a few milliseconds.
+const QUIET_MS = 300;
 
 // overrides: settings to change; options.testControl: false to start without test control.
 async function startTestServer(overrides = {}, options = {}) {
@@ -29,6 +34,7 @@ async function startTestServer(overrides = {}, options = {}) {
     socketPort: srv.socketPort,
     baseUrl: `http://127.0.0.1:${srv.httpPort}/`,
     ctx: srv.ctx,
+    issuedPlayerKeys: srv.issuedPlayerKeys,
     dir,
     async close() {
       await srv.close();
@@ -62,7 +68,7 @@ async function postRaw(baseUrl, pathName, body) {
   return { status: res.status, text, json };
 }
 
-const unb64 = (s) => Buffer.from(s, 'base64').toString('utf8');
+const unb64 = fromBase64;
 
 // Logs in as the workstation does; returns { uid, token, companyId, answer }.
 async function login(server, username, password) {
@@ -70,6 +76,11 @@ async function login(server, username, password) {
   const { json } = await postRaw(server.baseUrl, 'api/checkLogin', body);
   if (!json || json.result !== true) throw new Error(`login of ${username} refused: ${JSON.stringify(json)}`);
   return { uid: unb64(json.data.uid), token: unb64(json.data.token), companyId: json.data.companyId, answer: json };
+}
+
+// account: one of ACCOUNTS in ./seed.
+function loginAs(server, account) {
+  return login(server, account.username, account.password);
 }
 
 // A server for one socket test and the clients the test opens (pass each to track); the clients
@@ -85,4 +96,4 @@ async function startSocketTest(t, overrides) {
   return { server, url: `http://127.0.0.1:${server.socketPort}`, track };
 }
 
-module.exports = { startTestServer, startSocketTest, postForm, postRaw, login, unb64 };
+module.exports = { startTestServer, startSocketTest, postForm, postRaw, login, loginAs, unb64, QUIET_MS };

@@ -1,5 +1,5 @@
 'use strict';
-// An agent workstation's protocol connection driven by a script (tests, benchmarks): connects to the
+// An agent workstation's protocol connection driven by a script (tests, the benchmark): connects to the
 // default namespace of the socket port, announces with a login token and keeps every event.
 
 const { io } = require('socket.io-client');

@@ -30,9 +30,8 @@ class ScriptedPlayer {
     socket.on('disconnect', (reason) => this.inbox.push('disconnect', reason));
   }
 
-  // identity: productCode, channelCode, playerId, and optionally playerKey (from an earlier join),
-  // roleName, roleServer, channelName, deviceId, deviceName, deviceOs, avatarUrl.
-  static async join(socketBaseUrl, identity, { timeoutMs = 5000 } = {}) {
+  // A connection to the player namespace that has not joined yet.
+  static async connect(socketBaseUrl, { timeoutMs = 5000 } = {}) {
     const socket = io(`${socketBaseUrl.replace(/\/$/, '')}/player`, {
       transports: ['websocket'], forceNew: true, reconnection: false, timeout: timeoutMs,
     });
@@ -42,15 +41,31 @@ class ScriptedPlayer {
       socket.once('connect', () => { clearTimeout(timer); resolve(); });
       socket.once('connect_error', (err) => { clearTimeout(timer); reject(err); });
     });
-    socket.emit('PJoin', identity);
-    const result = await player.inbox.next('PJoinResult', () => true, timeoutMs);
+    return player;
+  }
+
+  // identity: productCode, channelCode, playerId, and optionally playerKey (from an earlier join),
+  // roleName, roleServer, channelName, deviceId, deviceName, deviceOs, avatarUrl. Resolves with the
+  // service's answer, accepted or not.
+  async tryJoin(identity, timeoutMs = 5000) {
+    this.socket.emit('PJoin', identity);
+    const result = await this.inbox.next('PJoinResult', () => true, timeoutMs);
+    if (result && result.result === true) {
+      this.uid = result.uid;
+      this.playerKey = result.playerKey;
+      this.joinResult = result;
+    }
+    return result;
+  }
+
+  // Connects and joins; rejects when the join is refused.
+  static async join(socketBaseUrl, identity, { timeoutMs = 5000 } = {}) {
+    const player = await ScriptedPlayer.connect(socketBaseUrl, { timeoutMs });
+    const result = await player.tryJoin(identity, timeoutMs);
     if (!result || result.result !== true) {
-      socket.close();
+      player.close();
       throw new Error(`join refused: ${result && result.message}`);
     }
-    player.uid = result.uid;
-    player.playerKey = result.playerKey;
-    player.joinResult = result;
     return player;
   }
 

@@ -40,6 +40,11 @@ class EventInbox {
     });
   }
 
+  // Marks every event of that name received so far as taken: the next wait sees only later ones.
+  discard(event) {
+    for (const item of this.items) if (item.event === event) item.taken = true;
+  }
+
   // Events of that name received so far (taken or not).
   all(event) {
     return this.items.filter((i) => i.event === event).map((i) => i.data);

@@ -1,0 +1,62 @@
+'use strict';
+// Emitting to connected agents and players. Nothing here decides who should hear what; callers do.
+
+const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
+const { listStatus } = require('./presence');
+
+// How long a player's client has to acknowledge a line before it counts as not delivered.
+const PLAYER_ACK_MS = 30000;
+
+class Sender {
+  constructor(rt) {
+    this.rt = rt;
+  }
+
+  // True when the agent is connected (the event was sent), false otherwise.
+  toAgent(uid, event, payload) {
+    const entry = this.rt.presence.agent(uid);
+    if (!entry) return false;
+    entry.socket.emit(event, payload);
+    return true;
+  }
+
+  // payloadFor: the payload, or a function of the agent entry giving each agent its own.
+  toCompanyAgents(companyId, event, payloadFor) {
+    for (const a of this.rt.presence.companyAgents(companyId)) {
+      a.socket.emit(event, typeof payloadFor === 'function' ? payloadFor(a) : payloadFor);
+    }
+  }
+
+  // True when the player is connected. onAck runs once the player's client acknowledged the event;
+  // without an acknowledgement (gone, or too slow) it never runs and the caller's stored line stays
+  // undelivered.
+  toPlayer(uid, event, payload, onAck) {
+    const entry = this.rt.presence.player(uid);
+    if (!entry) return false;
+    if (onAck) entry.socket.timeout(PLAYER_ACK_MS).emit(event, payload, (err) => { if (!err) onAck(); });
+    else entry.socket.emit(event, payload);
+    return true;
+  }
+
+  // To the company's agents who may see the overview.
+  toOverview(companyId, event, payload) {
+    const text = JSON.stringify(payload);
+    for (const a of this.rt.presence.companyAgents(companyId)) {
+      if (hasRight(a.row, RIGHT_OVERVIEW)) a.socket.emit(event, text);
+    }
+  }
+
+  // CServiceListUpdate: the company's connected agents, to each of them.
+  colleagueList(companyId) {
+    const list = this.rt.presence.companyAgents(companyId).map((a) => ({
+      uid: a.uid,
+      nickName: a.row.nickName,
+      username: a.row.username,
+      avatarUrl: this.rt.pictureUrl(a.row.avatarUrl),
+      userStatus: listStatus(a.status),
+    }));
+    this.toCompanyAgents(companyId, 'CServiceListUpdate', JSON.stringify(list));
+  }
+}
+
+module.exports = { Sender };
