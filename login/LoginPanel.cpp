@@ -154,6 +154,11 @@ void LoginPanel::buildForm()
     m_password->setPlaceholderText(QStringLiteral("请输入密码"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setGeometry(kLeft, kPasswordY, kFormWidth, kFieldHeight);
+    for (QLineEdit *field : {m_username, m_password}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(QLatin1String(look::kTextHint)));
+        field->setPalette(palette);
+    }
 
     m_rember = new QCheckBox(QStringLiteral("记住密码"), frame);
     m_rember->setObjectName(QStringLiteral("rember")); // fixed name (sic)
