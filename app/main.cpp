@@ -1,7 +1,10 @@
+#include "HandOverStandIn.h"
+#include "api/QApi.h"
 #include "login/LoginPanel.h"
 #include "web/WebEngineSetup.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -13,7 +16,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
 
-    tarvo::login::LoginPanel login;
+    tarvo::api::QApi *api = tarvo::api::QApi::instance();
+    if (!api->deploymentSettings().isUsable())
+        qWarning().noquote() << "no usable deployment settings in" << tarvo::api::DeploymentSettings::defaultFilePath()
+                             << "- the login cannot reach a service";
+
+    tarvo::login::LoginPanelSetup setup;
+    setup.api = api;
+    setup.createMainWindow = [] { return new tarvo::app::HandOverStandIn; };
+    tarvo::login::LoginPanel login(std::move(setup));
     login.showFadeIn();
     return app.exec();
 }
