@@ -23,7 +23,7 @@ namespace {
 const char kStyle[] = R"(
 #TarvoServer_UpdateClass { background: #ffffff; border: 1px solid #e5e5e5; }
 #titleBar { background: #27c799; }
-#titleText { color: #ffffff; font-size: 14px; }
+#titleText { color: #ffffff; font-size: 16px; }
 #closeButton { border: none; background: transparent; }
 #closeButton:hover { background: #22b58a; }
 QLabel#successLine, QLabel#failureLine { color: #333333; font-size: 13px; }
