@@ -10,11 +10,13 @@
 #include <archive_entry.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <langinfo.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,10 +310,21 @@ int usage()
     return 2;
 }
 
+// Names in archives are UTF-8 (zip marks them so); libarchive converts them to the locale's
+// character set, so a locale that is not UTF-8 (such as the plain "C" a bare environment gives)
+// would refuse every archive with a CJK file name.
+void useUtf8Names()
+{
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    useUtf8Names();
     Bounds bounds;
     int i = 1;
     for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {

@@ -45,7 +45,7 @@ QByteArray buildArchive(Format format, const QList<Entry> &entries)
     archive_write_open_memory(writer, out.data(), static_cast<size_t>(out.size()), &used);
     for (const Entry &e : entries) {
         archive_entry *entry = archive_entry_new();
-        archive_entry_set_pathname(entry, e.path.constData());
+        archive_entry_set_pathname_utf8(entry, e.path.constData());
         archive_entry_set_filetype(entry, e.type);
         archive_entry_set_perm(entry, e.type == AE_IFDIR ? 0755 : 0644);
         if (e.type == AE_IFLNK)
@@ -92,9 +92,10 @@ private slots:
                                 {"plugins/", {}, AE_IFDIR},
                                 {"plugins/zip", "unpacker"},
                                 {"Data/Sound/a.wav", "sound"},
+                                {"Data/Sound/提示.wav", "sound with a CJK name"},
                                 {"Data/current", {}, AE_IFLNK, "Sound/a.wav"}};
-        const QStringList treeFiles{"Data",    "Data/Sound", "Data/Sound/a.wav", "Data/current", "TarvoDesk_Service",
-                                    "plugins", "plugins/zip"};
+        const QStringList treeFiles{"Data",         "Data/Sound",        "Data/Sound/a.wav", "Data/Sound/提示.wav",
+                                    "Data/current", "TarvoDesk_Service", "plugins",          "plugins/zip"};
         const int zip = int(Format::Zip);
         const int tar = int(Format::Tar);
 
@@ -145,6 +146,10 @@ private slots:
 
         QProcess unpacker;
         unpacker.setWorkingDirectory(patch.filePath("updateFile"));
+        // A bare environment's plain locale must not stop UTF-8 names.
+        QProcessEnvironment plain;
+        plain.insert("LC_ALL", "C");
+        unpacker.setProcessEnvironment(plain);
         unpacker.start(TARVO_BINARY_DIR "/bin/plugins/zip", options + QStringList{"x", "../TarvoServicePatch.zip"});
         QVERIFY(unpacker.waitForFinished(30000));
         const QByteArray said = unpacker.readAllStandardError();
