@@ -77,7 +77,8 @@ class UpdaterFlowTest : public QObject {
     const QString m_name = QStringLiteral("standin-workstation-%1").arg(::getpid());
     ApiTestServer m_server;
 
-    QString install() const { return m_work.filePath("install"); }
+    // Quotes, "&" and a blank in the path: characters a command interpreter would act on.
+    QString install() const { return m_work.filePath("install \"&' here"); }
 
     UpdaterOptions options() const
     {
