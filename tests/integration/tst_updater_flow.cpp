@@ -1,4 +1,5 @@
 #include "platform/Processes.h"
+#include "platform/WindowMove.h"
 #include "support/ApiTestServer.h"
 #include "updater/PlatformProcesses.h"
 #include "updater/TarvoServer_Update.h"
@@ -157,6 +158,16 @@ private slots:
         QVERIFY(window.findChild<QLabel *>("successLine")->isVisible());
         QVERIFY(!window.findChild<QLabel *>("failureLine")->isVisible());
         QVERIFY(running.state() == QProcess::Running); // not ended before the agent says so
+
+        // A press anywhere but on a button moves the panel, as on every window of ours.
+        QList<QWidget *> moved;
+        tarvo::platform::setWindowMoveHandler([&](QWidget *w) {
+            moved << w;
+            return true;
+        });
+        QTest::mousePress(window.findChild<QLabel *>("successLine"), Qt::LeftButton);
+        tarvo::platform::setWindowMoveHandler({});
+        QCOMPARE(moved, QList<QWidget *>{&window});
 
         QTest::mouseClick(window.findChild<QPushButton *>("restartButton"), Qt::LeftButton);
         QVERIFY(running.waitForFinished(10000));
