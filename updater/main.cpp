@@ -1,18 +1,32 @@
-#include "ui/TarvoDesk_baseUi.h"
+#include "api/DeploymentSettings.h"
+#include "updater/PlatformProcesses.h"
+#include "updater/TarvoServer_Update.h"
+#include "updater/UpdaterController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
-// The updater's own panel and work come with the update work; for now it opens its frame.
+// TarvoServer_Update BUILD_NUMBER [ARCHIVE_URL]: downloads, checks and installs a patch into the
+// current folder, or with no URL installs what Data/Patch/updateFile holds.
 int main(int argc, char *argv[])
 {
+    using namespace tarvo::updater;
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    tarvo::ui::TarvoDesk_baseUi panel;
-    panel.setWindowTitle(QStringLiteral("TarvoServer_Update"));
-    panel.resize(420, 200);
-    panel.showFadeIn();
+    UpdaterOptions options = UpdaterOptions::forFolder(QDir::currentPath());
+    options.signerPublicKey = tarvo::api::DeploymentSettings::load().updateSignerPublicKey;
+    PlatformProcesses processes;
+    TarvoServer_Update window;
+    UpdaterController controller(options, window, processes);
+    window.attach(&controller);
+    QObject::connect(&window, &TarvoServer_Update::quitRequested, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+    QObject::connect(&controller, &UpdaterController::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
+    controller.start(app.arguments());
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
+    window.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@ const auth = require('./auth');
 const { createFileStore } = require('./http/files');
 const { buildRouter } = require('./http');
 const { createLogger, configureLogging } = require('./logger');
+const { offerDemoPatch } = require('./http/demoPatch');
 
 const log = createLogger('server');
 
@@ -35,6 +36,8 @@ function loadSocketHalf() {
 async function start(options = {}) {
   const settings = loadSettings({ settingsPath: options.settingsPath, settings: options.settings });
   configureLogging({ level: settings.logLevel });
+  if (options.demoPatch) settings.demoPatch = { ...settings.demoPatch, enabled: true };
+  offerDemoPatch(settings);
   const db = openDatabase(settings);
   const issuedPlayerKeys = issueMissingPlayerKeys(db);
   const ctx = {
@@ -97,6 +100,7 @@ function parseArgs(argv) {
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--settings') out.settingsPath = argv[++i];
     else if (argv[i] === '--test-control') out.testControl = true;
+    else if (argv[i] === '--demo-patch') out.demoPatch = true;
   }
   return out;
 }
