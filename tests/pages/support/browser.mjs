@@ -76,15 +76,19 @@ async function resourceFile(pathname) {
 // in the head, as in every page of the workstation; with `file` (a page of resources/pages),
 // that page as it ships, its qrc: resources served from the source tree. `init` is a script
 // that runs in every document before the page's own scripts. `expose` maps names to node
-// functions the page may call (window[name](...) → Promise of the function's result).
-export async function openPage({ body = '', file, init, timezoneId, expose = {} } = {}) {
+// functions the page may call (window[name](...) → Promise of the function's result). With
+// `loopback`, the page may open connections to servers on 127.0.0.1 (the engine blocks a page of
+// a public origin from reaching the local network otherwise; the workstation's pages come from
+// the program's resources and may).
+export async function openPage({ body = '', file, init, timezoneId, expose = {}, loopback = false } = {}) {
   const userDataDir = await mkdtemp(path.join(tmpdir(), 'tarvo-pages-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     timezoneId,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...(loopback ? ['--disable-features=LocalNetworkAccessChecks,LocalNetworkAccessChecksWebSockets'] : [])],
   });
   if (init) await context.addInitScript(init);
   for (const [name, fn] of Object.entries(expose)) await context.exposeFunction(name, fn);

@@ -43,7 +43,7 @@ export function connectText(agent) {
 export async function openProtocolPage({ post } = {}) {
   const expose = post ? { __servicePost: post } : {};
   const browser = await openPage({
-    file: 'imProcess.html', expose,
+    file: 'imProcess.html', expose, loopback: true,
     init: fakeChannel(SLOTS, { post: post ? '__servicePost' : null }),
   });
   await openChannel(browser.page);
@@ -54,7 +54,7 @@ export async function openProtocolPage({ post } = {}) {
 }
 
 // Values of a watched list, awaited: next() resolves with the next entry (in arrival order).
-class Feed {
+export class Feed {
   constructor() {
     this.entries = [];
     this.waiters = [];
