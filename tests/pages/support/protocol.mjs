@@ -112,10 +112,15 @@ export async function startWireServer() {
 }
 
 // A TCP relay to 127.0.0.1:targetPort; cut() ends every relayed connection, as a lost network
-// does, and later connections are relayed again.
+// does. Between hold() and release() new connections are refused.
 export async function startRelay(targetPort) {
   const open = new Set();
+  let held = false;
   const server = net.createServer((client) => {
+    if (held) {
+      client.destroy();
+      return;
+    }
     const upstream = net.connect(targetPort, '127.0.0.1');
     const pair = [client, upstream];
     open.add(pair);
@@ -128,6 +133,8 @@ export async function startRelay(targetPort) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     port: server.address().port,
+    hold: () => { held = true; },
+    release: () => { held = false; },
     cut: () => { for (const [a, b] of open) { a.destroy(); b.destroy(); } open.clear(); },
     close: () => new Promise((resolve) => { for (const [a, b] of open) { a.destroy(); b.destroy(); } server.close(resolve); }),
   };
