@@ -334,6 +334,7 @@ function sendMessage(text, isService) {
   var message = objectFromBase64(text);
   if (!message) return refused('sendMessage: not the Base64 of a JSON object');
   var html = base64_decode(textOf(message.message));
+  if (html === '' && textOf(message.message) !== '') return refused('sendMessage: the message is not Base64');
   var toUid = message.toUid;
   var event = toUid === 'system' ? 'SServiceGroup'
             : textOf(isService) === '1' ? 'SServiceToService' : 'SServiceMessage';

@@ -23,8 +23,11 @@ after(async () => {
   await server?.close();
 });
 
-// service.post as the native host makes it: a form body to the service base URL + path.
+// service.post as the native host makes it: a form body to the service base URL + path. While
+// `offline` is set, every request fails as it does without a network.
+let offline = false;
 async function post(path, fields) {
+  if (offline) throw new Error('network unreachable');
   const res = await fetch(server.baseUrl + path, {
     method: 'POST',
     headers: { 'Content-Type': 'application/x-www-form-urlencoded; charset=utf-8' },
@@ -125,6 +128,33 @@ describe('an agent of the reference back end', { timeout: 120000 }, () => {
     assert.equal(picture.status, 200);
     assert.deepEqual(Buffer.from(await picture.arrayBuffer()), Buffer.from(PNG, 'base64'));
     assert.deepEqual(browser.errors, []);
+  });
+
+  test('attendance: the day\'s check and signing in and out are reported through the window', async () => {
+    const TIPS = '您今日尚未进行签到,是否点击签到?';
+    await browser.call('checkSignStatus', '0');
+    const check = await browser.next('showSignTips');
+    assert.deepEqual(check.args.slice(0, 2), [TIPS, '0']);
+    assert.match(check.args[2], /^[01]$/);
+
+    const cases = [
+      // type, network down, notice
+      ['0', false, /^上班签到成功,时间:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/],
+      ['0', false, /^上班签到失败,今日已签到,时间:/],
+      ['1', true, /^下班签到失败,请确定网络状态后重新签到!$/],
+      ['1', false, /^下班签到成功,时间:/],
+    ];
+    for (const [type, down, notice] of cases) {
+      offline = down;
+      try {
+        await browser.call('signStatus', type);
+        assert.match((await browser.next('showMessageSlots')).args[0], notice);
+      } finally {
+        offline = false;
+      }
+    }
+    await browser.call('checkSignStatus', '0');
+    assert.deepEqual((await browser.next('showSignTips')).args.slice(0, 2), [TIPS, '1']);
   });
 });
 

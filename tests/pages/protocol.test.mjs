@@ -107,6 +107,7 @@ describe('with an announced agent', { timeout: 120000 }, () => {
     for (const [name, args] of [
       ['changeService', ['|tvCut|10003|tvCut|说明']], ['changeService', ['']],
       ['changeServiceConfirm', ['e30']], ['sendMessage', ['bm90IGpzb24=', '0']],
+      ['sendMessage', [b64(JSON.stringify({ type: '1', toUid: 'p1', message: '<b>不是Base64</b>' })), '0']],
       ['sendServiceBroadcast', [b64('[1,2]')]], ['assignServiceGetPlayer', ['10002', '']],
     ]) await browser.call(name, ...args);
     await browser.call('getServiceManageInfo');
