@@ -113,7 +113,8 @@ function reportCaught(error) {
       break;
     }
   }
-  reportError(error && error.name ? error.name + ': ' + error.message : textOf(error), source, line);
+  // Worded as the engine words the errors that reach window.onerror.
+  reportError('Uncaught ' + (error && error.name ? error.name + ': ' + error.message : textOf(error)), source, line);
 }
 
 window.onerror = function (message, source, line) {

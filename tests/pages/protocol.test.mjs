@@ -178,12 +178,19 @@ describe('with an announced agent', { timeout: 120000 }, () => {
       await waitForCalls(page, 2);
       const [error, marker, ...rest] = await takeCalls(page);
       assert.equal(error.name, 'imProcessError', event);
-      assert.match(error.args[0], /^SyntaxError: .+\|.*\/imProcess\.js\|\d+$/, event);
+      assert.match(error.args[0], /^Uncaught SyntaxError: .+\|.*\/imProcess\.js\|\d+$/, event);
       assert.deepEqual(marker, { name: 'noMatchWaitPlayer', args: ['marker'] }, event);
       assert.deepEqual(rest, [], event);
     }
     await browser.call('getServiceManageInfo');
     assert.deepEqual((await sentUntil('SGetServiceManage')).map((e) => e.event), ['SGetServiceManage']);
+
+    // Any other uncaught error of the page is reported the same way.
+    await page.evaluate(() => { setTimeout(() => { window.notThere.call(); }); });
+    await waitForCalls(page, 1);
+    const [error] = await takeCalls(page);
+    assert.equal(error.name, 'imProcessError');
+    assert.match(error.args[0], /^Uncaught TypeError: .+\|.*\|\d+$/);
   });
 });
 
