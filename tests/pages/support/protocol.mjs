@@ -53,7 +53,7 @@ export async function openProtocolPage({ post } = {}) {
   return browser;
 }
 
-// Values of a watched list, awaited: next() resolves with the next entry (in arrival order).
+// Entries in arrival order, for a test to await.
 export class Feed {
   constructor() {
     this.entries = [];
