@@ -41,7 +41,10 @@ const RESOURCE_FOLDERS = {
   'Icon/Resources/icon': 'resources/icons',
   'Background/Resources/background': 'resources/background',
 };
-const NODE_SCRIPTS = { 'purify.min.js': 'node_modules/dompurify/dist/purify.min.js' };
+const NODE_SCRIPTS = {
+  'purify.min.js': 'node_modules/dompurify/dist/purify.min.js',
+  'socket.io.min.js': 'node_modules/socket.io-client/dist/socket.io.min.js',
+};
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'application/javascript; charset=utf-8',
@@ -72,17 +75,23 @@ async function resourceFile(pathname) {
 // Returns { page, errors, close }. With `body`, a page of that body HTML with the shared script
 // in the head, as in every page of the workstation; with `file` (a page of resources/pages),
 // that page as it ships, its qrc: resources served from the source tree. `init` is a script
-// that runs in every document before the page's own scripts.
-export async function openPage({ body = '', file, init, timezoneId } = {}) {
+// that runs in every document before the page's own scripts. `expose` maps names to node
+// functions the page may call (window[name](...) → Promise of the function's result). With
+// `loopback`, the page may open connections to servers on 127.0.0.1 (the engine blocks a page of
+// a public origin from reaching the local network otherwise; the workstation's pages come from
+// the program's resources and may).
+export async function openPage({ body = '', file, init, timezoneId, expose = {}, loopback = false } = {}) {
   const userDataDir = await mkdtemp(path.join(tmpdir(), 'tarvo-pages-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: '/usr/bin/chromium',
     headless: true,
     timezoneId,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...(loopback ? ['--disable-features=LocalNetworkAccessChecks,LocalNetworkAccessChecksWebSockets'] : [])],
   });
   if (init) await context.addInitScript(init);
+  for (const [name, fn] of Object.entries(expose)) await context.exposeFunction(name, fn);
   const script = await sharedPageScript();
   const html = file
     ? (await readFile(path.join(sourceDir, 'resources/pages', file), 'utf8')).replace(/qrc:\/+/g, '/qrc/')
