@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-// The updater's own panel and work come with the update work; for now it opens its frame.
+// TODO: the updater's panel and its work (download the patch archive, unpack it, check the
+// signature, end the workstation, copy the files, start it again). It opens its frame only.
 int main(int argc, char *argv[])
 {
     QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
