@@ -9,11 +9,11 @@ namespace tarvo::api {
 
 namespace {
 
-// A JSON string literal for the one-line files; the writer's layout adds a space and a line
-// feed after the closing quote, which these files must not contain.
+// A JSON string literal for the one-line files, in the compact layout: the indented one adds a
+// space and a line feed after the closing quote, which these files must not contain.
 QString quoted(const QString &text)
 {
-    return Json::qstr(Json::Value(Json::utf8(text)).write()).trimmed();
+    return Json::qstr(Json::compact(Json::Value(Json::utf8(text)).write()));
 }
 
 std::optional<Json::Object> parseObject(const QString &text)

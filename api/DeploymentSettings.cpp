@@ -1,5 +1,7 @@
 #include "api/DeploymentSettings.h"
 
+#include "api/Logging.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -60,8 +62,10 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
 {
     DeploymentSettings settings;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcApi).noquote() << "no deployment settings read from" << path << "-" << file.errorString();
         return settings;
+    }
     const IniValues ini = readIni(file.readAll());
     settings.serviceBaseUrl = withTrailingSlash(ini.value(QStringLiteral("service/baseUrl")));
     settings.portalBaseUrl = withTrailingSlash(ini.value(QStringLiteral("service/portalUrl")));

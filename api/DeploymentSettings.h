@@ -22,7 +22,7 @@ struct DeploymentSettings {
     bool isUsable() const { return !serviceBaseUrl.isEmpty() && !portalBaseUrl.isEmpty(); }
 
     // TARVODESK_SETTINGS names the file when set, otherwise TarvoDesk.ini in the current
-    // directory. A missing or unreadable file gives empty settings.
+    // directory. A missing or unreadable file gives empty settings, with a warning.
     static DeploymentSettings load();
     static DeploymentSettings loadFile(const QString &path);
     static QString defaultFilePath();

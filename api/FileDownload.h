@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -7,9 +9,9 @@ namespace tarvo::api {
 
 constexpr int defaultDownloadLimitMs = 360000;
 
-// Fetches the URL over HTTP(S) into the file and returns the path, or an empty text when
-// nothing was saved. Blocks its caller in a nested event loop, so timers and page calls keep
-// running meanwhile. Any file already at the path is removed first, whatever the outcome.
-QString downloadFile(const QUrl &url, const QString &path, int limitMs = defaultDownloadLimitMs);
+// Fetches the URL over HTTP(S) into the file: the path, or why nothing was saved. Blocks its caller
+// in a nested event loop, so timers and page calls keep running meanwhile. Any file already at the
+// path is removed first, whatever the outcome.
+Result<QString> downloadFile(const QUrl &url, const QString &path, int limitMs = defaultDownloadLimitMs);
 
 } // namespace tarvo::api

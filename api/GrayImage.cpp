@@ -29,13 +29,13 @@ bool isThirtyTwoBit(QImage::Format format)
 
 } // namespace
 
-bool toGrayImage(const QString &sourcePath, const QString &targetPath)
+Status toGrayImage(const QString &sourcePath, const QString &targetPath)
 {
     if (!QFileInfo::exists(sourcePath))
-        return false;
+        return Status::failure(QStringLiteral("no picture at %1").arg(sourcePath));
     QImage source(sourcePath);
     if (source.isNull())
-        return false;
+        return Status::failure(QStringLiteral("%1 is not a picture this program can read").arg(sourcePath));
 
     // Anything decoded into another layout (1-bit, 16-bit, 64-bit) is first brought to 32-bit.
     if (source.format() != QImage::Format_Indexed8 && !isThirtyTwoBit(source.format()))
@@ -61,7 +61,7 @@ bool toGrayImage(const QString &sourcePath, const QString &targetPath)
     buffer.open(QIODevice::WriteOnly);
     const QByteArray format = QFileInfo(targetPath).suffix().toLatin1();
     if (format.isEmpty() || !grey.save(&buffer, format.constData()))
-        return false;
+        return Status::failure(QStringLiteral("cannot encode a picture named %1").arg(targetPath));
     return writeBinaryFile(targetPath, encoded);
 }
 

@@ -23,15 +23,15 @@ bool sodiumReady()
     return ready;
 }
 
-std::optional<QByteArray> readKeyFile(const QString &path)
+Result<QByteArray> readKeyFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return Result<QByteArray>::failure(QStringLiteral("cannot read the key file %1").arg(path));
     const QByteArray key = file.read(keySize + 1);
     if (key.size() != keySize)
-        return std::nullopt;
-    return key;
+        return Result<QByteArray>::failure(QStringLiteral("the key file %1 is not a key").arg(path));
+    return Result<QByteArray>::success(key);
 }
 
 } // namespace
@@ -48,47 +48,49 @@ QString PasswordProtector::defaultKeyFile()
            QStringLiteral("/TarvoDesk/password.key");
 }
 
-std::optional<QByteArray> PasswordProtector::loadKey(bool createWhenMissing) const
+Result<QByteArray> PasswordProtector::loadKey(bool createWhenMissing) const
 {
-    if (!sodiumReady() || m_keyFile.isEmpty())
-        return std::nullopt;
-    if (auto key = readKeyFile(m_keyFile))
+    if (!sodiumReady())
+        return Result<QByteArray>::failure(QStringLiteral("the cryptography library did not start"));
+    if (m_keyFile.isEmpty())
+        return Result<QByteArray>::failure(QStringLiteral("no key file is set"));
+    Result<QByteArray> key = readKeyFile(m_keyFile);
+    if (key || !createWhenMissing || QFileInfo::exists(m_keyFile))
         return key;
-    if (!createWhenMissing || QFileInfo::exists(m_keyFile))
-        return std::nullopt;
 
     const QString dir = QFileInfo(m_keyFile).absolutePath();
     if (!QFileInfo::exists(dir)) {
         if (!QDir().mkpath(dir))
-            return std::nullopt;
+            return Result<QByteArray>::failure(QStringLiteral("cannot create the folder %1").arg(dir));
         QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QByteArray key(keySize, Qt::Uninitialized);
-    randombytes_buf(key.data(), size_t(key.size()));
+    QByteArray fresh(keySize, Qt::Uninitialized);
+    randombytes_buf(fresh.data(), size_t(fresh.size()));
     // Created exclusively and owner-only from the first byte; if another process won the
     // race, its key is the one to use.
     QFile file(m_keyFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
         return readKeyFile(m_keyFile);
-    if (file.write(key) != key.size() || !file.flush()) {
+    if (file.write(fresh) != fresh.size() || !file.flush()) {
+        const QString reason = QStringLiteral("cannot write the key file %1: %2").arg(m_keyFile, file.errorString());
         file.remove();
-        return std::nullopt;
+        return Result<QByteArray>::failure(reason);
     }
-    return key;
+    return Result<QByteArray>::success(fresh);
 }
 
-std::optional<QString> PasswordProtector::protect(const QString &password) const
+Result<QString> PasswordProtector::protect(const QString &password) const
 {
-    const std::optional<QByteArray> key = loadKey(true);
+    const Result<QByteArray> key = loadKey(true);
     if (!key)
-        return std::nullopt;
+        return Result<QString>::failure(key.error());
     const QByteArray plain = password.toUtf8();
     QByteArray sealed(nonceSize + macSize + plain.size(), Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
     randombytes_buf(nonce, nonceSize);
     crypto_secretbox_easy(nonce + nonceSize, reinterpret_cast<const unsigned char *>(plain.constData()),
                           quint64(plain.size()), nonce, reinterpret_cast<const unsigned char *>(key->constData()));
-    return QString::fromLatin1(base64Encode(sealed));
+    return Result<QString>::success(QString::fromLatin1(base64Encode(sealed)));
 }
 
 std::optional<QString> PasswordProtector::unprotect(const QString &stored) const
@@ -96,7 +98,7 @@ std::optional<QString> PasswordProtector::unprotect(const QString &stored) const
     const std::optional<QByteArray> sealed = base64Decode(stored.toLatin1());
     if (!sealed || sealed->size() < nonceSize + macSize)
         return std::nullopt;
-    const std::optional<QByteArray> key = loadKey(false);
+    const Result<QByteArray> key = loadKey(false);
     if (!key)
         return std::nullopt;
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed->constData());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -17,14 +19,14 @@ public:
 
     QString keyFile() const { return m_keyFile; }
 
-    // Base64 of nonce and sealed bytes; nothing when no key could be had (the caller
-    // then must not fall back to storing the password in clear).
-    std::optional<QString> protect(const QString &password) const;
+    // Base64 of nonce and sealed bytes, or why no key could be had (the caller then must not
+    // fall back to storing the password in clear).
+    Result<QString> protect(const QString &password) const;
     // Nothing when the text was not sealed with this user's key.
     std::optional<QString> unprotect(const QString &stored) const;
 
 private:
-    std::optional<QByteArray> loadKey(bool createWhenMissing) const;
+    Result<QByteArray> loadKey(bool createWhenMissing) const;
 
     QString m_keyFile;
 };

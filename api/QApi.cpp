@@ -2,6 +2,7 @@
 
 #include "api/FileDownload.h"
 #include "api/GrayImage.h"
+#include "api/Logging.h"
 #include "api/RequestSigning.h"
 #include "api/TextFile.h"
 #include "common/Base64.h"
@@ -12,6 +13,25 @@
 #include <QUrl>
 
 namespace tarvo::api {
+
+namespace {
+
+// The operations below answer as their callers expect (a path or an empty text, true or false);
+// the reason of a failure goes to the log.
+bool succeeded(const Status &status, const char *what)
+{
+    if (!status)
+        qCWarning(lcApi).noquote() << what << "failed -" << status.error();
+    return status.ok();
+}
+
+// A download address without its query, which may carry a signature or a token.
+QString shownUrl(const QUrl &url)
+{
+    return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
+} // namespace
 
 QApi *QApi::instance()
 {
@@ -104,12 +124,15 @@ QString QApi::buildLoginBody(const QString &username, const QString &password) c
 
 QString QApi::downloadFile(const QString &url, const QString &path) const
 {
-    return api::downloadFile(QUrl(url), path, m_downloadLimitMs);
+    const Result<QString> saved = api::downloadFile(QUrl(url), path, m_downloadLimitMs);
+    if (!saved)
+        qCWarning(lcApi).noquote() << "download of" << shownUrl(QUrl(url)) << "failed -" << saved.error();
+    return saved.valueOr(QString());
 }
 
 bool QApi::toGrayImage(const QString &sourcePath, const QString &targetPath)
 {
-    return api::toGrayImage(sourcePath, targetPath);
+    return succeeded(api::toGrayImage(sourcePath, targetPath), "grey copy");
 }
 
 QString QApi::cachePlayerHead(const QString &uid, const QString &avatarUrl) const
@@ -121,20 +144,26 @@ QString QApi::cachePlayerHead(const QString &uid, const QString &avatarUrl) cons
     const QString grey = m_folder.playerHeadGrayFile(uid);
     if (!QFileInfo::exists(picture))
         downloadFile(avatarUrl, picture);
+    if (!QFileInfo::exists(picture))
+        return QString();
     if (!QFileInfo::exists(grey))
         toGrayImage(picture, grey);
-    return QFileInfo::exists(picture) ? picture : QString();
+    return picture;
 }
 
 QString QApi::imageFileToBase64(const QString &path)
 {
     // Pictures of 500000 KiB and more are not sent at all.
     constexpr qint64 limitKiB = 500000;
-    if (QFileInfo(path).size() / 1024 >= limitKiB)
+    if (QFileInfo(path).size() / 1024 >= limitKiB) {
+        qCWarning(lcApi).noquote() << "picture" << path << "not sent: it is larger than" << limitKiB << "KiB";
         return QString();
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcApi).noquote() << "picture" << path << "not sent -" << file.errorString();
         return QString();
+    }
     return QString::fromLatin1(base64Encode(file.readAll()));
 }
 
@@ -179,7 +208,7 @@ QString QApi::getUserSystemConf(const QString &username, const QString &key) con
 
 bool QApi::saveSystemConf(const QString &text) const
 {
-    return api::writeTextFile(m_folder.systemConfFile(m_username), text);
+    return succeeded(api::writeTextFile(m_folder.systemConfFile(m_username), text), "saving the system configuration");
 }
 
 QString QApi::readFontConf() const
@@ -189,7 +218,7 @@ QString QApi::readFontConf() const
 
 bool QApi::saveFontConf(const QString &name, const QString &size) const
 {
-    return api::writeTextFile(m_folder.fontConfFile(m_uid), fontConfLine(name, size));
+    return succeeded(api::writeTextFile(m_folder.fontConfFile(m_uid), fontConfLine(name, size)), "saving the font");
 }
 
 QString QApi::readToolsSize() const
@@ -208,12 +237,13 @@ int QApi::getToolsHeight() const
 
 bool QApi::saveToolsSize(int width, int height) const
 {
-    return api::writeTextFile(m_folder.toolsSizeFile(), toolsSizeLine(width, height));
+    return succeeded(api::writeTextFile(m_folder.toolsSizeFile(), toolsSizeLine(width, height)),
+                     "saving the window size");
 }
 
 bool QApi::writeTextFile(const QString &path, const QString &text)
 {
-    return api::writeTextFile(path, text);
+    return succeeded(api::writeTextFile(path, text), "writing a file");
 }
 
 std::optional<RememberedAccount> QApi::readRememberedAccount() const
@@ -222,22 +252,27 @@ std::optional<RememberedAccount> QApi::readRememberedAccount() const
     if (!text)
         return std::nullopt;
     std::optional<RememberedAccount> account = parseAccountLine(*text);
-    if (account) {
-        // Files from before the password was protected hold it in clear; the next
-        // remembered login rewrites it protected.
-        if (const std::optional<QString> password = m_protector.unprotect(account->password))
-            account->password = *password;
-    }
+    if (!account)
+        return account; // the caller says what it does without one
+    // Files from before the password was protected hold it in clear; the next remembered login
+    // rewrites it protected.
+    if (const std::optional<QString> password = m_protector.unprotect(account->password))
+        account->password = *password;
+    else
+        qCWarning(lcApi) << "the remembered password is not protected with this user's key; it is used as stored";
     return account;
 }
 
 bool QApi::saveRememberedAccount(const QString &username, const QString &password) const
 {
-    const std::optional<QString> sealed = m_protector.protect(password);
-    if (!sealed)
+    const Result<QString> sealed = m_protector.protect(password);
+    if (!sealed) {
+        qCWarning(lcApi).noquote() << "the account is not remembered: the password cannot be protected -"
+                                   << sealed.error();
         return false;
+    }
     RememberedAccount account{QStringLiteral("1"), QStringLiteral("0"), username, *sealed};
-    return api::writeTextFile(m_folder.accountFile(), accountLine(account));
+    return succeeded(api::writeTextFile(m_folder.accountFile(), accountLine(account)), "remembering the account");
 }
 
 bool QApi::addRecentPlayer(const QString &agentUid, const RecentContact &contact, const QString &friendType)

@@ -16,7 +16,9 @@ namespace tarvo::api {
 
 // The native side's one view of the back end: its addresses, the client's version, the
 // agent who is logged in, and the small services built on them (request signing, blocking
-// downloads, head-picture cache, configuration files, recent contacts).
+// downloads, head-picture cache, configuration files, recent contacts). Its operations answer
+// the way their callers expect (an empty text, false, a default); the reason of a failure goes
+// to the log (tarvo.api), never a secret.
 class QApi : public QObject {
     Q_OBJECT
 
@@ -94,7 +96,8 @@ public:
     static bool writeTextFile(const QString &path, const QString &text);
 
     // The remembered account with its password readable again; nothing when there is no
-    // usable file. A password that was stored in clear is returned as it stands.
+    // usable file. A password that cannot be unprotected (stored in clear by an older version)
+    // is returned as it stands, with a warning.
     std::optional<RememberedAccount> readRememberedAccount() const;
     // False when the file was not written (it is never written with the password in clear).
     bool saveRememberedAccount(const QString &username, const QString &password) const;

@@ -26,12 +26,13 @@ class RecentPlayerStore {
 public:
     RecentPlayerStore(const DataFolder &folder, int versionNumber);
 
-    // friendType: "0" player, "1" colleague. False only when the database cannot be opened;
-    // a contact already stored is left exactly as it was.
+    // friendType: "0" player, "1" colleague. True when the contact is in the store afterwards:
+    // added now, or kept from an earlier service exactly as it was (its row, time and agent stay).
+    // False, with a warning, when the database cannot be opened or the row could not be stored.
     bool addRecentPlayer(const QString &agentUid, const RecentContact &contact, const QString &friendType);
 
-    // The agent's 200 newest contacts as compact JSON text (tabs and line feeds removed);
-    // "[]" when there is no database to read.
+    // The agent's 200 newest contacts, newest first, as JSON text in the compact layout; "[]"
+    // when there are none or nothing can be read.
     QString recentPlayersJson(const QString &serviceUid) const;
 
     // A database found without its marker is from an older layout and is discarded; the

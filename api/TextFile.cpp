@@ -1,5 +1,7 @@
 #include "api/TextFile.h"
 
+#include "api/Logging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,20 +11,24 @@ namespace tarvo::api {
 
 namespace {
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
+Status replaceFile(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Status::failure(QStringLiteral("cannot create the folder %1").arg(folder));
     QSaveFile file(path);
     if (!file.open(mode))
-        return false;
+        return Status::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     // A short write (a full disk, a size limit) surfaces only when the buffer is flushed;
     // commit() alone would then move a truncated file over the good one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
-        return false;
+        return Status::failure(reason);
     }
-    return file.commit();
+    if (!file.commit())
+        return Status::failure(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+    return Status::success();
 }
 
 } // namespace
@@ -30,17 +36,20 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QIODevice::OpenMo
 std::optional<QString> readTextFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (file.exists())
+            qCWarning(lcApi).noquote() << "cannot read" << path << "-" << file.errorString();
         return std::nullopt;
+    }
     return QString::fromUtf8(file.readAll());
 }
 
-bool writeTextFile(const QString &path, const QString &text)
+Status writeTextFile(const QString &path, const QString &text)
 {
     return replaceFile(path, text.toUtf8(), QIODevice::WriteOnly | QIODevice::Text);
 }
 
-bool writeBinaryFile(const QString &path, const QByteArray &bytes)
+Status writeBinaryFile(const QString &path, const QByteArray &bytes)
 {
     return replaceFile(path, bytes, QIODevice::WriteOnly);
 }

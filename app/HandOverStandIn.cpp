@@ -1,7 +1,8 @@
 #include "HandOverStandIn.h"
 
+#include "Logging.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,8 +42,9 @@ HandOverStandIn::~HandOverStandIn()
 
 void HandOverStandIn::setLoginData(const QString &socketHost, const QString &socketPort, const api::AgentRecord &agent)
 {
-    qInfo().noquote() << "hand-over: agent" << agent.username << "uid" << agent.uid << "company" << agent.companyId
-                      << "rights" << agent.rightArray.size() << "real-time service" << socketHost + ':' + socketPort;
+    qCInfo(lcApp).noquote() << "hand-over: agent" << agent.username << "uid" << agent.uid << "company"
+                            << agent.companyId << "rights" << agent.rightArray.size() << "real-time service"
+                            << socketHost + ':' + socketPort;
     m_agent->setText(QStringLiteral("已登录：%1（%2）").arg(agent.nickName, agent.username));
     // A main window reports ready once its pages are loaded and the service accepted the agent;
     // there is nothing to wait for here. Later, so that the login has connected to this first.
@@ -51,7 +53,7 @@ void HandOverStandIn::setLoginData(const QString &socketHost, const QString &soc
 
 void HandOverStandIn::setFeatureRights(const QMap<QString, QString> &featureRights)
 {
-    qInfo().noquote() << "hand-over: feature rights" << featureRights.keys().join(QLatin1Char(','));
+    qCInfo(lcApp).noquote() << "hand-over: feature rights" << featureRights.keys().join(QLatin1Char(','));
 }
 
 void HandOverStandIn::setWindowSize(int widthDelta, int heightDelta)

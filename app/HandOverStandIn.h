@@ -10,10 +10,11 @@ class QWidget;
 
 namespace tarvo::app {
 
-// TODO: the workstation's main window replaces this stand-in as the login's hand-over target. Until
-// then it logs what the login hands over (never the token), reports itself ready at once, since
-// there are no pages to load and no service to join, and shows a small window naming the agent with
-// a way back to the login and out of the program.
+// TODO: the workstation's main window as the login's hand-over target (its pages, joining the
+// real-time service, reporting ready after both). This stand-in logs what the login hands over
+// (never the token), reports itself ready at once, since there are no pages to load and no service
+// to join, and shows a small window naming the agent with a way back to the login and out of the
+// program.
 class HandOverStandIn : public login::MainWindowLink {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 #include "HandOverStandIn.h"
+#include "Logging.h"
 #include "api/QApi.h"
 #include "login/LoginPanel.h"
 #include "web/WebEngineSetup.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -18,8 +18,9 @@ int main(int argc, char *argv[])
 
     tarvo::api::QApi *api = tarvo::api::QApi::instance();
     if (!api->deploymentSettings().isUsable())
-        qWarning().noquote() << "no usable deployment settings in" << tarvo::api::DeploymentSettings::defaultFilePath()
-                             << "- the login cannot reach a service";
+        qCWarning(tarvo::app::lcApp).noquote()
+            << "no usable deployment settings in" << tarvo::api::DeploymentSettings::defaultFilePath()
+            << "- the login cannot reach a service";
 
     tarvo::login::LoginPanelSetup setup;
     setup.api = api;

@@ -1,13 +1,23 @@
 # Every source folder is one static library made of the files it holds, so adding a
-# file never means editing a list.
+# file never means editing a list. A folder may set a few of its files apart as a second library
+# (ONLY names them, by base name; EXCEPT leaves them out of the main one), for parts that need less
+# than the rest of the folder.
 function(tarvo_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ONLY;EXCEPT" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # An executable's entry point lives beside its library as main.cpp.
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+  if(ARG_ONLY)
+    list(JOIN ARG_ONLY "|" _names)
+    list(FILTER _sources INCLUDE REGEX "/(${_names})\\.(cpp|h)$")
+  endif()
+  if(ARG_EXCEPT)
+    list(JOIN ARG_EXCEPT "|" _names)
+    list(FILTER _sources EXCLUDE REGEX "/(${_names})\\.(cpp|h)$")
+  endif()
   if(NOT _sources)
-    # A folder whose pieces are still to come still yields a library others can link.
+    # A folder without sources still yields a library others can link.
     set(_empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${_empty} "namespace { [[maybe_unused]] int unused; }\n")
     set(_sources ${_empty})
@@ -17,7 +27,8 @@ function(tarvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# The shared helpers of a test folder (its support/ files), built once as ${label}_support.
+# The shared helpers of a test folder (its support/ files), built once as ${label}_support; a test
+# includes them as "support/<file>.h".
 function(tarvo_test_support label)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp

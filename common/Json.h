@@ -23,7 +23,9 @@
 // Writing: write() gives the indented layout (a tab per level, one member or element per line,
 // the last comma of a list replaced by a space, "} \n" or "] \n" at the end). Numbers are printed
 // like %.16g in every locale; a number that is not finite is written as null, since no reader
-// could take it back.
+// could take it back. compact() gives the compact layout of a written text: the same text without
+// its tab indentation, line breaks and the spaces left where last commas were dropped; every
+// character inside a string value stays. Page arguments and the one-line files use it.
 //
 // Additions beyond the value model:
 //   Object::find / contains / set / erase / members, Array::at / push_back / iteration.
@@ -385,6 +387,10 @@ T &Object::get(const std::string &key)
 // ---- helpers ------------------------------------------------------------------------------
 
 std::string formatNumber(double n);
+
+// The compact layout of a text in the writer's layout (see Writing above). Only layout outside
+// string values is removed, so a text that is not the writer's keeps whatever it holds.
+std::string compact(std::string_view writerText);
 
 inline QString qstr(const std::string &s)
 {

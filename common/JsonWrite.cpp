@@ -184,6 +184,33 @@ std::string formatNumber(double n)
     return std::string(buffer, formatNumberInto(n, buffer));
 }
 
+std::string compact(std::string_view writerText)
+{
+    std::string out;
+    out.reserve(writerText.size());
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : writerText) {
+        if (inString) {
+            out.push_back(c);
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        // Carriage returns too: a writer text that went through a line-end conversion compacts the same.
+        if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
+            continue;
+        if (c == '"')
+            inString = true;
+        out.push_back(c);
+    }
+    return out;
+}
+
 std::string Value::write() const
 {
     return writeBuffered([this](std::string &out) {

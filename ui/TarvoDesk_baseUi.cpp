@@ -1,6 +1,7 @@
 #include "ui/TarvoDesk_baseUi.h"
 
 #include "platform/WindowMove.h"
+#include "ui/Logging.h"
 
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -37,7 +38,8 @@ void TarvoDesk_baseUi::moveAndFadeIn(int x, int y)
 void TarvoDesk_baseUi::mousePressEvent(QMouseEvent *event)
 {
     // Any button moves the window; presses on child controls never get here.
-    platform::startWindowMove(this);
+    if (!platform::startWindowMove(this))
+        qCWarning(lcUi) << "the window system did not start moving the window";
     event->accept();
 }
 

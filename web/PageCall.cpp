@@ -1,6 +1,7 @@
 #include "web/PageCall.h"
 
 #include "common/Base64.h"
+#include "common/Json.h"
 #include "web/PageCallText.h"
 
 #include <QRegularExpression>
@@ -11,13 +12,13 @@ PageCall::PageCall(QString functionName)
     : m_name(std::move(functionName))
 {}
 
-PageCall &PageCall::plain(const QString &value)
+PageCall &PageCall::literal(const QString &text)
 {
-    m_arguments << escapeScriptLiteral(value);
+    m_arguments << escapeScriptLiteral(text);
     return *this;
 }
 
-PageCall &PageCall::plain(qint64 number)
+PageCall &PageCall::literal(qint64 number)
 {
     m_arguments << QString::number(number);
     return *this;
@@ -26,12 +27,6 @@ PageCall &PageCall::plain(qint64 number)
 PageCall &PageCall::base64(const QString &text)
 {
     m_arguments << base64EncodeText(text);
-    return *this;
-}
-
-PageCall &PageCall::literal(const QString &text)
-{
-    m_arguments << escapeScriptLiteral(text);
     return *this;
 }
 
@@ -51,13 +46,12 @@ PageCall &PageCall::jsonBase64(std::string_view writerTextUtf8)
 // JSON.parse see them, instead of the script engine consuming them first.
 PageCall &PageCall::jsonText(QStringView writerText)
 {
-    m_arguments << escapeScriptLiteral(compactJson(writerText));
-    return *this;
+    return jsonText(Json::utf8(writerText.toString()));
 }
 
 PageCall &PageCall::jsonText(std::string_view writerTextUtf8)
 {
-    m_arguments << escapeScriptLiteral(compactJson(writerTextUtf8));
+    m_arguments << escapeScriptLiteral(Json::qstr(Json::compact(writerTextUtf8)));
     return *this;
 }
 

@@ -9,21 +9,19 @@ namespace tarvo::web {
 
 // One call of a page function, as the script text "name('a','b')". Every argument is placed
 // between single quotes; the encoding is chosen per argument:
-//   plain()      identifiers, codes and numbers;
+//   literal()    identifiers, codes, numbers and any other text, as an escaped literal;
 //   base64()     any free text, as Base64 of its UTF-8 bytes (pages decode with base64_decode);
-//   literal()    any free text, as an escaped literal;
 //   jsonBase64() a JSON writer text, compacted, as Base64 (compactJsonBase64);
 //   jsonText()   a JSON writer text, compacted, as the literal itself.
-// Plain arguments are escaped like literals as well: they often come from the back end, and an
-// identifier without quotes or backslashes is left exactly as it is.
+// Identifiers (uids, tokens, codes) go through literal() too: they often come from the back end,
+// and one without quotes or backslashes is left exactly as it is, so escaping costs nothing.
 class PageCall {
 public:
     explicit PageCall(QString functionName);
 
-    PageCall &plain(const QString &value);
-    PageCall &plain(qint64 number);
-    PageCall &base64(const QString &text);
     PageCall &literal(const QString &text);
+    PageCall &literal(qint64 number);
+    PageCall &base64(const QString &text);
     PageCall &jsonBase64(QStringView writerText);
     PageCall &jsonBase64(std::string_view writerTextUtf8);
     PageCall &jsonText(QStringView writerText);

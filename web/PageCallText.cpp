@@ -1,6 +1,7 @@
 #include "web/PageCallText.h"
 
 #include "common/Base64.h"
+#include "common/Json.h"
 
 namespace tarvo::web {
 
@@ -60,45 +61,15 @@ QString escapeScriptLiteral(QStringView text)
     return out;
 }
 
-QString compactJson(QStringView writerText)
-{
-    QString out;
-    out.reserve(writerText.size());
-    bool inString = false;
-    bool escaped = false;
-    for (QChar c : writerText) {
-        if (inString) {
-            out += c;
-            if (escaped)
-                escaped = false;
-            else if (c == u'\\')
-                escaped = true;
-            else if (c == u'"')
-                inString = false;
-            continue;
-        }
-        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u' ')
-            continue;
-        if (c == u'"')
-            inString = true;
-        out += c;
-    }
-    return out;
-}
-
-QString compactJson(std::string_view writerTextUtf8)
-{
-    return compactJson(QString::fromUtf8(writerTextUtf8.data(), qsizetype(writerTextUtf8.size())));
-}
-
 QString compactJsonBase64(QStringView writerText)
 {
-    return base64EncodeText(compactJson(writerText));
+    return compactJsonBase64(Json::utf8(writerText.toString()));
 }
 
 QString compactJsonBase64(std::string_view writerTextUtf8)
 {
-    return base64EncodeText(compactJson(writerTextUtf8));
+    const std::string encoded = base64EncodeString(Json::compact(writerTextUtf8));
+    return QString::fromLatin1(encoded.data(), qsizetype(encoded.size()));
 }
 
 } // namespace tarvo::web

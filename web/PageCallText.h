@@ -15,12 +15,8 @@ namespace tarvo::web {
 // halves are escaped, and "<" is escaped so the literal can never close a surrounding script element.
 QString escapeScriptLiteral(QStringView text);
 
-// Removes the JSON writer's layout (tab indentation, line breaks, the space left where a last comma
-// was dropped) while keeping every character inside string values.
-QString compactJson(QStringView writerText);
-QString compactJson(std::string_view writerTextUtf8);
-
-// Base64 of the UTF-8 bytes of compactJson(writerText): the standard structured page argument.
+// Base64 of the UTF-8 bytes of the writer text in the compact layout (Json::compact): the standard
+// structured page argument.
 QString compactJsonBase64(QStringView writerText);
 QString compactJsonBase64(std::string_view writerTextUtf8);
 

@@ -1,12 +1,12 @@
 #include "web/PageHost.h"
 
 #include "common/Json.h"
+#include "common/Result.h"
 #include "web/LockedWebPage.h"
+#include "web/Logging.h"
 #include "web/PageCall.h"
 #include "web/PageHostChannel.h"
 #include "web/PageHttp.h"
-#include "web/QMyWebPage.h"
-#include "web/QtWebViewForUA.h"
 #include "web/WorkViewChannelScript.h"
 
 #include <QTimer>
@@ -23,40 +23,38 @@ const char *const PageHost::hostName = "tarvoPageHost";
 
 namespace {
 
-LockedWebPage *newPage(PageHost::Kind kind, QObject *parent)
-{
-    switch (kind) {
-    case PageHost::Kind::Protocol:
-        return new QtWebViewForUA(parent);
-    case PageHost::Kind::Chat:
-        return new QMyWebPage(parent);
-    case PageHost::Kind::Default:
-        break;
-    }
-    return new LockedWebPage(parent);
-}
+// The token the channel script gave the document that is shown now; empty for a document without it.
+const char shownDocumentScript[] = "String(window.__tarvoChannelStarted || '')";
 
 // The page sends its form fields as a JSON array of [name, value] pairs: an array, because the
 // back end's paths take their fields in a fixed order.
-bool readFields(const QString &fieldsJson, FormFields *fields)
+Result<FormFields> readFields(const QString &fieldsJson)
 {
+    const auto refused = [] {
+        return Result<FormFields>::failure(QStringLiteral("refused: the fields are not name/value texts"));
+    };
     Json::Array pairs;
     if (!pairs.parse(Json::utf8(fieldsJson)))
-        return false;
+        return refused();
+    FormFields fields;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (!pairs.has<Json::Array>(i))
-            return false;
+            return refused();
         const Json::Array &pair = pairs.get<Json::Array>(i);
         if (pair.size() != 2 || !pair.has<Json::String>(0) || !pair.has<Json::String>(1))
-            return false;
-        fields->append({Json::qstr(pair.get<Json::String>(0)), Json::qstr(pair.get<Json::String>(1))});
+            return refused();
+        fields.append({Json::qstr(pair.get<Json::String>(0)), Json::qstr(pair.get<Json::String>(1))});
     }
-    return true;
+    return Result<FormFields>::success(fields);
 }
 
 } // namespace
 
-PageHost::PageHost(QWidget *parent, Kind kind)
+PageHost::PageHost(QWidget *parent)
+    : PageHost(parent, nullptr)
+{}
+
+PageHost::PageHost(QWidget *parent, LockedWebPage *page)
     : m_view(new QWebEngineView(parent))
     , m_channel(new QWebChannel(this))
     , m_hostChannel(new PageHostChannel(this))
@@ -66,7 +64,7 @@ PageHost::PageHost(QWidget *parent, Kind kind)
     m_channel->registerObject(QString::fromLatin1(hostName), m_hostChannel);
     connect(m_hostChannel, &PageHostChannel::pageReady, this, &PageHost::onPageConnected);
     connect(m_hostChannel, &PageHostChannel::postRequested, this, &PageHost::onPostRequested);
-    attachPage(newPage(kind, m_view));
+    attachPage(page ? page : new LockedWebPage);
 }
 
 PageHost::~PageHost()
@@ -75,32 +73,31 @@ PageHost::~PageHost()
         m_page->setWebChannel(nullptr);
 }
 
+void PageHost::usePage(LockedWebPage *page)
+{
+    if (page && page != m_page)
+        attachPage(page);
+}
+
 void PageHost::attachPage(LockedWebPage *page)
 {
     LockedWebPage *old = m_page;
     m_page = page;
+    page->setParent(m_view);
     page->setNavigationLock(m_lock);
     page->setWebChannel(m_channel);
     connect(page, &QWebEnginePage::loadStarted, this, &PageHost::onLoadStarted);
     connect(page, &QWebEnginePage::loadFinished, this, &PageHost::onLoadFinished);
     m_view->setPage(page);
-    m_connectedToken.clear();
-    m_readyToken.clear();
-    ++m_document;
     applySettings();
     if (m_workView)
         page->scripts().insert(workViewChannelScript());
-    onLoadStarted(); // whatever the old page had shown is gone
+    m_readiness.pageReplaced(); // whatever the old page had shown is gone
     if (old) {
         disconnect(old, nullptr, this, nullptr);
         old->setWebChannel(nullptr);
         old->deleteLater();
     }
-}
-
-void PageHost::useFreshProtocolPage()
-{
-    attachPage(new QtWebViewForUA(m_view));
 }
 
 void PageHost::publish(QObject *bridge)
@@ -161,69 +158,61 @@ bool PageHost::load(const QUrl &url)
 
 void PageHost::onLoadStarted()
 {
-    m_loaded = false;
-    m_connected = false;
-    m_readyEmitted = false;
-    ++m_loadsStarted;
+    m_readiness.loadStarted();
 }
 
 void PageHost::onLoadFinished(bool ok)
 {
-    m_loaded = true;
     emit loaded(ok);
-    if (!ok && !m_connected && !m_readyToken.isEmpty())
-        keepReadyIfDocumentStayed();
-    emitReadyIfComplete();
+    askWhichDocumentIsShown(m_readiness.loadFinished());
 }
 
-// A navigation the lock refuses (a link, a script setting location) is reported as a load that
-// started and failed, yet the document stays and keeps its channel. Left not ready, the window
-// could never reach its page again; so when the document that was ready is still shown, it is
-// ready again, without a second ready(): its initial calls were made already.
-void PageHost::keepReadyIfDocumentStayed()
+// A load end does not say which document it belongs to (a navigation the lock refuses ends as a
+// failed load while the old document stays), so the page is asked.
+void PageHost::askWhichDocumentIsShown(quint64 load)
 {
     QPointer<PageHost> self(this);
     QPointer<LockedWebPage> page = m_page;
-    const quint64 loads = m_loadsStarted;
-    const QString token = m_readyToken;
-    m_page->runJavaScript(QStringLiteral("String(window.__tarvoChannelStarted || '')"),
-                          [self, page, loads, token](const QVariant &shown) {
-                              if (!self || !page || page != self->m_page || loads != self->m_loadsStarted ||
-                                  page->isLoading() || self->m_connected || shown.toString() != token)
-                                  return;
-                              self->m_connectedToken = token;
-                              self->m_connected = true;
-                              self->m_readyEmitted = true;
-                          });
+    m_page->runJavaScript(QString::fromLatin1(shownDocumentScript), [self, page, load](const QVariant &token) {
+        if (self && page && page == self->m_page)
+            self->apply(self->m_readiness.documentShown(load, token.toString()));
+    });
 }
 
 void PageHost::onPageConnected(const QString &documentToken)
 {
-    if (documentToken.isEmpty() || documentToken != m_connectedToken)
-        ++m_document;
-    m_connectedToken = documentToken;
-    m_connected = true;
-    emitReadyIfComplete();
+    apply(m_readiness.channelConnected(documentToken));
 }
 
-void PageHost::emitReadyIfComplete()
+void PageHost::apply(PageReadiness::Outcome outcome)
 {
-    if (m_loaded && m_connected && !m_readyEmitted) {
-        m_readyEmitted = true;
-        m_readyToken = m_connectedToken;
+    if (outcome == PageReadiness::Outcome::BecameReady)
         emit ready();
+}
+
+bool PageHost::canCall(const PageCall &pageCall) const
+{
+    if (!pageCall.isValid()) {
+        // The name itself is not logged: it is not a name, and could be anything.
+        qCWarning(lcWeb) << "page call refused: the function name is not a script name";
+        return false;
     }
+    if (!isReady()) {
+        qCWarning(lcWeb).noquote() << "page call" << pageCall.functionName() << "dropped: the page is not ready";
+        return false;
+    }
+    return true;
 }
 
 void PageHost::call(const PageCall &pageCall)
 {
-    if (isReady() && pageCall.isValid())
+    if (canCall(pageCall))
         m_page->runJavaScript(pageCall.script());
 }
 
 void PageHost::call(const PageCall &pageCall, std::function<void(const QString &)> onResult)
 {
-    if (!isReady() || !pageCall.isValid()) {
+    if (!canCall(pageCall)) {
         QTimer::singleShot(0, this, [onResult] { onResult(QString()); });
         return;
     }
@@ -237,16 +226,20 @@ void PageHost::onPostRequested(int requestId, const QString &path, const QString
         emit channel->postFinished(requestId, false, QStringLiteral("refused: this page has no service connection"));
         return;
     }
-    FormFields fields;
-    if (!readFields(fieldsJson, &fields)) {
-        emit channel->postFinished(requestId, false, QStringLiteral("refused: the fields are not name/value texts"));
+    const Result<FormFields> fields = readFields(fieldsJson);
+    if (!fields) {
+        emit channel->postFinished(requestId, false, fields.error());
         return;
     }
-    const quint64 document = m_document;
-    m_http->post(path, fields, timeoutMs, m_page->profile()->httpUserAgent(), this,
-                 [this, channel, requestId, document](bool ok, const QString &text) {
-                     if (document == m_document)
-                         emit channel->postFinished(requestId, ok, text);
+    const QString document = m_readiness.connectedDocument();
+    m_http->post(path, *fields, timeoutMs, m_page->profile()->httpUserAgent(), this,
+                 [this, channel, requestId, document, path](const Result<QString> &answer) {
+                     if (document != m_readiness.connectedDocument()) {
+                         qCWarning(lcWeb).noquote() << "answer to" << path.section(QLatin1Char('?'), 0, 0)
+                                                    << "dropped: the document that asked has been replaced";
+                         return;
+                     }
+                     emit channel->postFinished(requestId, answer.ok(), answer.ok() ? *answer : answer.error());
                  });
 }
 

@@ -2,6 +2,7 @@
 
 #include "web/LockedWebPage.h"
 #include "web/NavigationLock.h"
+#include "web/PageReadiness.h"
 #include "web/PageSink.h"
 
 #include <QObject>
@@ -23,34 +24,37 @@ class PageHttp;
 // Hosts one page of a window: the view, its page, and the web channel through which the page
 // reaches the window's bridge object ("mainWindowObject").
 //
+// Which page class the view uses is the window's choice: the host starts with a plain LockedWebPage
+// unless the window hands it another (QtWebViewForUA, QMyWebPage, ...), at construction or later.
+//
 // A page is ready once it has loaded AND the shared page script has connected the channel and set
-// window.mainWindowObject; ready() is emitted then, once per loaded document, and that is where a
-// window makes its first page calls. Calls made while the page is not ready are dropped: a
-// document that is loading would lose them anyway, and queueing would replay them into a page
-// whose state they no longer match.
+// window.mainWindowObject (PageReadiness holds the rules); ready() is emitted then, once per loaded
+// document, and that is where a window makes its first page calls. Calls made while the page is
+// not ready are dropped with a warning: a document that is loading would lose them anyway, and
+// queueing would replay them into a page whose state they no longer match.
 class PageHost : public QObject, public PageSink {
     Q_OBJECT
 public:
-    enum class Kind {
-        Default,  // the engine's page with our navigation lock
-        Protocol, // QtWebViewForUA: every request carries the product's user agent
-        Chat,     // QMyWebPage: confirm and prompt return at once
-    };
-
+    // The names the window's bridge and the host are published under. The channel script
+    // (resources/scripts/pageChannel.js) spells them too.
     static const char *const bridgeName; // "mainWindowObject"
     static const char *const hostName;   // "tarvoPageHost"
 
     // The view is created as a child of parent and is named "webView"; this host lives as long
-    // as the view.
-    explicit PageHost(QWidget *parent, Kind kind = Kind::Default);
+    // as the view. The view starts with a LockedWebPage of its own.
+    explicit PageHost(QWidget *parent);
+    // The same with the window's page instead (see usePage).
+    PageHost(QWidget *parent, LockedWebPage *page);
     ~PageHost() override;
 
     QWebEngineView *view() const { return m_view; }
     LockedWebPage *page() const { return m_page; }
 
-    // Gives the view a fresh QtWebViewForUA page (the protocol page gets one after each login).
-    // The old page is deleted; the bridge, settings and lock carry over.
-    void useFreshProtocolPage();
+    // Gives the view this page, from now on (the protocol page gets a fresh QtWebViewForUA after
+    // each login). The host takes the page over: it becomes a child of the view and gets the
+    // host's navigation lock, settings and channel; the page it replaces is deleted. Nothing of
+    // the old page counts any more: the new one is ready after it has loaded.
+    void usePage(LockedWebPage *page);
 
     // Publishes bridge as "mainWindowObject". A window publishes a bridge object of its own, never
     // itself: every public slot and property of the object becomes callable by the page.
@@ -70,7 +74,7 @@ public:
     // Loads url if the navigation lock allows it; returns whether it was started.
     bool load(const QUrl &url);
 
-    bool isReady() const { return m_loaded && m_connected; }
+    bool isReady() const { return m_readiness.isReady(); }
 
     // Runs the call when the page is ready; otherwise drops it. Invalid calls are never run.
     void call(const PageCall &call);
@@ -87,12 +91,13 @@ signals:
 private:
     void attachPage(LockedWebPage *page);
     void applySettings();
+    bool canCall(const PageCall &pageCall) const;
     void onLoadStarted();
     void onLoadFinished(bool ok);
-    void keepReadyIfDocumentStayed();
+    void askWhichDocumentIsShown(quint64 load);
     void onPageConnected(const QString &documentToken);
     void onPostRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
-    void emitReadyIfComplete();
+    void apply(PageReadiness::Outcome outcome);
 
     QWebEngineView *m_view;
     QPointer<LockedWebPage> m_page;
@@ -103,13 +108,7 @@ private:
     NavigationLock m_lock = NavigationLock::resourcesOnly();
     bool m_remoteAccess = false;
     bool m_workView = false;
-    bool m_loaded = false;
-    bool m_connected = false;
-    bool m_readyEmitted = false;
-    quint64 m_loadsStarted = 0;
-    QString m_connectedToken; // the document that reported ready last
-    QString m_readyToken;     // the document ready() was emitted for
-    quint64 m_document = 0;   // counts connected documents, so answers meant for an earlier one are dropped
+    PageReadiness m_readiness;
 };
 
 } // namespace tarvo::web

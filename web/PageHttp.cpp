@@ -1,5 +1,7 @@
 #include "web/PageHttp.h"
 
+#include "web/Logging.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,6 +11,17 @@
 #include <memory>
 
 namespace tarvo::web {
+
+namespace {
+
+// A query could carry the agent's token; the path alone says which request it was.
+void warnAnswerDropped(const QString &path)
+{
+    qCWarning(lcWeb).noquote() << "answer to" << path.section(QLatin1Char('?'), 0, 0)
+                               << "dropped: the page that asked is gone";
+}
+
+} // namespace
 
 PageHttp::PageHttp(const ServiceAddress &address, QObject *parent)
     : QObject(parent)
@@ -22,17 +35,18 @@ void PageHttp::post(const QString &path, const FormFields &fields, int timeoutMs
     // With a context, its end cancels the answer; without one, the answer is always delivered.
     QPointer<QObject> guard(context);
     const bool guarded = context != nullptr;
-    QString refusal;
-    const QUrl url = m_address.resolve(path, &refusal);
-    if (url.isEmpty()) {
-        QTimer::singleShot(0, this, [guard, guarded, done, refusal] {
-            if (!guarded || guard)
-                done(false, refusal);
+    const Result<QUrl> url = m_address.resolve(path);
+    if (!url) {
+        const QString refusal = url.error();
+        QTimer::singleShot(0, this, [guard, guarded, done, refusal, path] {
+            if (guarded && !guard)
+                return warnAnswerDropped(path);
+            done(Result<QString>::failure(refusal));
         });
         return;
     }
 
-    QNetworkRequest request(url);
+    QNetworkRequest request(*url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     if (!userAgent.isEmpty())
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
@@ -64,18 +78,18 @@ void PageHttp::post(const QString &path, const FormFields &fields, int timeoutMs
     }
     if (context)
         connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, this, [reply, guard, guarded, done, outcome] {
+    connect(reply, &QNetworkReply::finished, this, [reply, guard, guarded, done, outcome, path] {
         reply->deleteLater();
         if (guarded && !guard)
-            return;
+            return warnAnswerDropped(path);
         if (!outcome->failure.isEmpty()) {
-            done(false, outcome->failure);
+            done(Result<QString>::failure(outcome->failure));
         } else if (reply->error() != QNetworkReply::NoError) {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            done(false, status > 0 ? QStringLiteral("HTTP status %1").arg(status)
-                                   : QStringLiteral("network error: %1").arg(reply->errorString()));
+            done(Result<QString>::failure(status > 0 ? QStringLiteral("HTTP status %1").arg(status)
+                                                     : QStringLiteral("network error: %1").arg(reply->errorString())));
         } else {
-            done(true, QString::fromUtf8(reply->readAll()));
+            done(Result<QString>::success(QString::fromUtf8(reply->readAll())));
         }
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "web/FormBody.h"
 #include "web/ServiceAddress.h"
 
@@ -17,9 +18,9 @@ namespace tarvo::web {
 class PageHttp : public QObject {
     Q_OBJECT
 public:
-    // ok is false on refusal, time-out or network failure; text then says why. Otherwise text is
-    // the answer body read as UTF-8.
-    using Done = std::function<void(bool ok, const QString &text)>;
+    // The answer body read as UTF-8, or why there is none: a refusal (the reason starts with
+    // "refused"), a time-out or a network failure.
+    using Done = std::function<void(const Result<QString> &answer)>;
 
     explicit PageHttp(const ServiceAddress &address, QObject *parent = nullptr);
 
@@ -27,7 +28,8 @@ public:
     const ServiceAddress &address() const { return m_address; }
 
     // timeoutMs <= 0: no time-out of our own. done runs later, once, on this thread; when a
-    // context is given and is gone by then, done does not run (the request is abandoned).
+    // context is given and is gone by then, done does not run (the request is abandoned and the
+    // answer dropped with a warning).
     void post(const QString &path, const FormFields &fields, int timeoutMs, const QString &userAgent, QObject *context,
               Done done);
 

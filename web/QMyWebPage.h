@@ -8,7 +8,7 @@ namespace tarvo::web {
 // null at once, and nothing is shown. Alerts stay as they are.
 class QMyWebPage : public LockedWebPage {
 public:
-    explicit QMyWebPage(QObject *parent);
+    explicit QMyWebPage(QObject *parent = nullptr);
 
 protected:
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;

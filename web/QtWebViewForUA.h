@@ -11,7 +11,7 @@ class QtWebViewForUA : public LockedWebPage {
     Q_OBJECT
 public:
     static const char *const userAgent;
-    explicit QtWebViewForUA(QObject *parent);
+    explicit QtWebViewForUA(QObject *parent = nullptr);
 };
 
 } // namespace tarvo::web

@@ -11,13 +11,6 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
 }
 
-QString refuse(QString *why, const QString &reason)
-{
-    if (why)
-        *why = reason;
-    return QString();
-}
-
 } // namespace
 
 ServiceAddress::ServiceAddress(const QUrl &serviceBase, const QUrl &extraAllowed)
@@ -35,34 +28,28 @@ bool ServiceAddress::insideBase(const QUrl &url) const
            url.path(QUrl::FullyDecoded).startsWith(m_base.path(QUrl::FullyDecoded));
 }
 
-QUrl ServiceAddress::resolve(const QString &path, QString *why) const
+Result<QUrl> ServiceAddress::resolve(const QString &path) const
 {
     if (!m_extra.isEmpty() && QUrl(path, QUrl::StrictMode) == m_extra)
-        return m_extra;
-    if (!m_base.isValid() || m_base.host().isEmpty()) {
-        refuse(why, QStringLiteral("refused: no service address is set"));
-        return QUrl();
-    }
+        return Result<QUrl>::success(m_extra);
+    if (!m_base.isValid() || m_base.host().isEmpty())
+        return Result<QUrl>::failure(QStringLiteral("refused: no service address is set"));
     const QUrl relative(path, QUrl::StrictMode);
     if (!relative.isValid() || !relative.isRelative() || path.startsWith(QLatin1Char('/')) ||
-        path.contains(QLatin1Char('\\')) || !relative.host().isEmpty()) {
-        refuse(why, QStringLiteral("refused: \"%1\" is not a path under the service address").arg(path));
-        return QUrl();
-    }
+        path.contains(QLatin1Char('\\')) || !relative.host().isEmpty())
+        return Result<QUrl>::failure(
+            QStringLiteral("refused: \"%1\" is not a path under the service address").arg(path));
+    const QString leaves = QStringLiteral("refused: \"%1\" leaves the service address").arg(path);
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     const QStringList segments = relative.path(QUrl::FullyDecoded).split(separators);
     for (const QString &segment : segments) {
-        if (segment == QLatin1String("..") || segment == QLatin1String(".")) {
-            refuse(why, QStringLiteral("refused: \"%1\" leaves the service address").arg(path));
-            return QUrl();
-        }
+        if (segment == QLatin1String("..") || segment == QLatin1String("."))
+            return Result<QUrl>::failure(leaves);
     }
     const QUrl target = m_base.resolved(relative);
-    if (!insideBase(target)) {
-        refuse(why, QStringLiteral("refused: \"%1\" leaves the service address").arg(path));
-        return QUrl();
-    }
-    return target;
+    if (!insideBase(target))
+        return Result<QUrl>::failure(leaves);
+    return Result<QUrl>::success(target);
 }
 
 bool ServiceAddress::allowsRedirectTo(const QUrl &url) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -13,8 +15,8 @@ public:
     ServiceAddress() = default;
     explicit ServiceAddress(const QUrl &serviceBase, const QUrl &extraAllowed = QUrl());
 
-    // The URL to post to, or an empty URL with *why set when the path is refused.
-    QUrl resolve(const QString &path, QString *why = nullptr) const;
+    // The URL to post to, or the reason the path is refused (it starts with "refused").
+    Result<QUrl> resolve(const QString &path) const;
     // Whether a redirect target may be followed.
     bool allowsRedirectTo(const QUrl &url) const;
 

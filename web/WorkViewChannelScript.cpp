@@ -1,50 +1,31 @@
 #include "web/WorkViewChannelScript.h"
 
+#include "web/Logging.h"
+
 #include <QFile>
 
 namespace tarvo::web {
 
 namespace {
 
-const char connectSteps[] = R"JS(
-(function () {
-  'use strict';
-  var qt = window.qt;
-  if (!qt || !qt.webChannelTransport || window.__tarvoChannelStarted) return;
-  // Names this document to the host (see the shared page script).
-  var token = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
-  window.__tarvoChannelStarted = token;
-  // Two channels on one transport take each other's answers, and page code may well open its
-  // own: every later opening on this transport shares the first channel instead.
-  var Channel = window.QWebChannel;
-  var opened = null;
-  var waiting = [];
-  var first = new Channel(qt.webChannelTransport, function (channel) {
-    opened = channel;
-    window.mainWindowObject = channel.objects.mainWindowObject;
-    if (channel.objects.tarvoPageHost) channel.objects.tarvoPageHost.ready(token);
-    waiting.splice(0).forEach(function (callback) { callback(channel); });
-  });
-  window.QWebChannel = function (transport, callback) {
-    if (transport !== qt.webChannelTransport) return new Channel(transport, callback);
-    if (typeof callback === 'function') {
-      if (opened) callback(opened);
-      else waiting.push(callback);
-    }
-    return first;
-  };
-})();
-)JS";
+// The engine's channel script, and ours that connects a document to its window: the same file the
+// shared page script carries.
+const char *const scriptParts[] = {":/qtwebchannel/qwebchannel.js", ":/Js/Resources/scripts/pageChannel.js"};
 
 } // namespace
 
 QWebEngineScript workViewChannelScript()
 {
-    QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     QString source;
-    if (channelScript.open(QIODevice::ReadOnly))
-        source = QString::fromUtf8(channelScript.readAll());
-    source += QString::fromUtf8(connectSteps);
+    for (const char *part : scriptParts) {
+        QFile file(QString::fromLatin1(part));
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Without it the work view never connects and never becomes ready.
+            qCWarning(lcWeb) << "work-view channel script incomplete: cannot read" << part;
+            continue;
+        }
+        source += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    }
 
     QWebEngineScript script;
     script.setName(QStringLiteral("tarvoWorkViewChannel"));

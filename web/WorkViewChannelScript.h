@@ -4,10 +4,10 @@
 
 namespace tarvo::web {
 
-// Portal pages (work views) do not include our shared page script and cannot load the channel
-// script from the program's resources. The host injects this into them instead: the channel
-// script, then the same connection steps the shared page script takes (set
-// window.mainWindowObject, then tell the host the page is connected).
+// Portal pages (work views) do not include our shared page script and cannot load scripts from the
+// program's resources. The host injects this into them instead: the engine's channel script, then
+// our channel script (resources/scripts/pageChannel.js, the one the shared page script carries),
+// which sets window.mainWindowObject and tells the host the page is connected.
 QWebEngineScript workViewChannelScript();
 
 } // namespace tarvo::web

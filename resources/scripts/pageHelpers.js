@@ -1,7 +1,8 @@
 /*
- * TarvoDesk page helpers. The build appends this file to jQuery, so every page that includes
- * qrc:/Js/Resources/scripts/jquery.js has both. Pages read native arguments with these helpers,
- * so their rules must match the native side exactly (Base64 of UTF-8, MD5 over UTF-8).
+ * TarvoDesk page helpers. The build appends this file to jQuery and the channel script
+ * (pageChannel.js), so every page that includes qrc:/Js/Resources/scripts/jquery.js has all three.
+ * Pages read native arguments with these helpers, so their rules must match the native side
+ * exactly (Base64 of UTF-8, MD5 over UTF-8).
  */
 (function (global) {
   'use strict';
@@ -228,9 +229,6 @@
   // Native posts on behalf of the page: pages are loaded from the program's resources, where the
   // engine's cross-origin rules would block direct requests to the back end.
   var pageHost = null;
-  // Names this document to the host, which asks for it again after a refused navigation to see
-  // whether the document it made ready is still the one shown.
-  var documentToken = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
   var pendingPosts = {};
   var nextPostId = 1 + Math.floor(Math.random() * 1000000000);
 
@@ -267,55 +265,12 @@
     }
   };
 
-  // The native object arrives through the web channel; once it is set the host is told, and
-  // only then does the window make its first calls into the page.
-  function channelOpened(channel) {
-    global.mainWindowObject = channel.objects.mainWindowObject;
-    pageHost = channel.objects.tarvoPageHost || null;
-    if (pageHost) {
-      pageHost.postFinished.connect(postFinished);
-      pageHost.ready(documentToken);
-    }
-    if (typeof global.CustomEvent === 'function') {
-      global.dispatchEvent(new global.CustomEvent('tarvochannelready'));
-    }
-  }
-
-  // Two channels on one transport take each other's answers, and page code may well open its
-  // own: every later opening on this transport shares the first channel instead.
-  function openChannel() {
-    var Channel = global.QWebChannel;
-    var transport = global.qt.webChannelTransport;
-    var opened = null;
-    var waiting = [];
-    var first = new Channel(transport, function (channel) {
-      opened = channel;
-      channelOpened(channel);
-      waiting.splice(0).forEach(function (callback) { callback(channel); });
+  // The channel itself is opened by the channel script before these helpers (pageChannel.js);
+  // answers are listened for before the host is told the page is ready.
+  if (global.__tarvoChannel) {
+    global.__tarvoChannel.whenOpen(function (channel, host) {
+      pageHost = host;
+      if (host) host.postFinished.connect(postFinished);
     });
-    global.QWebChannel = function (otherTransport, callback) {
-      if (otherTransport !== transport) return new Channel(otherTransport, callback);
-      if (typeof callback === 'function') {
-        if (opened) callback(opened);
-        else waiting.push(callback);
-      }
-      return first;
-    };
   }
-
-  function connectChannel() {
-    var qt = global.qt;
-    if (!qt || !qt.webChannelTransport || global.__tarvoChannelStarted) return;
-    global.__tarvoChannelStarted = documentToken;
-    if (typeof global.QWebChannel === 'function') {
-      openChannel();
-      return;
-    }
-    var script = global.document.createElement('script');
-    script.src = 'qrc:///qtwebchannel/qwebchannel.js';
-    script.onload = openChannel;
-    (global.document.head || global.document.documentElement).appendChild(script);
-  }
-
-  connectChannel();
 })(window);

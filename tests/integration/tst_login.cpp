@@ -3,6 +3,7 @@
 #include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -141,17 +142,11 @@ class LoginTest : public QObject {
 
     QString accountFile() const { return m_api->dataFolder().accountFile(); }
 
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
 private slots:
     void initTestCase()
     {
-        QString why;
-        QVERIFY2(m_backend.start(&why), qPrintable(why));
+        const tarvo::Status started = m_backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
     }
 
     void init()

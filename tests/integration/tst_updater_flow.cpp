@@ -1,6 +1,7 @@
 #include "platform/Processes.h"
 #include "platform/WindowMove.h"
-#include "support/ApiTestServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
 #include "updater/PlatformProcesses.h"
 #include "updater/TarvoServer_Update.h"
 #include "updater/UpdaterController.h"
@@ -28,12 +29,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray installationHash(const QString &folder)
 {
     QStringList paths;
@@ -48,7 +43,7 @@ QByteArray installationHash(const QString &folder)
     for (const QString &relative : paths) {
         const QFileInfo info(QDir(folder).filePath(relative));
         hash.addData(relative.toUtf8() + '\0' + QByteArray::number(int(info.permissions())) + '\0');
-        hash.addData(readFile(info.filePath()));
+        hash.addData(fileBytes(info.filePath()));
     }
     return hash.result();
 }
@@ -76,7 +71,7 @@ class UpdaterFlowTest : public QObject {
     // The stand-in is named for this run alone: ending "TarvoDesk_Service" by name here would also
     // end workstations other tests on this machine have running.
     const QString m_name = QStringLiteral("standin-workstation-%1").arg(::getpid());
-    ApiTestServer m_server;
+    LoopbackHttpServer m_server;
 
     // Quotes, "&" and a blank in the path: characters a command interpreter would act on.
     QString install() const { return m_work.filePath("install \"&' here"); }
@@ -93,7 +88,7 @@ class UpdaterFlowTest : public QObject {
 
     QStringList ranLog() const
     {
-        return QString::fromUtf8(readFile(install() + "/ran.log")).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(fileBytes(install() + "/ran.log")).split('\n', Qt::SkipEmptyParts);
     }
 
 private slots:
@@ -103,7 +98,7 @@ private slots:
         m_publicKey = QString::fromLatin1(runNode({"keygen", m_work.filePath("publisher.pem")}));
         QCOMPARE(m_publicKey.size(), 44);
 
-        const QByteArray standin = readFile(TARVO_BINARY_DIR "/tests/integration/updater_standin");
+        const QByteArray standin = fileBytes(TARVO_BINARY_DIR "/tests/integration/updater_standin");
         QVERIFY(!standin.isEmpty());
         const QString source = m_work.filePath("patch-source");
         writeFile(source + "/" + m_name, standin + "\nnew build\n"); // trailing bytes: another file, same program
@@ -113,7 +108,7 @@ private slots:
         writeFile(source + "/lib/data.txt", "new data");
         writeFile(source + "/zz.txt", "sorted last");
         runNode({"--key", m_work.filePath("publisher.pem"), source, m_work.filePath("patch.zip")});
-        m_patch = readFile(m_work.filePath("patch.zip"));
+        m_patch = fileBytes(m_work.filePath("patch.zip"));
         QVERIFY(!m_patch.isEmpty());
         m_server.answer("/patch.zip", 200, m_patch);
         m_server.answer("/missing.zip", 404, "not found");
@@ -150,7 +145,7 @@ private slots:
         window.show();
         QSignalSpy shown(&controller, &UpdaterController::outcomeShown);
         QSignalSpy finished(&controller, &UpdaterController::finished);
-        controller.start({"TarvoServer_Update", "127", m_server.url("/patch.zip")});
+        controller.start({"TarvoServer_Update", "127", m_server.url("/patch.zip").toString()});
         QVERIFY(shown.wait(20000));
         QCOMPARE(shown.first().first().toBool(), true);
         QVERIFY(window.isVisible());
@@ -173,8 +168,8 @@ private slots:
         QVERIFY(running.waitForFinished(10000));
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toInt(), 0);
-        QCOMPARE(readFile(install() + "/" + m_name), readFile(m_work.filePath("patch-source/" + m_name)));
-        QCOMPARE(readFile(install() + "/lib/data.txt"), QByteArray("new data"));
+        QCOMPARE(fileBytes(install() + "/" + m_name), fileBytes(m_work.filePath("patch-source/" + m_name)));
+        QCOMPARE(fileBytes(install() + "/lib/data.txt"), QByteArray("new data"));
         QVERIFY(!QFileInfo::exists(install() + "/.patch-manifest"));
         QTRY_COMPARE(ranLog(), (QStringList{"started old", "started new"}));
     }
@@ -190,7 +185,7 @@ private slots:
     void failedDownloadShowsTheFailureLineAndRetries()
     {
         QFETCH(QString, path);
-        const int before = m_server.requestsFor(path);
+        const int before = m_server.requestsFor(path.toUtf8()).size();
         TarvoServer_Update window;
         PlatformProcesses processes;
         UpdaterController controller(options(), window, processes);
@@ -198,7 +193,7 @@ private slots:
         window.show();
         QSignalSpy shown(&controller, &UpdaterController::outcomeShown);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("patch download failed"));
-        controller.start({"TarvoServer_Update", "127", m_server.url(path)});
+        controller.start({"TarvoServer_Update", "127", m_server.url(path).toString()});
         QVERIFY(shown.wait(20000));
         QCOMPARE(shown.takeFirst().first().toBool(), false);
         QVERIFY(window.findChild<QLabel *>("failureLine")->isVisible());
@@ -210,7 +205,7 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton *>("retryButton"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QVERIFY(shown.wait(20000));
-        QCOMPARE(m_server.requestsFor(path), before + 2);
+        QCOMPARE(m_server.requestsFor(path.toUtf8()).size(), before + 2);
         QCOMPARE(shown.takeFirst().first().toBool(), false);
     }
 
@@ -231,7 +226,7 @@ private slots:
         window.attach(&controller);
         window.show();
         QSignalSpy shown(&controller, &UpdaterController::outcomeShown);
-        controller.start({"TarvoServer_Update", "127", m_server.url("/patch.zip")});
+        controller.start({"TarvoServer_Update", "127", m_server.url("/patch.zip").toString()});
         QVERIFY(shown.wait(20000));
         QCOMPARE(shown.takeFirst().first().toBool(), true);
 

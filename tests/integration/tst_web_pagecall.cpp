@@ -1,10 +1,8 @@
 #include "support/TestBridge.h"
 #include "support/WebTest.h"
 
-#include "common/Base64.h"
 #include "common/Json.h"
 #include "web/PageCall.h"
-#include "web/PageCallText.h"
 #include "web/PageHost.h"
 
 #include <QWebEnginePage>
@@ -13,7 +11,8 @@
 using namespace tarvo::web;
 using namespace tarvo;
 
-// Page calls: the exact script text, and that arguments reach a real page unchanged.
+// Page calls in a real page: arguments arrive unchanged, results come back, and a call that is not
+// a plain function call never runs. (The exact script texts are a unit test's.)
 class PageCallTest : public QObject {
     Q_OBJECT
 
@@ -35,60 +34,16 @@ private slots:
         host->publish(&bridge);
         QSignalSpy ready(host, &PageHost::ready);
         QVERIFY(host->load(fixturePage(QStringLiteral("echo.html"))));
-        QVERIFY(ready.wait(15000));
-    }
-
-    void scriptText_data()
-    {
-        QTest::addColumn<QString>("built");
-        QTest::addColumn<QString>("script");
-        QTest::newRow("no arguments") << PageCall(QStringLiteral("checkNeedGetPlayer")).script()
-                                      << "checkNeedGetPlayer()";
-        QTest::newRow("plain") << PageCall(QStringLiteral("setUser")).plain(QStringLiteral("u1")).plain(42).script()
-                               << "setUser('u1','42')";
-        QTest::newRow("base64") << PageCall(QStringLiteral("setContent")).base64(QStringLiteral("abc")).script()
-                                << "setContent('YWJj')";
-        QTest::newRow("literal quote and backslash")
-            << PageCall(QStringLiteral("f")).literal(QStringLiteral("it's \\ ok")).script() << "f('it\\'s \\\\ ok')";
-        QTest::newRow("literal line breaks")
-            << PageCall(QStringLiteral("f")).literal(QStringLiteral("a\r\nb\u2028c\u2029d")).script()
-            << "f('a\\r\\nb\\u2028c\\u2029d')";
-        QTest::newRow("literal cannot end a script element")
-            << PageCall(QStringLiteral("f")).literal(QStringLiteral("</script>")).script() << "f('\\x3c/script>')";
-        // Plain arguments often come from the back end; a quote in one must not end the literal.
-        QTest::newRow("plain with a quote stays one argument")
-            << PageCall(QStringLiteral("f")).plain(QStringLiteral("x');alert('1")).script() << "f('x\\');alert(\\'1')";
-    }
-
-    void scriptText()
-    {
-        QFETCH(QString, built);
-        QFETCH(QString, script);
-        QCOMPARE(built, script);
-    }
-
-    void compactJsonKeepsStringContent()
-    {
-        Json::Object object;
-        object.set("b", Json::Value(std::string("a b")));
-        object.set("a", Json::Value(1.0));
-        Json::Array list;
-        list.push_back(Json::Value(std::string("x\ty , z")));
-        object.set("c", Json::Value(list));
-        const std::string written = object.write();
-        QVERIFY(written.find('\t') != std::string::npos); // the writer's layout is there to remove
-
-        const QString expected = QStringLiteral("{\"a\":1,\"b\":\"a b\",\"c\":[\"x\\ty , z\"]}");
-        QCOMPARE(compactJson(written), expected);
-        QCOMPARE(compactJsonBase64(written), tarvo::base64EncodeText(expected));
+        QVERIFY(ready.wait(kPageLoadMs));
     }
 
     void invalidFunctionNameIsNeverRun()
     {
         const PageCall sneaky(QStringLiteral("record('x');window.hacked=1;record"));
         QVERIFY(!sneaky.isValid());
+        QTest::ignoreMessage(QtWarningMsg, "page call refused: the function name is not a script name");
         host->call(sneaky);
-        host->call(PageCall(QStringLiteral("record")).plain(QStringLiteral("after")));
+        host->call(PageCall(QStringLiteral("record")).literal(QStringLiteral("after")));
         QTRY_COMPARE(evaluate(host->page(), QStringLiteral("window.calls.join('|')")).toString(),
                      QStringLiteral("after"));
         QCOMPARE(evaluate(host->page(), QStringLiteral("String(window.hacked)")).toString(),

@@ -5,6 +5,8 @@
 #include "web/NavigationLock.h"
 #include "web/PageCall.h"
 #include "web/PageHost.h"
+#include "web/QMyWebPage.h"
+#include "web/QtWebViewForUA.h"
 
 #include <QWebEngineProfile>
 #include <QWidget>
@@ -21,7 +23,7 @@ class PageHostTest : public QObject {
     static bool loadAndWaitReady(PageHost *host, const QUrl &url)
     {
         QSignalSpy ready(host, &PageHost::ready);
-        return host->load(url) && ready.wait(15000);
+        return host->load(url) && ready.wait(kPageLoadMs);
     }
 
     static QString calls(PageHost *host)
@@ -33,9 +35,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.start());
-        server.serveFixture("/portal/portal.html", QStringLiteral("portal.html"), "text/html; charset=utf-8");
-        server.serveFixture("/portal/second.html", QStringLiteral("portal.html"), "text/html; charset=utf-8");
-        server.serveFixture("/elsewhere/page.html", QStringLiteral("portal.html"), "text/html; charset=utf-8");
+        const QString portalPage = fixtureFile(QStringLiteral("portal.html"));
+        server.serveFile("/portal/portal.html", portalPage, "text/html; charset=utf-8");
+        server.serveFile("/portal/second.html", portalPage, "text/html; charset=utf-8");
+        server.serveFile("/elsewhere/page.html", portalPage, "text/html; charset=utf-8");
     }
 
     void callsBeforeReadyAreDroppedAfterReadyArrive()
@@ -45,14 +48,18 @@ private slots:
         host.publish(&bridge);
         QSignalSpy ready(&host, &PageHost::ready);
         QSignalSpy loaded(&host, &PageHost::loaded);
+        const char *const droppedRecord = "page call record dropped: the page is not ready";
         QVERIFY(host.load(fixturePage(QStringLiteral("echo.html"))));
-        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("before")));
+        QTest::ignoreMessage(QtWarningMsg, droppedRecord);
+        host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("before")));
         // Between the end of loading and the channel's report the page is still not ready.
-        QVERIFY(loaded.wait(15000));
-        if (!host.isReady())
-            host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("loaded, not connected")));
-        QVERIFY(ready.count() == 1 || ready.wait(15000));
-        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("after")));
+        QVERIFY(loaded.wait(kPageLoadMs));
+        if (!host.isReady()) {
+            QTest::ignoreMessage(QtWarningMsg, droppedRecord);
+            host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("loaded, not connected")));
+        }
+        QVERIFY(ready.count() == 1 || ready.wait(kPageLoadMs));
+        host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("after")));
         QTRY_COMPARE(calls(&host), QStringLiteral("after"));
         QCOMPARE(ready.count(), 1);
         // The page found no bridge while loading, and a working one at ready.
@@ -60,7 +67,8 @@ private slots:
 
         QString dropped = QStringLiteral("not answered");
         host.load(fixturePage(QStringLiteral("echo.html")));
-        host.call(PageCall(QStringLiteral("answer")).plain(QStringLiteral("x")),
+        QTest::ignoreMessage(QtWarningMsg, "page call answer dropped: the page is not ready");
+        host.call(PageCall(QStringLiteral("answer")).literal(QStringLiteral("x")),
                   [&](const QString &t) { dropped = t; });
         QTRY_COMPARE(dropped, QString());
     }
@@ -70,12 +78,13 @@ private slots:
         PageHost host(&window);
         QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
         evaluate(host.page(), QStringLiteral("location.hash = 'section'; history.pushState({}, '', '#other');"));
-        QTest::qWait(300);
-        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("still")));
+        QTRY_COMPARE(host.page()->url().fragment(), QStringLiteral("other"));
+        QTRY_VERIFY(host.isReady());
+        host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("still")));
         QTRY_COMPARE(calls(&host), QStringLiteral("still"));
     }
 
-    void reloadAndFreshProtocolPageBecomeReadyAgain()
+    void reloadAndAPageHandedInLaterBecomeReadyAgain()
     {
         TestBridge bridge;
         PageHost host(&window);
@@ -84,23 +93,23 @@ private slots:
         QVERIFY(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString() !=
                 QStringLiteral("TarvoForService"));
 
-        host.useFreshProtocolPage();
+        host.usePage(new QtWebViewForUA);
         QVERIFY(!host.isReady());
         QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
         QCOMPARE(host.page()->profile()->httpUserAgent(), QStringLiteral("TarvoForService"));
         QCOMPARE(evaluate(host.page(), QStringLiteral("navigator.userAgent")).toString(),
                  QStringLiteral("TarvoForService"));
-        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("fresh")));
+        host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("fresh")));
         QTRY_COMPARE(calls(&host), QStringLiteral("fresh"));
         QTRY_COMPARE(bridge.reports.size(), 2);
     }
 
     void chatPageConfirmAndPromptReturnAtOnce()
     {
-        PageHost host(&window, PageHost::Kind::Chat);
+        PageHost host(&window, new QMyWebPage);
         QSignalSpy loaded(&host, &PageHost::loaded);
         QVERIFY(host.load(fixturePage(QStringLiteral("dialogs.html"))));
-        QVERIFY(loaded.wait(15000));
+        QVERIFY(loaded.wait(kPageLoadMs));
         // A shown dialog would block the script, and this evaluation would time out.
         const QVariant answers = evaluate(
             host.page(),
@@ -115,10 +124,11 @@ private slots:
         PageHost host(&window);
         host.publish(bridge);
         QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        // The channel refuses, and says so.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Not deleting non-wrapped object")));
         evaluate(host.page(), QStringLiteral("mainWindowObject.deleteLater(); mainWindowObject.report('still here');"));
         QTRY_VERIFY(bridge && bridge->reports.contains(QStringLiteral("still here")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(200);
         QVERIFY(bridge);
         delete bridge;
     }
@@ -173,14 +183,19 @@ private slots:
         QSignalSpy ready(&host, &PageHost::ready);
         QSignalSpy loaded(&host, &PageHost::loaded);
         const QString away = server.url(QStringLiteral("portal/portal.html")).toString();
+        const QRegularExpression refused(
+            QStringLiteral("^navigation to http://127\\.0\\.0\\.1:\\d+/portal/portal\\.html "
+                           "refused: the page is locked to the program's resources$"));
+        QTest::ignoreMessage(QtWarningMsg, refused);
         evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(away));
         QTRY_COMPARE(loaded.count(), 1);
+        QTest::ignoreMessage(QtWarningMsg, refused);
         evaluate(host.page(), QStringLiteral("var a = document.createElement('a'); a.href = '%1';"
                                              "document.body.appendChild(a); a.click();")
                                   .arg(away));
         QTRY_COMPARE(loaded.count(), 2);
         QTRY_VERIFY(host.isReady());
-        host.call(PageCall(QStringLiteral("record")).plain(QStringLiteral("still reachable")));
+        host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("still reachable")));
         QTRY_COMPARE(calls(&host), QStringLiteral("still reachable"));
         QCOMPARE(host.page()->url(), fixturePage(QStringLiteral("echo.html")));
         QCOMPARE(server.requests().size(), before);
@@ -198,9 +213,14 @@ private slots:
         host.call(PageCall(QStringLiteral("beginLoadData")));
         QTRY_COMPARE(restricted.reports, (QStringList{QStringLiteral("own channel"), QStringLiteral("beginLoadData")}));
 
+        // The engine reports the refused navigation as a failed load of the page that stays.
         const QUrl elsewhere = server.url(QStringLiteral("elsewhere/page.html"));
+        QSignalSpy loaded(&host, &PageHost::loaded);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^navigation to .*/elsewhere/page\\.html refused")));
         evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(elsewhere.toString()));
-        QTest::qWait(500);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, kPageLoadMs);
+        QCOMPARE(loaded.first().first().toBool(), false);
         QCOMPARE(host.page()->url(), server.url(QStringLiteral("portal/portal.html")));
         QVERIFY(server.requestsFor("/elsewhere/").isEmpty());
         QTRY_VERIFY(host.isReady());
@@ -210,7 +230,7 @@ private slots:
         const QUrl second = server.url(QStringLiteral("portal/second.html"));
         QSignalSpy ready(&host, &PageHost::ready);
         evaluate(host.page(), QStringLiteral("location.href = '%1'").arg(second.toString()));
-        QVERIFY(ready.wait(15000));
+        QVERIFY(ready.wait(kPageLoadMs));
         QCOMPARE(host.page()->url(), second);
     }
 };

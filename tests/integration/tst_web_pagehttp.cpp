@@ -32,7 +32,7 @@ class PageHttpTest : public QObject {
                                    QLatin1Char(',') + fieldsScript + QLatin1Char(',') + QString::number(timeoutMs) +
                                    QLatin1Char(')'));
         const QString done = QStringLiteral("!!window.posts[") + jsString(name) + QLatin1Char(']');
-        if (!QTest::qWaitFor([&] { return evaluate(host->page(), done).toBool(); }, 15000))
+        if (!QTest::qWaitFor([&] { return evaluate(host->page(), done).toBool(); }, kAnswerMs))
             return {false, QStringLiteral("never settled"), -1};
         const QVariantMap result =
             evaluate(host->page(), QStringLiteral("window.posts[") + jsString(name) + QLatin1Char(']')).toMap();
@@ -75,7 +75,7 @@ private slots:
         host->setPageHttp(http);
         QSignalSpy ready(host, &PageHost::ready);
         QVERIFY(host->load(fixturePage(QStringLiteral("post.html"))));
-        QVERIFY(ready.wait(15000));
+        QVERIFY(ready.wait(kPageLoadMs));
     }
 
     void sendsTheFieldsAsUtf8FormInOrder()
@@ -147,6 +147,8 @@ private slots:
     // A navigation the lock refuses leaves the page in place, so its pending answer still arrives.
     void answerSurvivesARefusedNavigation()
     {
+        QTest::ignoreMessage(QtWarningMsg, "navigation to http://127.0.0.2:9/elsewhere refused: the page is locked to "
+                                           "the program's resources");
         evaluate(host->page(), QStringLiteral("doPost('across', 'api/later', {}, 5000);"
                                               "location.href = 'http://127.0.0.2:9/elsewhere';"));
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(host->page(), QStringLiteral("!!window.posts.across")).toBool(), 10000);

@@ -3,6 +3,8 @@
 
 #include "web/NavigationLock.h"
 #include "web/PageHost.h"
+#include "web/QMyWebPage.h"
+#include "web/QtWebViewForUA.h"
 
 #include <QWidget>
 
@@ -25,7 +27,7 @@ class UserAgentTest : public QObject {
         const QUrl page = server.url(QStringLiteral("ua/page.html?") + QString::fromLatin1(tag));
         if (!host.load(page))
             return {QStringLiteral("load refused")};
-        if (!QTest::qWaitFor([&] { return host.page()->title() == QLatin1String("done"); }, 15000))
+        if (!QTest::qWaitFor([&] { return host.page()->title() == QLatin1String("done"); }, kPageLoadMs))
             return {QStringLiteral("page did not finish")};
         QStringList agents;
         QSet<QByteArray> paths;
@@ -43,9 +45,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.start());
-        server.serveFixture("/ua/page.html", QStringLiteral("ua/page.html"), "text/html; charset=utf-8");
-        server.serveFixture("/ua/script.js", QStringLiteral("ua/script.js"), "application/javascript");
-        server.serveFixture("/ua/image.png", QStringLiteral("ua/image.svg"), "image/svg+xml");
+        server.serveFile("/ua/page.html", fixtureFile(QStringLiteral("ua/page.html")), "text/html; charset=utf-8");
+        server.serveFile("/ua/script.js", fixtureFile(QStringLiteral("ua/script.js")), "application/javascript");
+        server.serveFile("/ua/image.png", fixtureFile(QStringLiteral("ua/image.svg")), "image/svg+xml");
         LoopbackHttpServer::Answer xhr;
         xhr.body = "xhr";
         server.setAnswer("/ua/xhr", xhr);
@@ -53,18 +55,18 @@ private slots:
 
     void everyRequestOfTheProtocolPageCarriesIt()
     {
-        PageHost host(&window, PageHost::Kind::Protocol);
+        PageHost host(&window, new QtWebViewForUA);
         const QStringList agents = userAgentsOfPageRequests(host, "protocol");
         QVERIFY(!agents.isEmpty());
         for (const QString &agent : agents)
             QCOMPARE(agent, QStringLiteral("TarvoForService"));
     }
 
-    void freshProtocolPageCarriesIt()
+    void protocolPageHandedInAfterEachLoginCarriesIt()
     {
         PageHost host(&window);
-        host.useFreshProtocolPage();
-        host.useFreshProtocolPage();
+        host.usePage(new QtWebViewForUA);
+        host.usePage(new QtWebViewForUA);
         const QStringList agents = userAgentsOfPageRequests(host, "fresh");
         QVERIFY(!agents.isEmpty());
         for (const QString &agent : agents)
@@ -73,9 +75,11 @@ private slots:
 
     void otherPagesDoNot()
     {
-        PageHost protocol(&window, PageHost::Kind::Protocol); // alive at the same time
-        for (PageHost::Kind kind : {PageHost::Kind::Default, PageHost::Kind::Chat}) {
-            PageHost host(&window, kind);
+        PageHost protocol(&window, new QtWebViewForUA); // alive at the same time
+        for (const bool chat : {false, true}) {
+            PageHost host(&window);
+            if (chat)
+                host.usePage(new QMyWebPage);
             const QStringList agents = userAgentsOfPageRequests(host, "other");
             QVERIFY(!agents.isEmpty());
             for (const QString &agent : agents) {
@@ -87,11 +91,11 @@ private slots:
 
     void resourcePageReachingTheServerCarriesIt()
     {
-        PageHost host(&window, PageHost::Kind::Protocol);
+        PageHost host(&window, new QtWebViewForUA);
         host.setRemoteAccess(true);
         QSignalSpy loaded(&host, &PageHost::loaded);
         QVERIFY(host.load(fixturePage(QStringLiteral("dialogs.html"))));
-        QVERIFY(loaded.wait(15000));
+        QVERIFY(loaded.wait(kPageLoadMs));
         evaluate(host.page(), QStringLiteral("var i = new Image(); i.src = '%1';")
                                   .arg(server.url(QStringLiteral("ua/image.png?fromResources")).toString()));
         QTRY_COMPARE(server.requestsFor("/ua/image.png?fromResources").size(), 1);

@@ -11,7 +11,7 @@ const HOSTILE = '<img src=x onerror="window.__ran=1">';
 // of other texts, Chinese.
 const NOTE = '玩家说 "充值没到账"\n他又说 \'已经等了一天\' \\ 请跟进\n\n末行 |@| 完';
 
-// Pictures that do not load (the avatar cases below, pictures not drawn yet) are no page faults.
+// Pictures that do not load (the avatar cases below fail on purpose) are no page faults.
 const scriptErrors = (browser) => browser.errors.filter((e) => !e.startsWith('Failed to load resource'));
 
 // How the native side hands free text to a page: a single-quoted script string literal.

@@ -1,12 +1,16 @@
 #include "api/DeploymentSettings.h"
 #include "api/QApi.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using namespace tarvo::api;
+
+constexpr char kUnprotectedPassword[] =
+    "the remembered password is not protected with this user's key; it is used as stored";
 
 class ApiConfigTest : public QObject {
     Q_OBJECT
@@ -17,12 +21,6 @@ private:
 
     QString dataRoot() const { return m_dir->filePath(QStringLiteral("Data")); }
     QString keyFile() const { return m_dir->filePath(QStringLiteral("config/TarvoDesk/password.key")); }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
 private slots:
     void init()
@@ -136,6 +134,7 @@ private slots:
         // Another user's key cannot open it; the stored text is then all there is.
         QApi stranger(tarvo::api::DeploymentSettings(), tarvo::api::DataFolder(dataRoot()),
                       m_dir->filePath(QStringLiteral("other/password.key")));
+        QTest::ignoreMessage(QtWarningMsg, kUnprotectedPassword);
         QVERIFY(stranger.readRememberedAccount()->password != password);
     }
 
@@ -156,6 +155,7 @@ private slots:
             dataRoot() + QStringLiteral("/Conf/Account.data"),
             QStringLiteral("{\"rember\":\"1\",\"autoLogin\":\"0\",\"username\":\"bob\",\"password\":\"%1\"}")
                 .arg(password)));
+        QTest::ignoreMessage(QtWarningMsg, kUnprotectedPassword);
         QCOMPARE(m_api->readRememberedAccount()->password, password);
     }
 
@@ -174,6 +174,8 @@ private slots:
         {
             FileSizeLimit limit(4);
             QVERIFY(limit.isActive());
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression("^saving the system configuration failed - cannot write "));
             written = m_api->saveSystemConf(QStringLiteral("{\"closeSet\":\"3\",\"closeSound\":\"0\"}"));
         }
 
@@ -186,7 +188,11 @@ private slots:
     {
         QVERIFY(QApi::writeTextFile(dataRoot(), QStringLiteral("a file where the folder belongs")));
         m_api->setUsername(QStringLiteral("alice"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^saving the system configuration failed - cannot create the folder "));
         QVERIFY(!m_api->saveSystemConf(QStringLiteral("{}")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^saving the window size failed - cannot create the folder "));
         QVERIFY(!m_api->saveToolsSize(1, 1));
         QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSound")), QStringLiteral("1"));
     }
@@ -237,6 +243,7 @@ private slots:
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
 
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no deployment settings read from .*none\\.ini"));
         const tarvo::api::DeploymentSettings missing =
             tarvo::api::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
         QVERIFY(!missing.isUsable());

@@ -1,5 +1,6 @@
 #include "api/RecentPlayerStore.h"
 #include "common/Json.h"
+#include "support/TestFiles.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -73,9 +74,8 @@ private slots:
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p1")), QStringLiteral("0")));
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p2")), QStringLiteral("0")));
         QCOMPARE(listOf(QStringLiteral("A")).size(), 2);
-        QFile marker(dataRoot() + QStringLiteral("/Defaults/default.cfg"));
-        QVERIFY(marker.open(QIODevice::ReadOnly));
-        QCOMPARE(marker.readAll(), QByteArray("{\"createToolVersion\":\"127\"}"));
+        QCOMPARE(fileBytes(dataRoot() + QStringLiteral("/Defaults/default.cfg")),
+                 QByteArray("{\"createToolVersion\":\"127\"}"));
     }
 
     void databaseWithoutMarkerIsDiscarded()
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p1")), QStringLiteral("0")));
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("B"), player(QStringLiteral("p1")), QStringLiteral("0")));
         QCOMPARE(listOf(QStringLiteral("A")).size(), 1);
-        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("B")), QStringLiteral("[] "));
+        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("B")), QStringLiteral("[]"));
     }
 
     void agentSeesOnlyItsNewest200()
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(rows.last().first, QStringLiteral("p1"));
         // The oldest row is only out of the list, not out of the database.
         QVERIFY(m_store->addRecentPlayer(QStringLiteral("B"), player(QStringLiteral("p0")), QStringLiteral("0")));
-        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("B")), QStringLiteral("[] "));
+        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("B")), QStringLiteral("[]"));
     }
 
     void serviceUidWithQuoteSelectsExactlyItsRows()
@@ -131,7 +131,7 @@ private slots:
                                          QStringLiteral("0")));
         QCOMPARE(listOf(quoted).size(), 1);
         QCOMPARE(listOf(quoted).first().first, QStringLiteral("p1"));
-        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("' OR '1'='1")), QStringLiteral("[] "));
+        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("' OR '1'='1")), QStringLiteral("[]"));
     }
 
     void rowTextIsCompactAndComplete()
@@ -163,13 +163,33 @@ private slots:
         QCOMPARE(row.size(), size_t(9));
     }
 
+    // A statement that fails is reported as such; before, the call answered true whatever happened.
+    void damagedDatabaseStoresNothingAndSaysSo()
+    {
+        QVERIFY(m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p1")), QStringLiteral("0")));
+        QFile database(dataRoot() + QStringLiteral("/Defaults/default.db"));
+        QVERIFY(database.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(database.write(QByteArray(4096, 'x')) == 4096);
+        database.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^recent-player store: ")));
+        QVERIFY(!m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p2")), QStringLiteral("0")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^recent-player store: ")));
+        QCOMPARE(m_store->recentPlayersJson(QStringLiteral("A")), QStringLiteral("[]"));
+    }
+
     void noDatabaseMeansNoList()
     {
         QCOMPARE(m_store->recentPlayersJson(QStringLiteral("A")), QStringLiteral("[]"));
         QVERIFY(!QFile::exists(dataRoot()));
-        // A folder in the way of the database: nothing can be stored, nothing breaks.
+        // A folder in the way of the database: nothing can be stored, nothing breaks, and each
+        // failure is reported.
         QVERIFY(QDir().mkpath(dataRoot() + QStringLiteral("/Defaults/default.db")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^recent-player store: cannot discard the database")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^recent-player store: cannot open ")));
         QVERIFY(!m_store->addRecentPlayer(QStringLiteral("A"), player(QStringLiteral("p1")), QStringLiteral("0")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^recent-player store: cannot open ")));
         QCOMPARE(m_store->recentPlayersJson(QStringLiteral("A")), QStringLiteral("[]"));
     }
 };

@@ -1,13 +1,11 @@
 #include "common/Base64.h"
 #include "common/Json.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
-
-using namespace tarvo;
 
 using namespace tarvo;
 using namespace tarvo::Json;
@@ -215,12 +213,14 @@ void TestJson::write_data()
 {
     QTest::addColumn<Value>("value");
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("compactText");
 
     Object sample;
     sample << "b"
            << "x"
            << "a" << 1;
-    QTest::newRow("layout example") << Value(sample) << QByteArray("{\n\t\"a\":1,\n\t\"b\":\"x\" \n} \n");
+    QTest::newRow("layout example") << Value(sample) << QByteArray("{\n\t\"a\":1,\n\t\"b\":\"x\" \n} \n")
+                                    << QByteArray("{\"a\":1,\"b\":\"x\"}");
 
     Object login;
     login << "username"
@@ -231,43 +231,63 @@ void TestJson::write_data()
           << "t";
     QTest::newRow("keys in byte order") << Value(login)
                                         << QByteArray(
-                                               "{\n\t\"token\":\"t\",\n\t\"uid\":\"1\",\n\t\"username\":\"u\" \n} \n");
+                                               "{\n\t\"token\":\"t\",\n\t\"uid\":\"1\",\n\t\"username\":\"u\" \n} \n")
+                                        << QByteArray("{\"token\":\"t\",\"uid\":\"1\",\"username\":\"u\"}");
 
     Object escapes;
     escapes.set("s", "a\nb\"c/d\\e\b\f\r\t\x01\x1f\x7f中文");
     escapes.set("k\"/", 1);
     QTest::newRow("escaping")
         << Value(escapes)
-        << QByteArray("{\n\t\"k\\\"\\/\":1,\n\t\"s\":\"a\\nb\\\"c\\/d\\\\e\\b\\f\\r\\t\\u0001\\u001f\x7f中文\" \n} \n");
+        << QByteArray("{\n\t\"k\\\"\\/\":1,\n\t\"s\":\"a\\nb\\\"c\\/d\\\\e\\b\\f\\r\\t\\u0001\\u001f\x7f中文\" \n} \n")
+        << QByteArray("{\"k\\\"\\/\":1,\"s\":\"a\\nb\\\"c\\/d\\\\e\\b\\f\\r\\t\\u0001\\u001f\x7f中文\"}");
+
+    // Compacting removes layout only: blanks, commas and brackets inside strings stay.
+    Object blanks;
+    blanks.set("b", "a b");
+    blanks.set("c", Array{"x\ty , z", " ] } "});
+    blanks.set("d e", "\\");
+    QTest::newRow("blanks inside strings")
+        << Value(blanks)
+        << QByteArray(
+               "{\n\t\"b\":\"a b\",\n\t\"c\":[\n\t\t\"x\\ty , z\",\n\t\t\" ] } \" \n\t],\n\t\"d e\":\"\\\\\" \n} \n")
+        << QByteArray("{\"b\":\"a b\",\"c\":[\"x\\ty , z\",\" ] } \"],\"d e\":\"\\\\\"}");
 
     Object nestedObject;
     nestedObject.set("a", Array{1, Array{}});
     nestedObject.set("b", Object{});
     QTest::newRow("nesting and empty lists")
-        << Value(nestedObject) << QByteArray("{\n\t\"a\":[\n\t\t1,\n\t\t[\n\t\t] \n\t],\n\t\"b\":{\n\t} \n} \n");
+        << Value(nestedObject) << QByteArray("{\n\t\"a\":[\n\t\t1,\n\t\t[\n\t\t] \n\t],\n\t\"b\":{\n\t} \n} \n")
+        << QByteArray("{\"a\":[1,[]],\"b\":{}}");
 
     QTest::newRow("numbers")
         << Value(Array{3, 1e20, 0.618, -0.0, 0.1 + 0.2, 123456789012345678.0, 1e-7, -2.5})
-        << QByteArray("[\n\t3,\n\t1e+20,\n\t0.618,\n\t-0,\n\t0.3,\n\t1.234567890123457e+17,\n\t1e-07,\n\t-2.5 \n] \n");
+        << QByteArray("[\n\t3,\n\t1e+20,\n\t0.618,\n\t-0,\n\t0.3,\n\t1.234567890123457e+17,\n\t1e-07,\n\t-2.5 \n] \n")
+        << QByteArray("[3,1e+20,0.618,-0,0.3,1.234567890123457e+17,1e-07,-2.5]");
     QTest::newRow("other kinds") << Value(Array{true, false, Null{}, Value(), std::numeric_limits<double>::quiet_NaN(),
                                                 std::numeric_limits<double>::infinity()})
-                                 << QByteArray("[\n\ttrue,\n\tfalse,\n\tnull,\n\tnull,\n\tnull,\n\tnull \n] \n");
-    QTest::newRow("empty object") << Value(Object{}) << QByteArray("{\n} \n");
-    QTest::newRow("empty array") << Value(Array{}) << QByteArray("[\n] \n");
-    QTest::newRow("top-level scalar") << Value(3) << QByteArray("3 \n");
-    QTest::newRow("empty key") << Value(Object() << "" << 1) << QByteArray("{\n\t\"\":1 \n} \n");
+                                 << QByteArray("[\n\ttrue,\n\tfalse,\n\tnull,\n\tnull,\n\tnull,\n\tnull \n] \n")
+                                 << QByteArray("[true,false,null,null,null,null]");
+    QTest::newRow("empty object") << Value(Object{}) << QByteArray("{\n} \n") << QByteArray("{}");
+    QTest::newRow("empty array") << Value(Array{}) << QByteArray("[\n] \n") << QByteArray("[]");
+    QTest::newRow("top-level scalar") << Value(3) << QByteArray("3 \n") << QByteArray("3");
+    QTest::newRow("top-level string") << Value("a b") << QByteArray("\"a b\" \n") << QByteArray("\"a b\"");
+    QTest::newRow("empty key") << Value(Object() << "" << 1) << QByteArray("{\n\t\"\":1 \n} \n")
+                               << QByteArray("{\"\":1}");
 }
 
 void TestJson::write()
 {
     QFETCH(Value, value);
     QFETCH(QByteArray, text);
+    QFETCH(QByteArray, compactText);
 
     QCOMPARE(bytes(value.write()), text);
     if (value.is<Object>())
         QCOMPARE(bytes(value.get<Object>().write()), text);
     if (value.is<Array>())
         QCOMPARE(bytes(value.get<Array>().write()), text);
+    QCOMPARE(bytes(compact(value.write())), compactText);
 }
 
 void TestJson::roundTrip()
@@ -301,6 +321,10 @@ void TestJson::roundTrip()
     QVERIFY(back.parse(tree.write()));
     QCOMPARE(describe(back), describe(tree));
     QCOMPARE(back.write(), tree.write());
+
+    Object fromCompact;
+    QVERIFY(fromCompact.parse(compact(tree.write())));
+    QCOMPARE(describe(fromCompact), describe(tree));
 }
 
 void TestJson::deepNestingIsRefused_data()
@@ -424,9 +448,8 @@ void TestJson::qtHelpers()
 
 void TestJson::loginAnswerFixture()
 {
-    QFile file(QStringLiteral(TARVO_SOURCE_DIR "/tests/unit/fixtures/login_answer.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray raw = file.readAll();
+    const QByteArray raw = fileBytes(sourcePath(QStringLiteral("tests/unit/fixtures/login_answer.json")));
+    QVERIFY(!raw.isEmpty());
 
     Object answer;
     QVERIFY(answer.parse(view(raw)));

@@ -1,5 +1,6 @@
 #include "api/LoginAnswer.h"
 #include "common/Json.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -13,8 +14,7 @@ class LoginAnswerTest : public QObject {
 
     static QByteArray fixture()
     {
-        QFile file(QStringLiteral(TARVO_SOURCE_DIR "/tests/unit/fixtures/login_answer.json"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return fileBytes(sourcePath(QStringLiteral("tests/unit/fixtures/login_answer.json")));
     }
 
 private slots:

@@ -1,6 +1,7 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
 #include "login/LoginController.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -59,6 +60,9 @@ QByteArray goodAnswer(const QString &username)
 
 // The login form's behaviour without a display: start-up with a remembered account, attempts and
 // their time-out, the three failures, remembering, the hand-over and the main window's placing.
+constexpr char kUnprotectedPassword[] =
+    "the remembered password is not protected with this user's key; it is used as stored";
+
 class LoginControllerTest : public QObject {
     Q_OBJECT
 
@@ -71,12 +75,6 @@ class LoginControllerTest : public QObject {
     std::unique_ptr<QSignalSpy> m_requests;
 
     QString accountFile() const { return m_api->dataFolder().accountFile(); }
-
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     void makeController(int timeoutMs = 60000)
     {
@@ -160,6 +158,9 @@ private slots:
                                         QStringLiteral("{\"autoLogin\":\"%1\"}").arg(autoLogin)));
         if (!usable)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("remembered account file is not a usable"));
+        // A password stored in clear (by an older version) is used, and said to be unprotected.
+        if (usable && !accountFile.isEmpty() && !accountFile.contains(QLatin1String("PROTECTED")))
+            QTest::ignoreMessage(QtWarningMsg, kUnprotectedPassword);
 
         m_controller->start();
 

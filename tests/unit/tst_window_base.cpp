@@ -17,7 +17,9 @@ private slots:
     void replacesGivenFlagsWithFramelessOnes()
     {
         TarvoDesk_baseUi window(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-        QCOMPARE(int(window.windowFlags()), 0xE801);
+        QCOMPARE(window.windowFlags(), TarvoDesk_baseUi::kWindowFlags);
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window.windowFlags() & Qt::WindowType_Mask, Qt::Window); // not a tool window
         QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(!window.autoFillBackground());
     }

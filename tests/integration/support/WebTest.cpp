@@ -1,5 +1,7 @@
 #include "WebTest.h"
 
+#include "support/TestFiles.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -24,4 +26,9 @@ QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs)
 QUrl fixturePage(const QString &name)
 {
     return QUrl(QStringLiteral("qrc:/TestPages/") + name);
+}
+
+QString fixtureFile(const QString &name)
+{
+    return sourcePath(QStringLiteral("tests/integration/fixtures/") + name);
 }

@@ -9,7 +9,9 @@ import { fileURLToPath } from 'node:url';
 
 const sourceDir = process.env.TARVO_SOURCE_DIR ||
   path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
-const helpersFile = path.join(sourceDir, 'resources/scripts/pageHelpers.js');
+// The parts of the shared page script, in the order the build joins them (resources/CMakeLists.txt).
+const sharedScriptParts = ['node_modules/jquery/dist/jquery.min.js', 'resources/scripts/pageChannel.js',
+                           'resources/scripts/pageHelpers.js'].map((part) => path.join(sourceDir, part));
 
 async function modifiedAt(file) {
   try {
@@ -19,16 +21,17 @@ async function modifiedAt(file) {
   }
 }
 
-// The built file is what pages really get; when it is missing or older than the helpers'
-// source, the same concatenation is made here so the tests always see the current helpers.
+// The built file is what pages really get; when it is missing or older than any of its parts,
+// the same concatenation is made here so the tests always see the current scripts.
 export async function sharedPageScript() {
   const built = process.env.TARVO_BINARY_DIR &&
     path.join(process.env.TARVO_BINARY_DIR, 'resources/gen/jquery.js');
-  if (built && (await modifiedAt(built)) >= (await modifiedAt(helpersFile))) {
+  const newestPart = Math.max(...(await Promise.all(sharedScriptParts.map(modifiedAt))));
+  if (built && (await modifiedAt(built)) >= newestPart) {
     return readFile(built, 'utf8');
   }
-  const jquery = await readFile(path.join(sourceDir, 'node_modules/jquery/dist/jquery.min.js'), 'utf8');
-  return jquery + '\n' + (await readFile(helpersFile, 'utf8')) + '\n';
+  const parts = await Promise.all(sharedScriptParts.map((part) => readFile(part, 'utf8')));
+  return parts.map((text) => text + '\n').join('');
 }
 
 export const ORIGIN = 'http://pages.test';

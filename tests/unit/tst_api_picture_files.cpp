@@ -8,7 +8,9 @@
 using namespace tarvo::api;
 using namespace tarvo;
 
-class ApiPicturesTest : public QObject {
+// Picture files the API makes and reads: grey copies (the offline players' heads) and a picture's
+// Base64 for sending.
+class ApiPictureFilesTest : public QObject {
     Q_OBJECT
 
 private:
@@ -69,8 +71,10 @@ private slots:
 
     void unusableSourcesGiveFalse()
     {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^grey copy failed - no picture at .*missing\\.png"));
         QVERIFY(!QApi::toGrayImage(path("missing.png"), path("out.png")));
         QVERIFY(QApi::writeTextFile(path("broken.png"), QStringLiteral("not a picture")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^grey copy failed - .*broken\\.png is not a picture"));
         QVERIFY(!QApi::toGrayImage(path("broken.png"), path("out.png")));
         QVERIFY(!QFile::exists(path("out.png")));
     }
@@ -84,6 +88,7 @@ private slots:
         {
             FileSizeLimit limit(16);
             QVERIFY(limit.isActive());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^grey copy failed - cannot write "));
             written = QApi::toGrayImage(path("big.bmp"), path("big-grey.bmp"));
         }
 
@@ -99,9 +104,10 @@ private slots:
         file.write(bytes);
         file.close();
         QCOMPARE(tarvo::base64Decode(QApi::imageFileToBase64(path("p.jpg")).toLatin1()).value_or(QByteArray()), bytes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^picture .*missing\\.jpg not sent"));
         QCOMPARE(QApi::imageFileToBase64(path("missing.jpg")), QString());
     }
 };
 
-QTEST_GUILESS_MAIN(ApiPicturesTest)
-#include "tst_api_pictures.moc"
+QTEST_GUILESS_MAIN(ApiPictureFilesTest)
+#include "tst_api_picture_files.moc"

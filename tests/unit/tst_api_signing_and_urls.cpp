@@ -9,7 +9,7 @@ using UrlBuilder = QString (QApi::*)() const;
 Q_DECLARE_METATYPE(UrlBuilder)
 
 // Reference digests below were computed outside the program (md5sum over the exact bytes).
-class ApiSigningTest : public QObject {
+class ApiSigningAndUrlsTest : public QObject {
     Q_OBJECT
 
 private:
@@ -107,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiSigningTest)
-#include "tst_api_signing.moc"
+QTEST_GUILESS_MAIN(ApiSigningAndUrlsTest)
+#include "tst_api_signing_and_urls.moc"

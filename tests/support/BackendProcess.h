@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -11,8 +13,8 @@ public:
     BackendProcess() = default;
     ~BackendProcess();
 
-    // Starts it and waits for it to listen; false with *why set when it did not come up.
-    bool start(QString *why);
+    // Starts it and waits for it to listen; the reason when it did not come up.
+    tarvo::Status start();
 
     int httpPort() const { return m_httpPort; }
     int socketPort() const { return m_socketPort; }

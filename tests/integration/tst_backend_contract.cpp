@@ -44,7 +44,7 @@ class WebBackendTest : public QObject {
         QNetworkReply *reply = network.post(request, body);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         Json::Object answer;
-        if (finished.wait(15000))
+        if (finished.wait(kAnswerMs))
             answer.parse(Json::view(reply->readAll()));
         reply->deleteLater();
         return answer;
@@ -58,8 +58,8 @@ class WebBackendTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QString why;
-        QVERIFY2(backend.start(&why), qPrintable(why));
+        const tarvo::Status started = backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
     }
 
     void loginSignatureAndPassword_data()
@@ -120,12 +120,13 @@ private slots:
         host.setPageHttp(&http);
         QSignalSpy ready(&host, &PageHost::ready);
         QVERIFY(host.load(fixturePage(QStringLiteral("post.html"))));
-        QVERIFY(ready.wait(15000));
+        QVERIFY(ready.wait(kPageLoadMs));
 
         const auto post = [&](const QString &name, const QString &fields) {
             evaluate(host.page(), QStringLiteral("doPost('%1','api/ol_check',%2,5000)").arg(name, fields));
             const QString done = QStringLiteral("window.posts['%1']").arg(name);
-            if (!QTest::qWaitFor([&] { return evaluate(host.page(), QStringLiteral("!!") + done).toBool(); }, 15000))
+            if (!QTest::qWaitFor([&] { return evaluate(host.page(), QStringLiteral("!!") + done).toBool(); },
+                                 kAnswerMs))
                 return Json::Object();
             Json::Object answer;
             answer.parse(Json::utf8(evaluate(host.page(), done + QStringLiteral(".text")).toString()));
@@ -148,4 +149,4 @@ private slots:
 };
 
 TARVO_WEB_TEST_MAIN(WebBackendTest)
-#include "tst_web_backend.moc"
+#include "tst_backend_contract.moc"

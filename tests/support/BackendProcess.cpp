@@ -1,5 +1,7 @@
 #include "BackendProcess.h"
 
+#include "TestFiles.h"
+
 #include "common/Json.h"
 
 #include <QDeadlineTimer>
@@ -9,27 +11,29 @@
 using namespace tarvo;
 
 namespace {
-const QString backendDir = QStringLiteral(TARVO_SOURCE_DIR "/backend");
-}
+const QString backendDir = sourcePath(QStringLiteral("backend"));
+constexpr int kStartMs = 10000;  // for node itself to start
+constexpr int kListenMs = 20000; // for the back end to open its ports (it creates its store first)
+constexpr int kStopMs = 5000;    // for a polite end before it is killed
+constexpr int kKilledMs = 2000;
+} // namespace
 
 BackendProcess::~BackendProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
-        if (!m_process.waitForFinished(5000))
+        if (!m_process.waitForFinished(kStopMs))
             m_process.kill();
-        m_process.waitForFinished(2000);
+        m_process.waitForFinished(kKilledMs);
     }
 }
 
-bool BackendProcess::start(QString *why)
+tarvo::Status BackendProcess::start()
 {
     QFile base(backendDir + QStringLiteral("/settings/test.json"));
     Json::Object settings;
-    if (!base.open(QIODevice::ReadOnly) || !settings.parse(Json::view(base.readAll()))) {
-        *why = QStringLiteral("cannot read the back end's test settings");
-        return false;
-    }
+    if (!base.open(QIODevice::ReadOnly) || !settings.parse(Json::view(base.readAll())))
+        return Status::failure(QStringLiteral("cannot read the back end's test settings"));
     settings.set("httpPort", 0);
     settings.set("socketPort", 0);
     settings.set("dbPath", Json::utf8(m_dir.filePath(QStringLiteral("store.db"))));
@@ -39,10 +43,8 @@ bool BackendProcess::start(QString *why)
 
     QFile file(m_dir.filePath(QStringLiteral("settings.json")));
     const std::string text = settings.write();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        *why = QStringLiteral("cannot write the settings file");
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+        return Status::failure(QStringLiteral("cannot write the settings file"));
     file.close();
 
     m_process.setProgram(QStringLiteral("node"));
@@ -50,14 +52,12 @@ bool BackendProcess::start(QString *why)
         {backendDir + QStringLiteral("/src/server.js"), QStringLiteral("--settings"), file.fileName()});
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
-    if (!m_process.waitForStarted(10000)) {
-        *why = QStringLiteral("node did not start: ") + m_process.errorString();
-        return false;
-    }
+    if (!m_process.waitForStarted(kStartMs))
+        return Status::failure(QStringLiteral("node did not start: ") + m_process.errorString());
 
     const QRegularExpression listening(QStringLiteral("listening http=(\\d+) socket=(\\d+)"));
     QByteArray output;
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(kListenMs);
     while (!deadline.hasExpired()) {
         if (m_process.state() == QProcess::NotRunning)
             break;
@@ -67,12 +67,11 @@ bool BackendProcess::start(QString *why)
         if (match.hasMatch()) {
             m_httpPort = match.captured(1).toInt();
             m_socketPort = match.captured(2).toInt();
-            return true;
+            return Status::success();
         }
     }
-    *why =
-        QStringLiteral("the back end did not come up: ") + QString::fromUtf8(output + m_process.readAllStandardError());
-    return false;
+    return Status::failure(QStringLiteral("the back end did not come up: ") +
+                           QString::fromUtf8(output + m_process.readAllStandardError()));
 }
 
 QUrl BackendProcess::serviceBaseUrl() const

@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 
-#include <QFile>
+#include "TestFiles.h"
+
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -18,16 +19,30 @@ bool LoopbackHttpServer::start()
 
 QUrl LoopbackHttpServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path));
+    const QString relative = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(relative));
 }
 
-void LoopbackHttpServer::serveFixture(const QByteArray &path, const QString &fixture, const QByteArray &contentType)
+void LoopbackHttpServer::answer(const QByteArray &path, int status, const QByteArray &body)
 {
-    QFile file(QStringLiteral(TARVO_SOURCE_DIR "/tests/integration/fixtures/") + fixture);
+    Answer a;
+    a.status = status;
+    a.body = body;
+    setAnswer(path, a);
+}
+
+void LoopbackHttpServer::stayQuiet(const QByteArray &path)
+{
+    Answer a;
+    a.silent = true;
+    setAnswer(path, a);
+}
+
+void LoopbackHttpServer::serveFile(const QByteArray &path, const QString &file, const QByteArray &contentType)
+{
     Answer a;
     a.contentType = contentType;
-    if (file.open(QIODevice::ReadOnly))
-        a.body = file.readAll();
+    a.body = fileBytes(file);
     setAnswer(path, a);
 }
 
@@ -67,12 +82,12 @@ void LoopbackHttpServer::onConnection()
             request.body = buffer->mid(headerEnd + 4, length);
             buffer->clear();
             m_requests << request;
-            answer(socket, request);
+            respond(socket, request);
         });
     }
 }
 
-void LoopbackHttpServer::answer(QTcpSocket *socket, const Request &request)
+void LoopbackHttpServer::respond(QTcpSocket *socket, const Request &request)
 {
     const QByteArray path =
         request.path.left(request.path.indexOf('?') < 0 ? request.path.size() : request.path.indexOf('?'));
@@ -82,6 +97,8 @@ void LoopbackHttpServer::answer(QTcpSocket *socket, const Request &request)
         a.status = 404;
         a.body = "not found";
     }
+    if (a.silent)
+        return;
     QPointer<QTcpSocket> target(socket);
     auto send = [target, a] {
         if (!target)

@@ -181,4 +181,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(PicturesTest)
-#include "tst_pictures.moc"
+#include "tst_resource_pictures.moc"
