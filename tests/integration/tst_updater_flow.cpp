@@ -23,29 +23,7 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray installationHash(const QString &folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = QDir(folder).relativeFilePath(it.next());
-        if (relative != "Data" && !relative.startsWith("Data/"))
-            paths << relative;
-    }
-    paths.sort();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &relative : paths) {
-        const QFileInfo info(QDir(folder).filePath(relative));
-        hash.addData(relative.toUtf8() + '\0' + QByteArray::number(int(info.permissions())) + '\0');
-        hash.addData(fileBytes(info.filePath()));
-    }
-    return hash.result();
+    QVERIFY2(writeFileBytes(path, bytes), qPrintable(path));
 }
 
 QByteArray runNode(const QStringList &arguments)

@@ -1,4 +1,5 @@
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 #include "updater/PatchCheck.h"
 #include "updater/UpdaterController.h"
 
@@ -50,10 +51,7 @@ struct KeyPair {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    QVERIFY2(writeFileBytes(path, bytes), qPrintable(path));
 }
 
 void sign(const QString &folder, const KeyPair &key)
@@ -65,28 +63,6 @@ void sign(const QString &folder, const KeyPair &key)
     writeFile(QDir(folder).filePath(kManifestName), manifest);
     writeFile(QDir(folder).filePath(kSignatureName),
               tarvo::base64Encode(QByteArrayView(signature, sizeof signature)) + "\n");
-}
-
-// One hash over every path, permission and byte of the installation (the patch area excepted).
-QByteArray installationHash(const QString &folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = QDir(folder).relativeFilePath(it.next());
-        if (relative != "Data" && !relative.startsWith("Data/"))
-            paths << relative;
-    }
-    paths.sort();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &relative : paths) {
-        const QFileInfo info(QDir(folder).filePath(relative));
-        hash.addData(relative.toUtf8() + '\0' + QByteArray::number(int(info.permissions())) + '\0');
-        QFile file(info.filePath());
-        if (info.isFile() && file.open(QIODevice::ReadOnly))
-            hash.addData(file.readAll());
-    }
-    return hash.result();
 }
 
 enum class Spoil { Nothing, ChangedByte, ExtraFile, NoManifest, OtherSigner, FolderInTheWay, WriteCutShort };
