@@ -180,6 +180,7 @@ WindowChrome WindowChrome::build(QWidget *window, const ChromeOptions &options)
 void WindowChrome::setBodyWidget(QWidget *widget) const
 {
     widget->setParent(body);
+    bodyLayout->setContentsMargins(0, 0, 0, palette::kRadiusCard);
     bodyLayout->addWidget(widget, 1);
 }
 

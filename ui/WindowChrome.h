@@ -76,7 +76,9 @@ struct WindowChrome {
     // Builds the chrome as the only content of window (which must have no layout yet).
     static WindowChrome build(QWidget *window, const ChromeOptions &options);
 
-    // Puts widget into the body, stretched over it (a web view, or a window's own panel).
+    // Puts widget into the body, stretched over it (a web view, or a window's own panel). A
+    // strip as high as the card's corner radius stays free below it, so the widget's square
+    // corners never cover the card's rounded ones.
     void setBodyWidget(QWidget *widget) const;
 };
 

@@ -4,6 +4,7 @@
 #include "windows/MessageCallbackType.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,9 @@ namespace tarvo::windows {
 namespace {
 
 CloseConfirm *s_dialog = nullptr;
+
+const char *const kWarningIcon = ":/Icon/Resources/icon/warning.png";
+constexpr int kWarningSize = 16;
 
 void deleteDialog()
 {
@@ -26,18 +30,17 @@ QString bodyStyleSheet()
     using namespace ui::palette;
     return QStringLiteral(R"(
 QLabel#tipsLabel, QLabel#signTipsLabel { color: %1; font-family: "%2"; font-size: %3px; }
-QLabel#signTipsLabel { color: %4; }
 QRadioButton { color: %1; font-family: "%2"; font-size: %5px; spacing: 8px; padding: 4px 0; }
 QRadioButton:hover { color: %6; }
-QRadioButton::indicator { width: 14px; height: 14px; border-radius: 8px; border: 1px solid %7; background: #ffffff; }
+QRadioButton::indicator { width: 14px; height: 14px; border-radius: 8px; border: 1px solid %4; background: #ffffff; }
 QRadioButton::indicator:hover { border-color: %6; }
 QRadioButton::indicator:checked { border: 5px solid %6; width: 6px; height: 6px; }
 )")
         .arg(QLatin1String(kText), QString::fromUtf8(kFontFamily))
         .arg(kFontText)
-        .arg(QLatin1String(kWarning))
+        .arg(QLatin1String(kTextHint))
         .arg(kFontList)
-        .arg(QLatin1String(kBrand), QLatin1String(kLine));
+        .arg(QLatin1String(kBrand));
 }
 
 } // namespace
@@ -67,11 +70,22 @@ CloseConfirm::CloseConfirm(QWidget *parent)
     // Both prompts stand in the same place; exactly one is shown.
     m_prompt = new QLabel(QStringLiteral("您点击了关闭按钮，您是想："), body);
     m_prompt->setObjectName(QStringLiteral("tipsLabel"));
-    m_signPrompt = new QLabel(QStringLiteral("请确定是否已完成签出，继续："), body);
+    m_signLine = new QWidget(body);
+    auto *signLayout = new QHBoxLayout(m_signLine);
+    signLayout->setContentsMargins(0, 0, 0, 0);
+    signLayout->setSpacing(6);
+    auto *warning = new QLabel(m_signLine);
+    warning->setObjectName(QStringLiteral("signWarningIcon"));
+    warning->setFixedSize(kWarningSize, kWarningSize);
+    warning->setScaledContents(true);
+    warning->setPixmap(QPixmap(QLatin1String(kWarningIcon)));
+    signLayout->addWidget(warning);
+    m_signPrompt = new QLabel(QStringLiteral("请确定是否已完成签出，继续："), m_signLine);
     m_signPrompt->setObjectName(QStringLiteral("signTipsLabel"));
-    m_signPrompt->hide();
+    signLayout->addWidget(m_signPrompt, 1);
+    m_signLine->hide();
     layout->addWidget(m_prompt);
-    layout->addWidget(m_signPrompt);
+    layout->addWidget(m_signLine);
     layout->addSpacing(12);
 
     m_quit = new QRadioButton(QStringLiteral("关闭Tarvo云客服"), body);
@@ -96,7 +110,7 @@ void CloseConfirm::setNeedSign(const QString &needSign)
 {
     const bool remind = needSign == QLatin1String("1");
     m_prompt->setVisible(!remind);
-    m_signPrompt->setVisible(remind);
+    m_signLine->setVisible(remind);
 }
 
 void CloseConfirm::closeClick()

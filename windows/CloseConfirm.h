@@ -43,6 +43,7 @@ private:
     ui::WindowChrome m_chrome;
     QLabel *m_prompt;
     QLabel *m_signPrompt;
+    QWidget *m_signLine; // the reminder with its warning sign
     QRadioButton *m_quit;
     QRadioButton *m_small;
     int m_lastAnswer = 0;

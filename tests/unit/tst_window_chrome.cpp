@@ -69,7 +69,7 @@ private slots:
 
         QCOMPARE(chrome.content->geometry(), QRect(8, 8, 284, 184));
         QCOMPARE(chrome.title->height(), WindowChrome::kTitleHeight);
-        QCOMPARE(field->geometry().size(), chrome.body->size());
+        QCOMPARE(field->geometry(), chrome.body->rect().adjusted(0, 0, 0, -6));
         QCOMPARE(chrome.body->mapTo(&window, QPoint(0, 0)), QPoint(8, 8 + WindowChrome::kTitleHeight));
 
         QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);

@@ -213,9 +213,10 @@ private slots:
         QCOMPARE(signOut->text(), QStringLiteral("请确定是否已完成签出，继续："));
         QCOMPARE(signOut->isVisible(), reminder);
         QCOMPARE(ordinary->isVisible(), !reminder);
-        // Both stand in the same place.
-        QCOMPARE((reminder ? signOut : ordinary)->y(),
-                 dialog->findChild<QWidget *>("body")->layout()->contentsMargins().top());
+        // Both stand in the same place, at the top of the body.
+        QWidget *body = dialog->findChild<QWidget *>("body");
+        QCOMPARE((reminder ? signOut : ordinary)->mapTo(body, QPoint(0, 0)).y(),
+                 body->layout()->contentsMargins().top());
     }
 
     void closeConfirmAnswers_data()
