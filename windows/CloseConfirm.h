@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/TarvoDesk_baseUi.h"
+#include "ui/WindowChrome.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace tarvo::windows {
+
+// Asks what closing the main window should do: end the program or hide it to the tray. A
+// choice acts at once; the title-bar button leaves everything as it was.
+class CloseConfirm : public ui::TarvoDesk_baseUi {
+    Q_OBJECT
+public:
+    static CloseConfirm *instance();
+
+    // "1": the agent has not signed out yet, so the prompt reminds of it; anything else shows
+    // the ordinary prompt.
+    void setNeedSign(const QString &needSign);
+
+    // The last choice (MessageCallbackType), 0 before the first.
+    int lastAnswer() const { return m_lastAnswer; }
+
+    static constexpr int kWidth = 366;
+    static constexpr int kHeight = 197;
+
+public slots:
+    void closeClick();
+    void smallClick();
+    void quitClick();
+
+signals:
+    void okButtonClick(int callbackType);
+
+protected:
+    void reject() override;
+
+private:
+    explicit CloseConfirm(QWidget *parent = nullptr);
+    void answer(int callbackType);
+
+    ui::WindowChrome m_chrome;
+    QLabel *m_prompt;
+    QLabel *m_signPrompt;
+    QWidget *m_signLine; // the reminder with its warning sign
+    QRadioButton *m_quit;
+    QRadioButton *m_small;
+    int m_lastAnswer = 0;
+};
+
+} // namespace tarvo::windows
