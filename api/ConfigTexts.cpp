@@ -66,6 +66,7 @@ std::optional<RememberedAccount> parseAccountLine(const QString &text)
     const std::optional<Json::Object> object = parseObject(text);
     if (!object)
         return std::nullopt;
+    // "rember" is the file's fixed member name, kept as spelled so stored accounts still read.
     for (const char *member : {"rember", "autoLogin", "username", "password"}) {
         if (!object->has<Json::String>(member))
             return std::nullopt;

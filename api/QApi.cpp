@@ -78,6 +78,7 @@ QString QApi::getPointUrl() const
 }
 QString QApi::getAgreementUrl() const
 {
+    // The portal's page name is fixed as spelled.
     return m_settings.portalBaseUrl + QStringLiteral("argeement.html");
 }
 QString QApi::getHelpUrl() const
