@@ -1,7 +1,7 @@
 #include "login/LoginPanel.h"
 
 #include "api/QApi.h"
-#include "login/LoginLook.h"
+#include "ui/Palette.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -46,7 +46,7 @@ const char *const kLoadingPicture = ":/Icon/Resources/icon/loading1.gif";
 
 QString loginStyleSheet()
 {
-    using namespace look;
+    using namespace ui::palette;
     return QStringLiteral(R"(
 #MainFrame { border-image: url(:/Background/Resources/background/v3_login.png) 0 0 0 0 stretch stretch; }
 QLineEdit { font-size: 14px; color: %1; background: #ffffff; border: 1px solid %2; border-radius: 4px;
@@ -127,7 +127,7 @@ void LoginPanel::buildForm()
     setWindowTitle(QStringLiteral("Tarvo云客服 - 请登录"));
     setWindowIcon(QIcon(QStringLiteral(":/Icon/Resources/icon/icon-48.png")));
     setFixedSize(kWidth, kHeight);
-    QFont font(QStringList{QLatin1String(look::kFontFamily), QStringLiteral("sans-serif")});
+    QFont font(QStringList{QLatin1String(ui::palette::kFontFamily), QStringLiteral("sans-serif")});
     font.setPixelSize(13);
     setFont(font);
     setStyleSheet(loginStyleSheet());
@@ -156,7 +156,7 @@ void LoginPanel::buildForm()
     m_password->setGeometry(kLeft, kPasswordY, kFormWidth, kFieldHeight);
     for (QLineEdit *field : {m_username, m_password}) {
         QPalette palette = field->palette();
-        palette.setColor(QPalette::PlaceholderText, QColor(QLatin1String(look::kTextHint)));
+        palette.setColor(QPalette::PlaceholderText, QColor(QLatin1String(ui::palette::kTextHint)));
         field->setPalette(palette);
     }
 
