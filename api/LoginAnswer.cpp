@@ -73,12 +73,12 @@ public:
             return map;
         }
         for (const Json::Value &value : m_data.get<Json::Array>(key)) {
-            const Json::Object &entry = value.get<Json::Object>();
-            if (!value.is<Json::Object>() || !entry.has<Json::String>("code") || !entry.has<Json::String>("val")) {
+            const Json::Object *entry = value.is<Json::Object>() ? &value.get<Json::Object>() : nullptr;
+            if (!entry || !entry->has<Json::String>("code") || !entry->has<Json::String>("val")) {
                 failAt(key, "holds an entry without the strings \"code\" and \"val\"");
                 return QMap<QString, QString>();
             }
-            map.insert(Json::qstr(entry.get<Json::String>("code")), Json::qstr(entry.get<Json::String>("val")));
+            map.insert(Json::qstr(entry->get<Json::String>("code")), Json::qstr(entry->get<Json::String>("val")));
         }
         return map;
     }
