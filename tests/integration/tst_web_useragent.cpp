@@ -31,7 +31,12 @@ class UserAgentTest : public QObject {
             return {QStringLiteral("page did not finish")};
         QStringList agents;
         QSet<QByteArray> paths;
+        const QByteArray ownQuery = '?' + tag;
         for (const auto &request : server.requests().mid(before)) {
+            // Only this page and what it asked for: a late request of an earlier test's page (its
+            // favicon, say) may still arrive while this one loads.
+            if (!request.path.endsWith(ownQuery) && !request.headers.value("referer").endsWith(ownQuery))
+                continue;
             paths << request.path.left(request.path.indexOf('?') < 0 ? request.path.size() : request.path.indexOf('?'));
             agents << QString::fromLatin1(request.headers.value("user-agent"));
         }
