@@ -23,6 +23,9 @@ struct AgentRecord {
     QString welcomeSay;
     QString productList;
     int mustPutOrder = 0;
+
+    // Tool rights: a top user holds every one of them.
+    bool hasRight(const QString &code) const { return isTopUser == QLatin1String("1") || rightArray.contains(code); }
 };
 
 } // namespace tarvo::api

@@ -1,8 +1,8 @@
-#include "HandOverStandIn.h"
 #include "Logging.h"
 #include "api/QApi.h"
 #include "login/LoginPanel.h"
 #include "web/WebEngineSetup.h"
+#include "workstation/WorkstationLink.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
 
     tarvo::login::LoginPanelSetup setup;
     setup.api = api;
-    setup.createMainWindow = [] { return new tarvo::app::HandOverStandIn; };
+    setup.createMainWindow = [api] { return new tarvo::workstation::WorkstationLink(*api); };
     tarvo::login::LoginPanel login(std::move(setup));
     login.showFadeIn();
     return app.exec();

@@ -1,0 +1,378 @@
+#include "common/Base64.h"
+#include "common/Json.h"
+#include "web/PageCall.h"
+#include "web/PageSink.h"
+#include "workstation/WorkstationController.h"
+#include "workstation/WorkstationShell.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::workstation;
+
+namespace {
+
+// One page: the script texts it was sent, in order.
+struct RecordedPage : web::PageSink {
+    QStringList scripts;
+    void callPage(const web::PageCall &call) override { scripts << call.script(); }
+};
+
+// The window around the controller: what it was asked to do, in order, as short words.
+struct RecordedShell : WorkstationShell {
+    QStringList done;
+    bool overviewVisible = false;
+    void showUserIcon(const QString &picture) override { done << QStringLiteral("icon ") + picture; }
+    void showWindow() override { done << QStringLiteral("show"); }
+    void hideWindow() override { done << QStringLiteral("hide"); }
+    void showTrayIcon() override { done << QStringLiteral("tray"); }
+    void hideTrayIcon() override { done << QStringLiteral("hide tray"); }
+    void removeTrayIcon() override { done << QStringLiteral("remove tray"); }
+    void startUiLoadCheck() override { done << QStringLiteral("start ui check"); }
+    void stopUiLoadCheck() override { done << QStringLiteral("stop ui check"); }
+    void askQuestion(const QString &text, int code) override
+    {
+        done << QStringLiteral("ask %1 %2").arg(code).arg(text);
+    }
+    void showCloseConfirm(const QString &needSign) override { done << QStringLiteral("confirm close ") + needSign; }
+    void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
+    void quitApplication() override { done << QStringLiteral("quit"); }
+    bool serviceOverviewVisible() const override { return overviewVisible; }
+    void openColleagueConversation(const QString &uid, const QString &description) override
+    {
+        done << QStringLiteral("open colleague %1 %2").arg(uid, description);
+    }
+};
+
+struct Fixture {
+    RecordedPage protocol, userList, chat, actionCenter;
+    RecordedShell shell;
+    QMap<QString, QString> conf;
+    qint64 now = 1700000000;
+    WorkstationController controller;
+
+    Fixture()
+        : controller(WorkstationPages{&protocol, &userList, &chat, &actionCenter}, shell, environment())
+    {
+        api::AgentRecord agent;
+        agent.username = QStringLiteral("agent01");
+        agent.uid = QStringLiteral("s-100");
+        agent.token = QStringLiteral("tok");
+        agent.nickName = QStringLiteral("小王");
+        agent.companyId = QStringLiteral("7");
+        agent.avatarUrl = QStringLiteral("http://127.0.0.1/a.png");
+        controller.setAgent(agent);
+    }
+
+    WorkstationController::Environment environment()
+    {
+        WorkstationController::Environment e;
+        e.systemConf = [this](const QString &key) { return conf.value(key); };
+        e.secondsNow = [this] { return now; };
+        e.clientVersion = 127;
+        return e;
+    }
+
+    void accept()
+    {
+        controller.checkAuthSuccess(QStringLiteral("yes"));
+        shell.done.clear();
+        protocol.scripts.clear();
+    }
+};
+
+QString argumentOf(const QString &script)
+{
+    const int open = script.indexOf(QLatin1String("('"));
+    return script.mid(open + 2, script.size() - open - 4);
+}
+
+} // namespace
+
+class WorkstationControllerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void announcesTheAgentAndRepeatsTheFirstAnnouncement()
+    {
+        Fixture f;
+        f.controller.protocolPageReady();
+        QCOMPARE(f.protocol.scripts.size(), 1);
+        QVERIFY(f.protocol.scripts[0].startsWith(QLatin1String("connectServer('")));
+        const std::optional<std::string> decoded = base64DecodeString(Json::utf8(argumentOf(f.protocol.scripts[0])));
+        QVERIFY(decoded);
+        Json::Object payload;
+        QVERIFY(payload.parse(*decoded));
+        QCOMPARE(payload.get<std::string>("uid"), std::string("s-100"));
+        QCOMPARE(payload.get<std::string>("nickName"), std::string("小王"));
+        QCOMPARE(payload.get<std::string>("companyId"), std::string("7"));
+        QCOMPARE(payload.get<double>("clientVersion"), 127.0);
+        QCOMPARE(payload.get<double>("onLineTime"), 1700000000.0);
+
+        // A later repetition keeps the first online time.
+        f.now += 600;
+        f.controller.reloadLogin();
+        QCOMPARE(f.protocol.scripts.size(), 2);
+        QCOMPARE(f.protocol.scripts[1], f.protocol.scripts[0]);
+    }
+
+    void acceptanceAndRefusal()
+    {
+        Fixture f;
+        QSignalSpy failed(&f.controller, &WorkstationController::loadFail);
+        for (const QString &answer : {QStringLiteral("no"), QString(), QStringLiteral("YES")}) {
+            f.controller.checkAuthSuccess(answer);
+            QVERIFY(!f.controller.state().serviceAccepted);
+            QVERIFY(!f.controller.state().connectionLive);
+        }
+        QCOMPARE(failed.size(), 3);
+        QVERIFY(f.shell.done.isEmpty());
+
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        QVERIFY(f.controller.state().serviceAccepted);
+        QVERIFY(f.controller.state().connectionLive);
+        QCOMPARE(f.shell.done, (QStringList{"icon afk.png", "start ui check", "tray"}));
+        QCOMPARE(failed.size(), 3);
+    }
+
+    void scriptErrorOfTheProtocolPageFailsTheLogin()
+    {
+        Fixture f;
+        f.accept();
+        QSignalSpy failed(&f.controller, &WorkstationController::loadFail);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("script error"));
+        f.controller.imProcessError(QStringLiteral("ReferenceError: x|qrc:/x.js|3"));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!f.controller.state().serviceAccepted);
+    }
+
+    void presenceAfterAcceptance_data()
+    {
+        QTest::addColumn<QString>("autoAfk");
+        QTest::addColumn<int>("sentBefore");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("away at start by default") << QString() << -1 << QStringList();
+        QTest::newRow("away at start") << "1" << -1 << QStringList();
+        QTest::newRow("online at start") << "0" << -1 << QStringList{"changeUserStatus('s-100','1','')"};
+        QTest::newRow("reconnection repeats the last code")
+            << "1" << 4 << QStringList{"changeUserStatus('s-100','4','')"};
+    }
+
+    void presenceAfterAcceptance()
+    {
+        QFETCH(QString, autoAfk);
+        QFETCH(int, sentBefore);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        f.conf.insert(QStringLiteral("autoAfk"), autoAfk);
+        f.controller.state().agentStatus = sentBefore;
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        QCOMPARE(f.protocol.scripts, expected);
+    }
+
+    void onlineAtStartIsSentOnceAndRepeatedAfterAReconnection()
+    {
+        Fixture f;
+        f.conf.insert(QStringLiteral("autoAfk"), QStringLiteral("0"));
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        f.controller.disconnected();
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        QCOMPARE(f.protocol.scripts,
+                 (QStringList{"changeUserStatus('s-100','1','')", "changeUserStatus('s-100','1','')"}));
+        QCOMPARE(f.shell.done.count(QStringLiteral("tray")), 2); // the window keeps one icon
+    }
+
+    void handsOverOnlyOnceBothPagesHaveLoaded()
+    {
+        Fixture f;
+        QSignalSpy ready(&f.controller, &WorkstationController::hideLoginUi);
+        f.accept();
+        f.controller.checkUIHasLoaded();
+        f.controller.userListReady();
+        f.controller.checkUIHasLoaded();
+        QCOMPARE(f.controller.state().uiLoadTicks, 2);
+        QCOMPARE(ready.size(), 0);
+        f.controller.chatPageReady();
+        f.controller.checkUIHasLoaded();
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(f.shell.done, QStringList{"stop ui check"});
+        QCOMPARE(f.userList.scripts, QStringList{"setUserData('s-100','tok')"});
+    }
+
+    void actionCenterGetsItsStartingData()
+    {
+        Fixture f;
+        f.controller.setFeatureRights({{QStringLiteral("service@supportOrder"), QStringLiteral("1")}});
+        f.controller.actionCenterReady(QStringLiteral("[{\"uid\":\"p1\"}]"));
+        QCOMPARE(f.actionCenter.scripts.size(), 3);
+        QCOMPARE(f.actionCenter.scripts[0],
+                 "loadSayTypeList('" + base64EncodeText(QStringLiteral("{\"token\":\"tok\",\"uid\":\"s-100\"}")) +
+                     "')");
+        QCOMPARE(f.actionCenter.scripts[1],
+                 "setRightList('" +
+                     base64EncodeText(QStringLiteral("{\"seeServiceManage\":false,\"useOrder\":\"1\"}")) + "')");
+        // The list goes as it is, as one escaped literal.
+        QCOMPARE(f.actionCenter.scripts[2], QStringLiteral(R"(loadFriendList('[{\"uid\":\"p1\"}]'))"));
+    }
+
+    void leavingByTheMessageBoxAnswers_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("backToLogin");
+        QTest::newRow("sign in again") << 1 << QStringList{"hide", "hide tray"} << true;
+        QTest::newRow("quit") << 2 << QStringList{"remove tray", "quit"} << false;
+        QTest::newRow("hide") << 3 << QStringList{"hide"} << false;
+        QTest::newRow("change account") << 7 << QStringList{"hide", "hide tray", "icon offline.png", "unload protocol"}
+                                        << true;
+    }
+
+    void leavingByTheMessageBoxAnswers()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, backToLogin);
+        Fixture f;
+        f.accept();
+        QSignalSpy login(&f.controller, &WorkstationController::showLoginUi);
+        f.controller.messageCallback(code);
+        QCOMPARE(f.shell.done, expected);
+        QCOMPARE(login.size(), backToLogin ? 1 : 0);
+        if (backToLogin) {
+            QVERIFY(!f.controller.state().serviceAccepted);
+            QVERIFY(!f.controller.state().connectionLive);
+        }
+    }
+
+    void changeAccountAsksFirst()
+    {
+        Fixture f;
+        f.controller.changeAccount();
+        QCOMPARE(f.shell.done, QStringList{"ask 7 是否退出并切换帐号?"});
+    }
+
+    void closeButtonFollowsTheCloseSetting_data()
+    {
+        QTest::addColumn<QString>("closeSet");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("missing") << QString() << QStringList{"hide"};
+        QTest::newRow("to the tray") << "1" << QStringList{"hide"};
+        QTest::newRow("ask") << "2" << QStringList{"confirm close 1"};
+    }
+
+    void closeButtonFollowsTheCloseSetting()
+    {
+        QFETCH(QString, closeSet);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        f.conf.insert(QStringLiteral("closeSet"), closeSet);
+        f.controller.showSignTips(QStringLiteral("sign in?"), QStringLiteral("1"), QStringLiteral("1"));
+        f.controller.closeSelf();
+        QCOMPARE(f.shell.done, expected);
+    }
+
+    void droppedConnectionAndAnotherLogin()
+    {
+        Fixture f;
+        f.accept();
+        f.controller.disconnected();
+        QVERIFY(f.controller.state().serviceAccepted);
+        QVERIFY(!f.controller.state().connectionLive);
+        QVERIFY(f.controller.state().wasDisconnected);
+        QCOMPARE(f.shell.done, QStringList{"icon offline.png"});
+        QCOMPARE(f.userList.scripts, QStringList{"disconnect()"});
+
+        // The tray only marks the list offline while the connection is down.
+        QSignalSpy ready(&f.controller, &WorkstationController::hideLoginUi);
+        f.controller.trayActivated(WorkstationController::TrayActivation::Click);
+        QCOMPARE(f.userList.scripts, (QStringList{"disconnect()", "disconnect()"}));
+        QCOMPARE(ready.size(), 0);
+
+        f.accept();
+        f.controller.otherLogined();
+        QCOMPARE(f.shell.done,
+                 (QStringList{"ask 1 您的账号已在别处登录，是否重新登录？", "icon offline.png", "unload protocol"}));
+        QVERIFY(!f.controller.state().serviceAccepted);
+        QVERIFY(!f.controller.state().connectionLive);
+    }
+
+    void trayClicks()
+    {
+        Fixture f;
+        f.accept();
+        QSignalSpy ready(&f.controller, &WorkstationController::hideLoginUi);
+        f.controller.trayActivated(WorkstationController::TrayActivation::Click);
+        QCOMPARE(f.shell.done, QStringList{"show"});
+        QCOMPARE(ready.size(), 1);
+
+        f.shell.done.clear();
+        f.controller.state().pendingColleagues.insert(QStringLiteral("s-9"), QStringLiteral("{nine}"));
+        f.controller.state().pendingColleagues.insert(QStringLiteral("s-10"), QStringLiteral("{ten}"));
+        f.controller.trayActivated(WorkstationController::TrayActivation::DoubleClick);
+        f.controller.trayActivated(WorkstationController::TrayActivation::Other);
+        QCOMPARE(f.shell.done, QStringList{"open colleague s-10 {ten}"});
+        QCOMPARE(f.controller.state().pendingColleagues.keys(), QStringList{"s-9"});
+    }
+
+    void heartbeatRefreshesAnOpenOverviewEveryThirteenthBeat()
+    {
+        Fixture f;
+        f.shell.overviewVisible = true;
+        QList<int> refreshedAt;
+        for (int beat = 1; beat <= 30; ++beat) {
+            f.protocol.scripts.clear();
+            f.controller.heartbeat();
+            if (f.protocol.scripts.contains(QStringLiteral("getServiceManageInfo()")))
+                refreshedAt << beat;
+        }
+        QCOMPARE(refreshedAt, (QList<int>{13, 26}));
+        QCOMPARE(f.userList.scripts.count(QStringLiteral("checkNeedGetPlayer()")), 30);
+
+        Fixture closed;
+        for (int beat = 1; beat <= 13; ++beat)
+            closed.controller.heartbeat();
+        QVERIFY(closed.protocol.scripts.isEmpty());
+    }
+
+    void attendance()
+    {
+        Fixture f;
+        f.controller.showSignTips(QStringLiteral("签到?"), QStringLiteral("1"), QStringLiteral("1"));
+        f.controller.showSignTips(QStringLiteral("签到?"), QStringLiteral("0"), QStringLiteral("0"));
+        QVERIFY(f.shell.done.isEmpty());
+        QCOMPARE(f.controller.state().needSign, QStringLiteral("0"));
+        f.controller.showSignTips(QStringLiteral("签到?"), QStringLiteral("0"), QStringLiteral("1"));
+        QCOMPARE(f.shell.done, QStringList{"ask 8 签到?"});
+        f.controller.messageCallback(WorkstationController::SignIn);
+        f.controller.signStatus(true);
+        QCOMPARE(f.protocol.scripts, (QStringList{"signStatus('0')", "signStatus('1')"}));
+    }
+
+    void headerEditsReachTheServerOnlyWhenChanged()
+    {
+        Fixture f;
+        f.controller.nicknameEdited(QStringLiteral("小王"));
+        f.controller.nicknameEdited(QStringLiteral("王's \\ name"));
+        f.controller.autoReplyEdited(QString());
+        f.controller.autoReplyEdited(QStringLiteral("您好"));
+        QCOMPARE(f.actionCenter.scripts,
+                 (QStringList{"changeNickName('王\\'s \\\\ name')", "changeAutoReply('您好')"}));
+        QCOMPARE(f.controller.agent().nickName, QStringLiteral("王's \\ name"));
+        QCOMPARE(f.controller.trayToolTip(), QStringLiteral("客服工号: 王's \\ name\r\n声音: On\r\n排队人数: 0"));
+    }
+
+    void presenceIsSentOnlyWhileAccepted()
+    {
+        Fixture f;
+        f.controller.setAgentStatus(1, QString());
+        QVERIFY(f.protocol.scripts.isEmpty());
+        f.accept();
+        f.controller.setAgentStatus(2, QStringLiteral("lunch 'n' tea"));
+        QCOMPARE(f.protocol.scripts, QStringList{"changeUserStatus('s-100','2','lunch \\'n\\' tea')"});
+        QCOMPARE(f.controller.state().agentStatus, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(WorkstationControllerTest)
+#include "tst_workstation_controller.moc"

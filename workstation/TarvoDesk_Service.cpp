@@ -1,0 +1,796 @@
+#include "workstation/TarvoDesk_Service.h"
+
+#include "api/QApi.h"
+#include "web/PageCall.h"
+#include "web/PageHost.h"
+#include "web/PageHttp.h"
+#include "web/QMyWebPage.h"
+#include "web/QtWebViewForUA.h"
+#include "windows/CloseConfirm.h"
+#include "windows/TvMessageBox.h"
+#include "workstation/AgentAvatar.h"
+#include "workstation/Logging.h"
+#include "workstation/WorkstationBridge.h"
+#include "workstation/WorkstationController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWebEngineView>
+
+namespace tarvo::workstation {
+
+namespace {
+
+const char *const kProtocolPage = "qrc:/Scripts/Resources/scripts/imProcess.html";
+const char *const kUserListPage = "qrc:/Scripts/Resources/scripts/userList.html";
+const char *const kChatPage = "qrc:/Scripts/Resources/scripts/sayBox.html";
+const char *const kActionCenterPage = "qrc:/Scripts/Resources/scripts/actionCenter.html";
+// Loaded in place of the protocol page to close its connection for good.
+const char *const kInertPage = "qrc:/Scripts/Resources/scripts/facePanel.html";
+
+constexpr int kTrayTickMs = 400;
+constexpr int kSignCheckMs = 60000;
+constexpr int kHeartbeatMs = 5000;
+constexpr int kVersionCheckMs = 30000;
+constexpr int kUiLoadCheckMs = 400;
+constexpr int kMessageShownMs = 2000;
+constexpr int kHeadPictureSide = 30;
+
+QString iconPath(const QString &name)
+{
+    return QStringLiteral(":/Icon/Resources/icon/") + name;
+}
+
+QIcon icon(const char *name)
+{
+    return QIcon(iconPath(QLatin1String(name)));
+}
+
+QString menuStyleSheet()
+{
+    return QStringLiteral(
+        "QMenu { border: 1px solid #e5e5e5; border-radius: 2px; background: #ffffff; padding: 4px 0; }"
+        "QMenu::item { padding: 6px 24px 6px 12px; color: #333333; }"
+        "QMenu::item:selected { background: #e8f8f2; }"
+        "QMenu::separator { height: 1px; background: #e5e5e5; margin: 4px 0; }");
+}
+
+WorkstationController::TrayActivation activationOf(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return WorkstationController::TrayActivation::Click;
+    case QSystemTrayIcon::DoubleClick:
+        return WorkstationController::TrayActivation::DoubleClick;
+    default:
+        return WorkstationController::TrayActivation::Other;
+    }
+}
+
+} // namespace
+
+TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
+    : ui::TarvoDesk_baseUi(parent)
+    , m_api(api)
+{
+    setObjectName(QStringLiteral("TarvoDesk_ServiceClass"));
+    setWindowTitle(QStringLiteral("TarvoDesk客服服务系统"));
+    setWindowIcon(QIcon(QStringLiteral(":/Icon/Resources/icon/icon-48.png")));
+    resize(kInitialSize);
+    m_form = WorkstationForm::build(this);
+
+    buildPages();
+
+    WorkstationController::Environment environment;
+    environment.systemConf = [this](const QString &key) { return m_api.getSystemConf(key); };
+    environment.secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
+    environment.clientVersion = m_api.getVersionNumber();
+    m_controller = new WorkstationController(
+        WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage}, *this, environment, this);
+    connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
+    connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
+    connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+
+    // The tools of the player chat, translation and the send form appear with their flows.
+    for (QWidget *tool : std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.setLangButton,
+                                                          m_form.sendForm, m_form.openFanyi, m_form.fanyiChatInput,
+                                                          m_form.fanyiLoading, m_form.fanyiButton})
+        tool->hide();
+    m_form.fontSelect->addItems(m_api.getFontNames());
+    m_form.fontSizeSelect->addItems(m_api.getFontSizes());
+
+    auto *loading = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading.gif"), QByteArray(), this);
+    m_form.loadingLabel->setMovie(loading);
+    loading->start();
+    auto *translating = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading3.gif"), QByteArray(), this);
+    m_form.fanyiLoading->setMovie(translating);
+    translating->start();
+
+    windows::TvMessageBox *box = windows::TvMessageBox::instance();
+    connect(box, &windows::TvMessageBox::okButtonClick, this, &TarvoDesk_Service::meessageCallback);
+    connect(box, &windows::TvMessageBox::closeButtonClick, this, &TarvoDesk_Service::closeMeessageCallback);
+    connect(windows::CloseConfirm::instance(), &windows::CloseConfirm::okButtonClick, this,
+            &TarvoDesk_Service::meessageCallback);
+
+    connectButtons();
+    buildPresenceMenu();
+    startTimers();
+    placeGrips();
+}
+
+TarvoDesk_Service::~TarvoDesk_Service()
+{
+    delete m_trayIcon;
+}
+
+void TarvoDesk_Service::buildPages()
+{
+    const api::DeploymentSettings &settings = m_api.deploymentSettings();
+    m_pageHttp =
+        new web::PageHttp(web::ServiceAddress(QUrl(settings.serviceBaseUrl), QUrl(settings.translateUrl)), this);
+    m_bridge = new WorkstationBridge(this);
+
+    // The protocol page is loaded now only to warm the engine; each login gives it a fresh page.
+    m_protocolPage = new web::PageHost(m_form.imProcessPlace);
+    m_userListPage = new web::PageHost(m_form.userListPlace);
+    m_chatPage = new web::PageHost(m_form.sayBoxPlace, new web::QMyWebPage);
+    m_actionCenterPage = new web::PageHost(m_form.actionCenterPlace);
+    const struct {
+        web::PageHost *host;
+        QWidget *place;
+    } places[] = {{m_protocolPage, m_form.imProcessPlace},
+                  {m_userListPage, m_form.userListPlace},
+                  {m_chatPage, m_form.sayBoxPlace},
+                  {m_actionCenterPage, m_form.actionCenterPlace}};
+    for (const auto &page : places) {
+        page.place->layout()->addWidget(page.host->view());
+        page.host->setPageHttp(m_pageHttp);
+        page.host->publish(m_bridge);
+    }
+    m_userListPage->setRemoteAccess(true);
+    m_actionCenterPage->setRemoteAccess(true);
+
+    connect(m_userListPage, &web::PageHost::ready, this, [this] { userListLoadEnd(true); });
+    connect(m_chatPage, &web::PageHost::ready, this, [this] { sayBoxLoadEnd(true); });
+    connect(m_actionCenterPage, &web::PageHost::ready, this, [this] { actionCenterLoadEnd(true); });
+    m_protocolPage->load(QUrl(QLatin1String(kProtocolPage)));
+    m_userListPage->load(QUrl(QLatin1String(kUserListPage)));
+    m_chatPage->load(QUrl(QLatin1String(kChatPage)));
+    m_actionCenterPage->load(QUrl(QLatin1String(kActionCenterPage)));
+}
+
+void TarvoDesk_Service::startTimers()
+{
+    auto *tray = new QTimer(this);
+    connect(tray, &QTimer::timeout, this, &TarvoDesk_Service::checkTaskIcon);
+    tray->start(kTrayTickMs);
+
+    QTimer::singleShot(kSignCheckMs, this, &TarvoDesk_Service::checkSignStatus);
+
+    auto *heartbeat = new QTimer(this);
+    connect(heartbeat, &QTimer::timeout, this, &TarvoDesk_Service::heartBotFiveSecound);
+    heartbeat->start(kHeartbeatMs);
+
+    m_versionTimer = new QTimer(this);
+    m_versionTimer->setSingleShot(true);
+    connect(m_versionTimer, &QTimer::timeout, this, &TarvoDesk_Service::checkVersionUpdate);
+    m_versionTimer->start(kVersionCheckMs);
+
+    m_uiLoadTimer = new QTimer(this);
+    m_uiLoadTimer->setInterval(kUiLoadCheckMs);
+    connect(m_uiLoadTimer, &QTimer::timeout, this, &TarvoDesk_Service::checkUIHasLoaded);
+}
+
+void TarvoDesk_Service::connectButtons()
+{
+    const WorkstationForm &f = m_form;
+    connect(f.closeButton, &QPushButton::clicked, this, &TarvoDesk_Service::closeSelf);
+    connect(f.smallButton, &QPushButton::clicked, this, &TarvoDesk_Service::smallSelf);
+    connect(f.maxButton, &QPushButton::clicked, this, &TarvoDesk_Service::maxSelf);
+    connect(f.helpButton, &QPushButton::clicked, this, &TarvoDesk_Service::clickHelp);
+    connect(f.setButton, &QPushButton::clicked, this, &TarvoDesk_Service::openConfigPanel);
+    connect(f.moveButton, &QPushButton::pressed, this, &TarvoDesk_Service::changeWindowSize);
+    connect(f.moveButton2, &QPushButton::pressed, this, &TarvoDesk_Service::changeWindowSize2);
+    // The grips take the press, so their release comes to them rather than to the window.
+    for (QPushButton *grip : {f.moveButton, f.moveButton2})
+        connect(grip, &QPushButton::released, this, [this] {
+            if (const auto frame =
+                    m_geometry.releaseGrip(QCursor::pos(), geometry(), screen()->virtualGeometry().width()))
+                applyFrame(*frame);
+        });
+    connect(f.userIcon, &QPushButton::clicked, this, &TarvoDesk_Service::showOnlineStatusDialog);
+    connect(f.username, &QPushButton::pressed, this, &TarvoDesk_Service::showChangeNickName);
+    connect(f.changeNickNameText, &QLineEdit::editingFinished, this, &TarvoDesk_Service::changeNickName);
+    connect(f.inputAutoReply, &QPushButton::pressed, this, &TarvoDesk_Service::showChangeAutoReply);
+    connect(f.editWelcomeSay, &QLineEdit::editingFinished, this, &TarvoDesk_Service::changeAutoReply);
+    connect(f.openSystemNotice, &QPushButton::clicked, this, &TarvoDesk_Service::openSystemNoticeClick);
+    connect(f.openConsole, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openConsoleClick));
+    connect(f.signIn, &QPushButton::clicked, this, &TarvoDesk_Service::signInClick);
+    connect(f.signOut, &QPushButton::clicked, this, &TarvoDesk_Service::signOutClick);
+    // Broadcast, overview, message box, history, pictures, fonts and the work views come with
+    // their own flows.
+    const struct {
+        QPushButton *button;
+        const char *slot;
+    } later[] = {{f.sendCast, "openServiceBroadcastClick"}, {f.openServiceManage, "openServiceManageClick"},
+                 {f.messageBox, "openMessageManageUi"},     {f.messageHistory, "openMessageManageUi"},
+                 {f.ImageChose, "selectImageFile"},         {f.FontChose, "selectFont"},
+                 {f.setLangButton, "selectFyLang"},         {f.gongdanViewButton, "changeToJobOrderView"},
+                 {f.checkViewButton, "changeToCheckView"},  {f.dataViewButton, "changeToDataView"}};
+    for (const auto &entry : later) {
+        const char *slot = entry.slot;
+        connect(entry.button, &QPushButton::clicked, this, [this, slot] { laterFlow(slot); });
+    }
+    connect(f.chatViewButton, &QPushButton::clicked, this, [this] { m_form.chatViewButton->setChecked(true); });
+}
+
+void TarvoDesk_Service::buildPresenceMenu()
+{
+    m_presenceMenu = new QMenu(this);
+    m_presenceMenu->setObjectName(QStringLiteral("statusMenu"));
+    m_presenceMenu->setStyleSheet(menuStyleSheet());
+    m_presenceMenu->addAction(icon("online-9.png"), QStringLiteral("在线(接受指派)"), this,
+                              [this] { changeUserStatus_online(); });
+    const struct {
+        const char *picture;
+        const char *text;
+        const char *slot;
+    } absences[] = {{"afk.png", "离席中", "changeUserStatus_afk_before"},
+                    {"meeting.png", "会议中", "changeUserStatus_meeting"},
+                    {"fan.png", "用餐中", "changeUserStatus_dinner"},
+                    {"xiu.png", "小休中", "changeUserStatus_xiu"},
+                    {"getVip.png", "VIP客服", "changeUserStatus_vip"}};
+    for (const auto &absence : absences) {
+        const char *slot = absence.slot;
+        QAction *entry = m_presenceMenu->addAction(icon(absence.picture), QString::fromUtf8(absence.text), this,
+                                                   [this, slot] { laterFlow(slot); });
+        if (QLatin1String(slot) == QLatin1String("changeUserStatus_vip"))
+            m_vipEntry = entry;
+    }
+    m_presenceMenu->addAction(icon("Sign-out.png"), QStringLiteral("切换帐号"), this, [this] { changeAccountSlot(); });
+    connect(m_presenceMenu, &QMenu::aboutToHide, this, [this] {
+        // The press that closes the menu must not also start a window move.
+        QTimer::singleShot(0, this, [this] { m_controller->state().statusMenuShown = false; });
+    });
+}
+
+void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &socketPort,
+                                     const api::AgentRecord &agent)
+{
+    m_api.setUid(agent.uid);
+    m_api.setToken(agent.token);
+    m_api.setUsername(agent.username);
+    m_api.setAvatarUrl(agent.avatarUrl);
+    m_api.setCompanyId(agent.companyId);
+    m_api.socketHost = socketHost;
+    m_api.socketPort = socketPort;
+
+    m_controller->setAgent(agent);
+
+    m_form.username->setText(agent.nickName);
+    if (!agent.welcomeSay.isEmpty())
+        m_form.inputAutoReply->setText(agent.welcomeSay);
+
+    loadAgentAvatar(agent.uid, agent.avatarUrl);
+
+    // A fresh page for every login: nothing of the previous agent's connection survives.
+    m_protocolPage->usePage(new web::QtWebViewForUA);
+    m_protocolPage->setRemoteAccess(true);
+    QObject::disconnect(m_protocolPage, &web::PageHost::ready, this, nullptr);
+    connect(m_protocolPage, &web::PageHost::ready, this, [this] { imProcessLoadEnd(true); });
+    m_protocolPage->load(QUrl(QLatin1String(kProtocolPage)));
+
+    m_form.openServiceManage->setVisible(agent.hasRight(QStringLiteral("tools@seeServiceManage")));
+    m_vipEntry->setVisible(agent.hasRight(QStringLiteral("tools@getVipPlayer")));
+
+    // The session list keeps the agent it was given when it loaded; a new login tells it the new
+    // one.
+    if (m_userListPage->isReady())
+        m_controller->userListReady();
+}
+
+void TarvoDesk_Service::setFeatureRights(const QMap<QString, QString> &featureRights)
+{
+    m_controller->setFeatureRights(featureRights);
+}
+
+void TarvoDesk_Service::loadAgentAvatar(const QString &uid, const QString &avatarUrl)
+{
+    const QString path = cacheAgentAvatar(m_api.dataFolder().userFilesIconDir(), uid, avatarUrl);
+    if (path.isEmpty())
+        return;
+    const QPixmap picture = roundedPicture(path, kHeadPictureSide, kHeadPictureSide, devicePixelRatioF());
+    if (!picture.isNull())
+        m_form.headImage->setPixmap(picture);
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+void TarvoDesk_Service::imProcessLoadEnd(bool)
+{
+    const api::DeploymentSettings &settings = m_api.deploymentSettings();
+    m_protocolPage->call(web::PageCall(QStringLiteral("setServerAddress"))
+                             .literal(settings.socketUrl)
+                             .literal(settings.serviceBaseUrl)
+                             .literal(settings.socketPort));
+    m_controller->protocolPageReady();
+}
+
+void TarvoDesk_Service::userListLoadEnd(bool)
+{
+    m_controller->userListReady();
+    announcePageSizes();
+}
+
+void TarvoDesk_Service::sayBoxLoadEnd(bool)
+{
+    m_controller->chatPageReady();
+    announcePageSizes();
+}
+
+void TarvoDesk_Service::actionCenterLoadEnd(bool)
+{
+    m_controller->actionCenterReady(m_api.recentPlayersJson(m_controller->agent().uid));
+    announcePageSizes();
+}
+
+void TarvoDesk_Service::checkAuthSuccess(const QString &answer)
+{
+    m_controller->checkAuthSuccess(answer);
+}
+
+void TarvoDesk_Service::checkUIHasLoaded()
+{
+    m_controller->checkUIHasLoaded();
+}
+
+void TarvoDesk_Service::imProcessError(const QString &text)
+{
+    m_controller->imProcessError(text);
+}
+
+void TarvoDesk_Service::reloadLogin()
+{
+    m_controller->reloadLogin();
+}
+
+// ---- timers -----------------------------------------------------------------------------------
+
+void TarvoDesk_Service::heartBotFiveSecound()
+{
+    m_controller->heartbeat();
+}
+
+void TarvoDesk_Service::checkTaskIcon()
+{
+    WorkstationState &state = m_controller->state();
+    if (!state.serviceAccepted)
+        return;
+    state.blinkTick = state.blinkTick >= 100000 ? 1 : state.blinkTick + 1;
+    if (m_trayIcon)
+        m_trayIcon->setToolTip(m_controller->trayToolTip());
+}
+
+void TarvoDesk_Service::checkSignStatus()
+{
+    m_controller->checkSignStatus();
+}
+
+void TarvoDesk_Service::checkVersionUpdate()
+{
+    if (m_versionTimer)
+        m_versionTimer->deleteLater();
+    m_controller->checkVersion(false);
+}
+
+void TarvoDesk_Service::checkVersionPlayer()
+{
+    m_controller->checkVersion(true);
+}
+
+void TarvoDesk_Service::noUpdateTipsSlots()
+{
+    m_controller->noUpdateTips();
+}
+
+// ---- tray -------------------------------------------------------------------------------------
+
+void TarvoDesk_Service::createTrayIcon()
+{
+    if (m_trayIcon) {
+        m_trayIcon->setVisible(true);
+        return;
+    }
+    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/Icon/Resources/icon/system.ico")));
+    m_trayIcon->setToolTip(m_controller->trayToolTip());
+
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("notfiyMenu")); // the menu's fixed name
+    m_trayMenu->setStyleSheet(menuStyleSheet());
+    m_trayMenu->addAction(icon("online-9.png"), QStringLiteral("在线状态"), this,
+                          [this] { changeUserStatus_online(); });
+    m_trayMenu->addAction(icon("afk.png"), QStringLiteral("离开"), this,
+                          [this] { laterFlow("changeUserStatus_afk_before"); });
+    m_trayMenu->addAction(icon("Sign-out.png"), QStringLiteral("切换帐号"), this, [this] { changeAccountSlot(); });
+    m_trayMenu->addSeparator();
+    // Sound is switched in the configuration ("closeSound"); this entry only shows the choice.
+    m_trayMenu->addAction(QStringLiteral("关闭声音"));
+    m_trayMenu->addAction(QStringLiteral("打开控制台") + QString(12, QLatin1Char(' ')), this,
+                          [this] { openConsoleClick(true); });
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(icon("tools_bordcast.png"), QStringLiteral("发送广播"), this,
+                          [this] { laterFlow("openServiceBroadcastClick"); });
+    if (m_controller->agent().hasRight(QStringLiteral("tools@seeServiceManage")))
+        m_trayMenu->addAction(icon("tools_setting.png"), QStringLiteral("客服管理"), this,
+                              [this] { laterFlow("openServiceManageClick"); });
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(QStringLiteral("立即退出"), this, [this] { closeApplication(true); });
+    m_trayIcon->setContextMenu(m_trayMenu);
+
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TarvoDesk_Service::iconIsActived);
+    m_trayIcon->setVisible(true);
+}
+
+void TarvoDesk_Service::iconIsActived(QSystemTrayIcon::ActivationReason reason)
+{
+    m_controller->trayActivated(activationOf(reason));
+}
+
+// ---- leaving ----------------------------------------------------------------------------------
+
+void TarvoDesk_Service::closeSelf()
+{
+    m_controller->closeSelf();
+}
+
+void TarvoDesk_Service::smallSelf()
+{
+    showMinimized();
+}
+
+void TarvoDesk_Service::closeApplication(bool)
+{
+    removeTrayIcon();
+    quitApplication();
+}
+
+void TarvoDesk_Service::changeAccountSlot(bool)
+{
+    m_controller->changeAccount();
+}
+
+void TarvoDesk_Service::meessageCallback(int code)
+{
+    m_controller->messageCallback(code);
+}
+
+void TarvoDesk_Service::closeMeessageCallback(int code)
+{
+    m_controller->closeMessageCallback(code);
+}
+
+// ---- header -----------------------------------------------------------------------------------
+
+void TarvoDesk_Service::clickHelp()
+{
+    laterFlow("clickHelp");
+}
+
+void TarvoDesk_Service::openConfigPanel()
+{
+    laterFlow("openConfigPanel");
+}
+
+void TarvoDesk_Service::reLoadInitSystemConf()
+{
+    laterFlow("reLoadInitSystemConf");
+}
+
+void TarvoDesk_Service::openSystemNoticeClick()
+{
+    laterFlow("openSystemNoticeClick");
+}
+
+void TarvoDesk_Service::showCenterTips(const QString &)
+{
+    laterFlow("showCenterTips");
+}
+
+void TarvoDesk_Service::showMessageSlots(const QString &text)
+{
+    windows::TvMessageBox::instance()->showTimedMessage(text, kMessageShownMs);
+}
+
+void TarvoDesk_Service::openConsoleClick()
+{
+    if (!QDesktopServices::openUrl(QUrl(m_api.getLoginPageUrl())))
+        qCWarning(lcWorkstation) << "the system browser did not open the web console";
+}
+
+void TarvoDesk_Service::openConsoleClick(bool)
+{
+    openConsoleClick();
+}
+
+void TarvoDesk_Service::showChangeNickName()
+{
+    // The nickname is edited in place, like the welcome text.
+    m_form.changeNickNameText->setText(m_form.username->text());
+    m_form.username->hide();
+    m_form.changeNickNameText->show();
+    m_form.changeNickNameText->setFocus();
+    m_form.changeNickNameText->selectAll();
+}
+
+void TarvoDesk_Service::changeNickName()
+{
+    if (m_form.changeNickNameText->isHidden())
+        return; // editingFinished also comes with the focus leaving a hidden editor
+    m_form.changeNickNameText->hide();
+    const QString text = m_form.changeNickNameText->text().trimmed();
+    if (!text.isEmpty()) {
+        m_form.username->setText(text);
+        m_controller->nicknameEdited(text);
+    }
+    m_form.username->show();
+}
+
+void TarvoDesk_Service::changeNickNameFromConfigUi(const QString &text)
+{
+    m_form.username->setText(text);
+}
+
+void TarvoDesk_Service::showChangeAutoReply()
+{
+    m_form.editWelcomeSay->setText(m_controller->agent().welcomeSay);
+    m_form.inputAutoReply->hide();
+    m_form.editWelcomeSay->show();
+    m_form.editWelcomeSay->setFocus();
+}
+
+void TarvoDesk_Service::changeAutoReply()
+{
+    if (m_form.editWelcomeSay->isHidden())
+        return;
+    m_form.editWelcomeSay->hide();
+    const QString text = m_form.editWelcomeSay->text();
+    m_form.inputAutoReply->setText(text.isEmpty() ? m_form.editWelcomeSay->placeholderText() : text);
+    m_form.inputAutoReply->show();
+    m_controller->autoReplyEdited(text);
+}
+
+// ---- connection and presence ----------------------------------------------------------------
+
+void TarvoDesk_Service::disconnect(const QString &)
+{
+    m_controller->disconnected();
+}
+
+void TarvoDesk_Service::otherLogined(const QString &)
+{
+    m_controller->otherLogined();
+}
+
+void TarvoDesk_Service::showSignTips(const QString &text, const QString &signNo, const QString &needSign)
+{
+    m_controller->showSignTips(text, signNo, needSign);
+}
+
+void TarvoDesk_Service::signInClick()
+{
+    m_controller->signStatus(false);
+}
+
+void TarvoDesk_Service::signOutClick()
+{
+    m_controller->signStatus(true);
+}
+
+void TarvoDesk_Service::showOnlineStatusDialog()
+{
+    m_controller->state().statusMenuShown = true;
+    m_presenceMenu->popup(QCursor::pos());
+}
+
+void TarvoDesk_Service::changeUserStatus_online(bool)
+{
+    m_controller->setAgentStatus(1, QString());
+}
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+void TarvoDesk_Service::setWindowSize(int widthDelta, int heightDelta)
+{
+    resizeBy(widthDelta, heightDelta);
+}
+
+void TarvoDesk_Service::resizeBy(int widthDelta, int heightDelta)
+{
+    applyFrame(WindowGeometry::resizedBy(geometry(), widthDelta, heightDelta));
+}
+
+void TarvoDesk_Service::maxSelf()
+{
+    const QRect frame = m_geometry.toggleMaximized(geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    setGeometry(frame);
+    announcePageSizes();
+}
+
+void TarvoDesk_Service::changeWindowSize()
+{
+    m_geometry.pressGrip(WindowGeometry::Grip::BottomRight, QCursor::pos());
+}
+
+void TarvoDesk_Service::changeWindowSize2()
+{
+    m_geometry.pressGrip(WindowGeometry::Grip::TopRight, QCursor::pos());
+}
+
+void TarvoDesk_Service::applyFrame(const QRect &frame)
+{
+    setGeometry(frame);
+    announcePageSizes();
+    m_api.saveToolsSize(frame.width(), frame.height());
+}
+
+void TarvoDesk_Service::announcePageSizes()
+{
+    if (QLayout *top = layout())
+        top->activate();
+    for (web::PageHost *page : {m_userListPage, m_chatPage, m_actionCenterPage}) {
+        if (!page->isReady())
+            continue; // a page that is still loading fits itself when it is ready
+        const QSize size = page->view()->size();
+        page->call(web::PageCall(QStringLiteral("resize")).literal(size.width()).literal(size.height()));
+    }
+}
+
+void TarvoDesk_Service::placeGrips()
+{
+    const int grip = WorkstationForm::kGripSize;
+    m_form.moveButton->move(width() - grip, height() - grip);
+    m_form.moveButton2->move(width() - grip, 0);
+    m_form.moveButton->raise();
+    m_form.moveButton2->raise();
+}
+
+void TarvoDesk_Service::mousePressEvent(QMouseEvent *event)
+{
+    WorkstationState &state = m_controller->state();
+    if (state.statusMenuShown) {
+        event->accept();
+        return;
+    }
+    if (const auto frame = m_geometry.restoreForDrag(QGuiApplication::primaryScreen()->availableGeometry())) {
+        setGeometry(*frame);
+        announcePageSizes();
+    }
+    ui::TarvoDesk_baseUi::mousePressEvent(event);
+}
+
+void TarvoDesk_Service::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_controller->state().statusMenuShown = false;
+    ui::TarvoDesk_baseUi::mouseReleaseEvent(event);
+}
+
+void TarvoDesk_Service::changeEvent(QEvent *event)
+{
+    ui::TarvoDesk_baseUi::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized())
+        return;
+    if (m_form.fanyiChatInput->isVisible())
+        m_form.fanyiChatInput->setFocus();
+    else
+        m_form.chatInputBox->setFocus();
+    update();
+}
+
+void TarvoDesk_Service::resizeEvent(QResizeEvent *event)
+{
+    ui::TarvoDesk_baseUi::resizeEvent(event);
+    placeGrips();
+}
+
+// ---- WorkstationShell -----------------------------------------------------------------------
+
+void TarvoDesk_Service::showUserIcon(const QString &pictureName)
+{
+    m_form.userIcon->setIcon(QIcon(iconPath(pictureName)));
+}
+
+void TarvoDesk_Service::showWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TarvoDesk_Service::hideWindow()
+{
+    hide();
+}
+
+void TarvoDesk_Service::showTrayIcon()
+{
+    createTrayIcon();
+}
+
+void TarvoDesk_Service::hideTrayIcon()
+{
+    if (m_trayIcon)
+        m_trayIcon->hide();
+}
+
+void TarvoDesk_Service::removeTrayIcon()
+{
+    delete m_trayIcon;
+}
+
+void TarvoDesk_Service::startUiLoadCheck()
+{
+    m_uiLoadTimer->start();
+}
+
+void TarvoDesk_Service::stopUiLoadCheck()
+{
+    m_uiLoadTimer->stop();
+}
+
+void TarvoDesk_Service::askQuestion(const QString &text, int callbackCode)
+{
+    windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
+}
+
+void TarvoDesk_Service::showCloseConfirm(const QString &needSign)
+{
+    windows::CloseConfirm *confirm = windows::CloseConfirm::instance();
+    confirm->setNeedSign(needSign);
+    confirm->setModal(true);
+    confirm->show();
+}
+
+void TarvoDesk_Service::unloadProtocolPage()
+{
+    QObject::disconnect(m_protocolPage, &web::PageHost::ready, this, nullptr);
+    m_protocolPage->load(QUrl(QLatin1String(kInertPage)));
+}
+
+void TarvoDesk_Service::quitApplication()
+{
+    QCoreApplication::exit(0);
+}
+
+bool TarvoDesk_Service::serviceOverviewVisible() const
+{
+    return false; // the overview window comes with the team views
+}
+
+void TarvoDesk_Service::openColleagueConversation(const QString &uid, const QString &)
+{
+    Q_UNUSED(uid);
+    laterFlow("openColleagueConversation");
+}
+
+void TarvoDesk_Service::laterFlow(const char *slot) const
+{
+    qCDebug(lcWorkstation) << slot << "is not handled yet";
+}
+
+} // namespace tarvo::workstation

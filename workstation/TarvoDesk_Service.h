@@ -1,0 +1,167 @@
+#pragma once
+
+#include "api/AgentRecord.h"
+#include "ui/TarvoDesk_baseUi.h"
+#include "workstation/WindowGeometry.h"
+#include "workstation/WorkstationForm.h"
+#include "workstation/WorkstationShell.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+class QMenu;
+class QTimer;
+
+namespace tarvo::api {
+class QApi;
+}
+namespace tarvo::web {
+class PageHost;
+class PageHttp;
+} // namespace tarvo::web
+
+namespace tarvo::workstation {
+
+class WorkstationBridge;
+class WorkstationController;
+
+// The workstation's main window: the agent's working day in one frameless window with four pages
+// (the hidden protocol page, the session list, the conversation and the action centre), the tray
+// icon and the window's own buttons. It is thin: the working day's rules live in
+// WorkstationController, the size rules in WindowGeometry; this class builds the widgets and
+// pages, keeps the fixed slot names other windows and pages use, and carries out what the
+// controllers ask (WorkstationShell).
+class TarvoDesk_Service : public ui::TarvoDesk_baseUi, private WorkstationShell {
+    Q_OBJECT
+public:
+    static constexpr QSize kInitialSize{1425, 900};
+
+    explicit TarvoDesk_Service(api::QApi &api, QWidget *parent = nullptr);
+    ~TarvoDesk_Service() override;
+
+    // The login's hand-over, after every successful login.
+    void setLoginData(const QString &socketHost, const QString &socketPort, const api::AgentRecord &agent);
+    void setFeatureRights(const QMap<QString, QString> &featureRights);
+    void setWindowSize(int widthDelta, int heightDelta);
+    void resizeBy(int widthDelta, int heightDelta);
+
+    const WorkstationForm &form() const { return m_form; }
+    WorkstationController &controller() const { return *m_controller; }
+    web::PageHost *protocolPage() const { return m_protocolPage; }
+    web::PageHost *userListPage() const { return m_userListPage; }
+    web::PageHost *chatPage() const { return m_chatPage; }
+    web::PageHost *actionCenterPage() const { return m_actionCenterPage; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    QMenu *presenceMenu() const { return m_presenceMenu; }
+
+    using QObject::disconnect; // the slot below has the protocol's name
+
+signals:
+    void loadFail();
+    void hideLoginUi();
+    void showLoginUi();
+
+public slots:
+    void imProcessLoadEnd(bool ok);
+    void userListLoadEnd(bool ok);
+    void sayBoxLoadEnd(bool ok);
+    void actionCenterLoadEnd(bool ok);
+    void checkAuthSuccess(const QString &answer);
+    void checkUIHasLoaded();
+    void imProcessError(const QString &text);
+    void reloadLogin();
+    void heartBotFiveSecound(); // the fixed spelling of the heartbeat slot
+    void checkTaskIcon();
+    void checkSignStatus();
+    void checkVersionUpdate();
+    void checkVersionPlayer();
+    void noUpdateTipsSlots();
+    void iconIsActived(QSystemTrayIcon::ActivationReason reason); // fixed spelling
+    void closeSelf();
+    void smallSelf();
+    void maxSelf();
+    void changeWindowSize();
+    void changeWindowSize2();
+    void closeApplication(bool checked = false);
+    void changeAccountSlot(bool checked = false);
+    void meessageCallback(int code);      // fixed spelling
+    void closeMeessageCallback(int code); // fixed spelling
+    void clickHelp();
+    void openConfigPanel();
+    void reLoadInitSystemConf();
+    void openSystemNoticeClick();
+    void showCenterTips(const QString &text);
+    void showMessageSlots(const QString &text);
+    void openConsoleClick();
+    void openConsoleClick(bool checked);
+    void showChangeNickName();
+    void changeNickName();
+    void changeNickNameFromConfigUi(const QString &text);
+    void showChangeAutoReply();
+    void changeAutoReply();
+
+    // The connection and presence slots the protocol page and the menus reach.
+    void disconnect(const QString &text);
+    void otherLogined(const QString &text);
+    void showSignTips(const QString &text, const QString &signNo, const QString &needSign);
+    void signInClick();
+    void signOutClick();
+    void showOnlineStatusDialog();
+    void changeUserStatus_online(bool checked = false);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // WorkstationShell
+    void showUserIcon(const QString &pictureName) override;
+    void showWindow() override;
+    void hideWindow() override;
+    void showTrayIcon() override;
+    void hideTrayIcon() override;
+    void removeTrayIcon() override;
+    void startUiLoadCheck() override;
+    void stopUiLoadCheck() override;
+    void askQuestion(const QString &text, int callbackCode) override;
+    void showCloseConfirm(const QString &needSign) override;
+    void unloadProtocolPage() override;
+    void quitApplication() override;
+    bool serviceOverviewVisible() const override;
+    void openColleagueConversation(const QString &uid, const QString &description) override;
+
+    void buildPages();
+    void startTimers();
+    void connectButtons();
+    void buildPresenceMenu();
+    void createTrayIcon();
+    void loadAgentAvatar(const QString &uid, const QString &avatarUrl);
+    void applyFrame(const QRect &frame);
+    void placeGrips();
+    void announcePageSizes();
+    void laterFlow(const char *slot) const;
+
+    api::QApi &m_api;
+    WorkstationForm m_form;
+    WindowGeometry m_geometry;
+    web::PageHttp *m_pageHttp = nullptr;
+    WorkstationBridge *m_bridge = nullptr;
+    web::PageHost *m_protocolPage = nullptr;
+    web::PageHost *m_userListPage = nullptr;
+    web::PageHost *m_chatPage = nullptr;
+    web::PageHost *m_actionCenterPage = nullptr;
+    WorkstationController *m_controller = nullptr;
+    QTimer *m_uiLoadTimer = nullptr;
+    QPointer<QTimer> m_versionTimer;
+    QPointer<QSystemTrayIcon> m_trayIcon;
+    QMenu *m_trayMenu = nullptr;
+    QMenu *m_presenceMenu = nullptr;
+    QAction *m_vipEntry = nullptr;
+    QString m_nickNameBefore;
+    QString m_autoReplyBefore;
+};
+
+} // namespace tarvo::workstation

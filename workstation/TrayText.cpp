@@ -1,0 +1,11 @@
+#include "workstation/TrayText.h"
+
+namespace tarvo::workstation {
+
+QString trayToolTip(const QString &nickName, bool soundOn, int waitCount)
+{
+    return QStringLiteral("客服工号: %1\r\n声音: %2\r\n排队人数: %3")
+        .arg(nickName, soundOn ? QStringLiteral("On") : QStringLiteral("Off"), QString::number(waitCount));
+}
+
+} // namespace tarvo::workstation

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tarvo::workstation {
+
+class TarvoDesk_Service;
+
+// "mainWindowObject" of the workstation's four pages: exactly the slots the pages call, spelled as
+// the pages spell them, each handing over to the main window. Slots whose flows come with later
+// parts of the workstation (sessions, chat, presence, transfer, the overview) already exist so the
+// protocol page can deliver every event; until their flows land they log what arrived, by name.
+class WorkstationBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkstationBridge(TarvoDesk_Service *window);
+
+public slots:
+    // Joining the real-time service and staying on it.
+    void checkAuthSuccess(const QString &answer);
+    void imProcessError(const QString &text);
+    void disconnect(const QString &text);
+    void otherLogined(const QString &text);
+    void showMessageSlots(const QString &text);
+    void showSignTips(const QString &text, const QString &signNo, const QString &needSign);
+    void showCenterTips(const QString &text);
+    void openConfigPanel();
+    void checkVersionUpdateResult(const QString &answer);
+    void returnNowPlayer(const QString &count);
+
+    // Sessions.
+    void imGetPlayer(const QString &player);
+    void playOffline(const QString &uid);
+    void playOnline(const QString &uid);
+    void playerEndSession(const QString &uid);
+    void getLastUnEndPlayerNum(const QString &count);
+    void tagPlayerRec(const QString &text);
+
+    // Chat.
+    void pushMessage(const QString &base64);
+    void pushServiceMessage(const QString &base64);
+    void systemGroupMessage(const QString &base64);
+    void recGroupMessageList(const QString &text);
+    void messageRecback(const QString &text);
+    void callbackMessageStatus(const QString &base64);
+    void putMessageToChat(const QString &uid, const QString &say, const QString &sendTime, const QString &md5Key);
+    void showSendFormRec(const QString &uid, const QString &recMessage);
+
+    // Transfer, assignment and the queue.
+    void toChangeServiceConfirm(const QString &text);
+    void toChangeServiceConfirmRec(const QString &text);
+    void assginGetPlayer(const QString &text, const QString &playerUid); // the protocol's spelling
+    void noMatchWaitPlayer(const QString &text);
+    void updateWaitUserNum(const QString &count);
+
+    // Colleagues and the service overview.
+    void updateServiceMember(const QString &base64);
+    void pushServiceStatusChange(const QString &base64);
+    void pushServiceManage(const QString &base64);
+    void pushServiceUserOnWait(const QString &base64);
+    void pushServiceGetUser(const QString &base64);
+
+private:
+    void arrivedUnhandled(const char *slot) const;
+
+    QPointer<TarvoDesk_Service> m_window;
+};
+
+} // namespace tarvo::workstation

@@ -1,0 +1,313 @@
+#include "workstation/WorkstationController.h"
+
+#include "common/Json.h"
+#include "web/PageCall.h"
+#include "web/PageCallText.h"
+#include "web/PageSink.h"
+#include "workstation/ConnectPayload.h"
+#include "workstation/Logging.h"
+#include "workstation/TrayText.h"
+#include "workstation/WorkstationShell.h"
+
+namespace tarvo::workstation {
+
+namespace {
+
+constexpr int kStatusOnline = 1;
+// Every thirteenth heartbeat (65 s) an open service overview is refreshed.
+constexpr int kOverviewRefreshTick = 12;
+constexpr int kOverviewTicks = 13;
+
+const QString kAwayIcon = QStringLiteral("afk.png");
+const QString kOfflineIcon = QStringLiteral("offline.png");
+
+void send(web::PageSink *page, const web::PageCall &call)
+{
+    if (page)
+        page->callPage(call);
+}
+
+} // namespace
+
+WorkstationController::WorkstationController(WorkstationPages pages, WorkstationShell &shell, Environment environment,
+                                             QObject *parent)
+    : QObject(parent)
+    , m_pages(pages)
+    , m_shell(shell)
+    , m_environment(std::move(environment))
+{}
+
+void WorkstationController::protocolPageReady()
+{
+    const qint64 onLineTime = m_environment.secondsNow ? m_environment.secondsNow() : 0;
+    m_state.connectPayload =
+        web::compactJsonBase64(connectPayloadJson(m_agent, m_environment.clientVersion, onLineTime));
+    reloadLogin();
+}
+
+void WorkstationController::reloadLogin()
+{
+    if (m_state.connectPayload.isEmpty()) {
+        qCWarning(lcWorkstation) << "no announcement to repeat: the protocol page has not been ready yet";
+        return;
+    }
+    send(m_pages.protocol, web::PageCall(QStringLiteral("connectServer")).literal(m_state.connectPayload));
+}
+
+void WorkstationController::userListReady()
+{
+    m_state.userListLoaded = true;
+    send(m_pages.userList, web::PageCall(QStringLiteral("setUserData")).literal(m_agent.uid).literal(m_agent.token));
+}
+
+void WorkstationController::chatPageReady()
+{
+    m_state.chatPageLoaded = true;
+}
+
+void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
+{
+    Json::Object user;
+    user.set("uid", Json::Value(m_agent.uid));
+    user.set("token", Json::Value(m_agent.token));
+    send(m_pages.actionCenter, web::PageCall(QStringLiteral("loadSayTypeList")).jsonBase64(user.write()));
+
+    Json::Object rights;
+    rights.set("seeServiceManage", Json::Value(m_agent.hasRight(QStringLiteral("tools@seeServiceManage"))));
+    rights.set("useOrder",
+               Json::Value(m_featureRights.value(QStringLiteral("service@supportOrder"), QStringLiteral("0"))));
+    send(m_pages.actionCenter, web::PageCall(QStringLiteral("setRightList")).jsonBase64(rights.write()));
+
+    send(m_pages.actionCenter, web::PageCall(QStringLiteral("loadFriendList")).jsonText(recentPlayersJson));
+}
+
+void WorkstationController::checkAuthSuccess(const QString &answer)
+{
+    if (answer != QLatin1String("yes")) {
+        m_state.serviceAccepted = false;
+        m_state.connectionLive = false;
+        emit loadFail();
+        return;
+    }
+    m_shell.showUserIcon(kAwayIcon);
+    m_state.serviceAccepted = true;
+    m_state.connectionLive = true;
+    m_state.uiLoadTicks = 0;
+    m_shell.startUiLoadCheck();
+    applyPresenceRule();
+    m_shell.showTrayIcon();
+}
+
+void WorkstationController::applyPresenceRule()
+{
+    if (m_state.agentStatus != -1) {
+        // Back after a dropped connection: the service forgot the presence, so it is sent again.
+        setAgentStatus(m_state.agentStatus, QString());
+        return;
+    }
+    const QString autoAfk = m_environment.systemConf ? m_environment.systemConf(QStringLiteral("autoAfk")) : QString();
+    if ((m_state.awayAtStartPending || m_state.wasDisconnected) && autoAfk == QLatin1String("0")) {
+        m_state.awayAtStartPending = false;
+        m_state.wasDisconnected = false;
+        setAgentStatus(kStatusOnline, QString());
+    }
+}
+
+void WorkstationController::checkUIHasLoaded()
+{
+    if (m_state.userListLoaded && m_state.chatPageLoaded) {
+        m_shell.stopUiLoadCheck();
+        emit hideLoginUi();
+        return;
+    }
+    ++m_state.uiLoadTicks;
+}
+
+void WorkstationController::imProcessError(const QString &text)
+{
+    // The page's own words may quote the agent's data; only their length is logged.
+    qCWarning(lcWorkstation) << "the protocol page reported a script error of" << text.size() << "characters";
+    m_state.serviceAccepted = false;
+    emit loadFail();
+}
+
+void WorkstationController::heartbeat()
+{
+    // Waiting warnings and idle detection join the heartbeat here, before the overview refresh.
+    if (m_state.heartbeatTick >= kOverviewTicks)
+        m_state.heartbeatTick = 0;
+    if (m_state.heartbeatTick == kOverviewRefreshTick && m_shell.serviceOverviewVisible())
+        send(m_pages.protocol, web::PageCall(QStringLiteral("getServiceManageInfo")));
+    ++m_state.heartbeatTick;
+    send(m_pages.userList, web::PageCall(QStringLiteral("checkNeedGetPlayer")));
+}
+
+void WorkstationController::checkSignStatus()
+{
+    send(m_pages.protocol, web::PageCall(QStringLiteral("checkSignStatus")).literal(QStringLiteral("0")));
+}
+
+void WorkstationController::showSignTips(const QString &text, const QString &signNo, const QString &needSign)
+{
+    m_state.needSign = needSign;
+    if (signNo == QLatin1String("0") && needSign == QLatin1String("1"))
+        m_shell.askQuestion(text, SignIn);
+}
+
+void WorkstationController::signStatus(bool signOut)
+{
+    send(m_pages.protocol,
+         web::PageCall(QStringLiteral("signStatus")).literal(signOut ? QStringLiteral("1") : QStringLiteral("0")));
+}
+
+void WorkstationController::checkVersion(bool askedByAgent)
+{
+    if (askedByAgent)
+        m_state.manualVersionCheck = true;
+    send(m_pages.actionCenter,
+         web::PageCall(QStringLiteral("checkVersion")).literal(QString::number(m_environment.clientVersion)));
+}
+
+void WorkstationController::trayActivated(TrayActivation activation)
+{
+    if (!m_state.connectionLive) {
+        send(m_pages.userList, web::PageCall(QStringLiteral("disconnect")));
+        return;
+    }
+    switch (activation) {
+    case TrayActivation::DoubleClick:
+        if (!m_state.pendingColleagues.isEmpty()) {
+            const auto first = m_state.pendingColleagues.begin();
+            const QString uid = first.key();
+            const QString description = first.value();
+            m_state.pendingColleagues.erase(first);
+            m_shell.openColleagueConversation(uid, description);
+        }
+        break;
+    case TrayActivation::Click:
+        m_shell.showWindow();
+        emit hideLoginUi();
+        break;
+    case TrayActivation::Other:
+        break;
+    }
+}
+
+QString WorkstationController::trayToolTip() const
+{
+    return workstation::trayToolTip(m_agent.nickName, true, m_state.waitCount);
+}
+
+void WorkstationController::closeSelf()
+{
+    const QString closeSet =
+        m_environment.systemConf ? m_environment.systemConf(QStringLiteral("closeSet")) : QString();
+    if (closeSet == QLatin1String("2")) {
+        m_shell.showCloseConfirm(m_state.needSign);
+        return;
+    }
+    m_shell.hideWindow();
+}
+
+void WorkstationController::changeAccount()
+{
+    m_shell.askQuestion(QStringLiteral("是否退出并切换帐号?"), ChangeAccount);
+}
+
+void WorkstationController::leaveForLogin()
+{
+    m_state.serviceAccepted = false;
+    m_state.connectionLive = false;
+    emit showLoginUi();
+    m_shell.hideWindow();
+    m_shell.hideTrayIcon();
+}
+
+void WorkstationController::messageCallback(int code)
+{
+    switch (code) {
+    case ReLogin:
+        leaveForLogin();
+        break;
+    case Quit:
+        m_shell.removeTrayIcon();
+        m_shell.quitApplication();
+        break;
+    case HideWindow:
+        m_shell.hideWindow();
+        break;
+    case RestartLastPlayers:
+        send(m_pages.protocol, web::PageCall(QStringLiteral("restartLastUnEndPlayer")));
+        break;
+    case ChangeAccount:
+        leaveForLogin();
+        goOffline();
+        break;
+    case SignIn:
+        signStatus(false);
+        break;
+    default:
+        // The transfer and session answers (4, 5) are handled where those flows live.
+        qCDebug(lcWorkstation) << "message box answer" << code << "has no handling here";
+        break;
+    }
+}
+
+void WorkstationController::closeMessageCallback(int code)
+{
+    if (code == 4 || code == 5)
+        messageCallback(code);
+}
+
+void WorkstationController::goOffline()
+{
+    m_shell.showUserIcon(kOfflineIcon);
+    m_state.connectionLive = false;
+    send(m_pages.userList, web::PageCall(QStringLiteral("disconnect")));
+    m_shell.unloadProtocolPage();
+    m_state.connectionLive = false;
+    m_state.serviceAccepted = false;
+}
+
+void WorkstationController::disconnected()
+{
+    m_shell.showUserIcon(kOfflineIcon);
+    m_state.connectionLive = false;
+    send(m_pages.userList, web::PageCall(QStringLiteral("disconnect")));
+    m_state.wasDisconnected = true;
+}
+
+void WorkstationController::otherLogined()
+{
+    m_shell.askQuestion(QStringLiteral("您的账号已在别处登录，是否重新登录？"), ReLogin);
+    goOffline();
+}
+
+void WorkstationController::setAgentStatus(int code, const QString &message)
+{
+    if (!m_state.serviceAccepted)
+        return;
+    m_state.agentStatus = code;
+    send(m_pages.protocol, web::PageCall(QStringLiteral("changeUserStatus"))
+                               .literal(m_agent.uid)
+                               .literal(QString::number(code))
+                               .literal(message));
+}
+
+void WorkstationController::nicknameEdited(const QString &text)
+{
+    if (text == m_agent.nickName)
+        return;
+    m_agent.nickName = text;
+    send(m_pages.actionCenter, web::PageCall(QStringLiteral("changeNickName")).literal(text));
+}
+
+void WorkstationController::autoReplyEdited(const QString &text)
+{
+    if (text == m_agent.welcomeSay)
+        return;
+    m_agent.welcomeSay = text;
+    send(m_pages.actionCenter, web::PageCall(QStringLiteral("changeAutoReply")).literal(text));
+}
+
+} // namespace tarvo::workstation
