@@ -30,12 +30,38 @@ BackendProcess::~BackendProcess()
 
 tarvo::Status BackendProcess::start()
 {
+    if (tarvo::Status written = writeSettings(0, 0); !written)
+        return written;
+    return launch();
+}
+
+void BackendProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(kKilledMs);
+}
+
+tarvo::Status BackendProcess::restart()
+{
+    const int httpPort = m_httpPort;
+    const int socketPort = m_socketPort;
+    if (tarvo::Status written = writeSettings(httpPort, socketPort); !written)
+        return written;
+    if (tarvo::Status launched = launch(); !launched)
+        return launched;
+    if (m_httpPort != httpPort || m_socketPort != socketPort)
+        return Status::failure(QStringLiteral("the back end came back on other ports"));
+    return Status::success();
+}
+
+tarvo::Status BackendProcess::writeSettings(int httpPort, int socketPort)
+{
     QFile base(backendDir + QStringLiteral("/settings/test.json"));
     Json::Object settings;
     if (!base.open(QIODevice::ReadOnly) || !settings.parse(Json::view(base.readAll())))
         return Status::failure(QStringLiteral("cannot read the back end's test settings"));
-    settings.set("httpPort", 0);
-    settings.set("socketPort", 0);
+    settings.set("httpPort", httpPort);
+    settings.set("socketPort", socketPort);
     settings.set("dbPath", Json::utf8(m_dir.filePath(QStringLiteral("store.db"))));
     settings.set("uploadDir", Json::utf8(m_dir.filePath(QStringLiteral("uploads"))));
     settings.set("patchDir", Json::utf8(m_dir.filePath(QStringLiteral("patches"))));
@@ -45,11 +71,15 @@ tarvo::Status BackendProcess::start()
     const std::string text = settings.write();
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
         return Status::failure(QStringLiteral("cannot write the settings file"));
-    file.close();
+    return Status::success();
+}
 
+tarvo::Status BackendProcess::launch()
+{
     m_process.setProgram(QStringLiteral("node"));
-    m_process.setArguments(
-        {backendDir + QStringLiteral("/src/server.js"), QStringLiteral("--settings"), file.fileName()});
+    m_process.setArguments(QStringList{backendDir + QStringLiteral("/src/server.js"), QStringLiteral("--settings"),
+                                       m_dir.filePath(QStringLiteral("settings.json"))} +
+                           m_extraArguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(kStartMs))

@@ -15,6 +15,12 @@ public:
 
     // Starts it and waits for it to listen; the reason when it did not come up.
     tarvo::Status start();
+    // Ends it at once (SIGKILL), as a crash or a pulled cable would: no goodbye to any client.
+    void kill();
+    // Starts it again on the same ports and the same store, after kill().
+    tarvo::Status restart();
+    // Extra arguments for the server (for example "--test-control"), before start().
+    void setExtraArguments(const QStringList &arguments) { m_extraArguments = arguments; }
 
     int httpPort() const { return m_httpPort; }
     int socketPort() const { return m_socketPort; }
@@ -23,7 +29,11 @@ public:
     QString signKey() const { return m_signKey; }
 
 private:
+    tarvo::Status writeSettings(int httpPort, int socketPort);
+    tarvo::Status launch();
+
     QTemporaryDir m_dir;
+    QStringList m_extraArguments;
     QProcess m_process;
     int m_httpPort = 0;
     int m_socketPort = 0;

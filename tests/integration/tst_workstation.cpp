@@ -1,0 +1,305 @@
+#include "api/QApi.h"
+#include "common/Base64.h"
+#include "login/LoginPanel.h"
+#include "support/BackendProcess.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestFiles.h"
+#include "support/WebTest.h"
+#include "web/PageHost.h"
+#include "windows/TvMessageBox.h"
+#include "workstation/TarvoDesk_Service.h"
+#include "workstation/WorkstationController.h"
+#include "workstation/WorkstationLink.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace tarvo;
+using namespace tarvo::api;
+using namespace tarvo::login;
+using namespace tarvo::workstation;
+
+namespace {
+
+constexpr int kReadyMs = 45000;     // login, four pages and the announcement on a busy machine
+constexpr int kReconnectMs = 30000; // the page's own reconnection back-off included
+
+// The message shown by the login window, or "" for none.
+QString loginMessage(LoginPanel &panel)
+{
+    QString shown;
+    for (const char *name : {"tipsText", "tipsText_2", "tipsText_3"}) {
+        auto *line = panel.findChild<QLabel *>(QLatin1String(name));
+        if (line && line->isVisible())
+            shown += line->text();
+    }
+    return shown;
+}
+
+bool shows(const QIcon &icon, const char *picture)
+{
+    const QSize size(14, 14);
+    return icon.pixmap(size).toImage() ==
+           QIcon(QStringLiteral(":/Icon/Resources/icon/") + QLatin1String(picture)).pixmap(size).toImage();
+}
+
+// A login answer for agent 10002 with a token the real-time service never issued.
+QByteArray answerWithUnknownToken()
+{
+    const auto b64 = [](const char *text) { return base64EncodeText(QString::fromUtf8(text)); };
+    return QStringLiteral(R"({"result":true,"data":{"username":"%1","nickName":"%2","groupId":"g1","groupName":"g",
+        "token":"%3","uid":"%4","avatarUrl":"","companyId":"1001","autoGetPlayerNum":"2","isTopUser":"0",
+        "rightArray":[],"welcomeSay":"","productList":"","mustPutOrder":"0","socketHost":"","socketPort":"",
+        "vipCodes":[]}})")
+        .arg(b64("alice"), b64("小爱"), b64("not-a-token"), b64("10002"))
+        .toUtf8();
+}
+
+} // namespace
+
+// The workstation's main window with its real pages, on a real display with a real tray host,
+// against the reference back end: from the login to the ready window, through a crash of the back
+// end, the same account announced elsewhere and a change of account.
+class WorkstationTest : public QObject {
+    Q_OBJECT
+
+    BackendProcess m_backend;
+    QProcess m_trayHost;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QApi> m_api;
+    std::unique_ptr<LoginPanel> m_panel;
+    QPointer<WorkstationLink> m_link;
+    int m_created = 0;
+
+    std::unique_ptr<QApi> apiFor(const QString &serviceBaseUrl, const QString &dataName)
+    {
+        DeploymentSettings settings;
+        settings.serviceBaseUrl = serviceBaseUrl;
+        settings.portalBaseUrl = serviceBaseUrl + QStringLiteral("portal/");
+        settings.socketUrl = QStringLiteral("http://127.0.0.1");
+        settings.socketPort = QString::number(m_backend.socketPort());
+        settings.signKey = m_backend.signKey();
+        return std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(dataName)),
+                                      m_dir.filePath(QStringLiteral("password.key")));
+    }
+
+    std::unique_ptr<LoginPanel> openPanel(QApi &api)
+    {
+        LoginPanelSetup setup;
+        setup.api = &api;
+        setup.openUrl = [](const QUrl &) {};
+        setup.createMainWindow = [this, &api] {
+            ++m_created;
+            m_link = new WorkstationLink(api);
+            return m_link.data();
+        };
+        auto panel = std::make_unique<LoginPanel>(std::move(setup));
+        panel->show();
+        return panel;
+    }
+
+    static void logIn(LoginPanel &panel, const QString &username, const QString &password)
+    {
+        panel.findChild<QLineEdit *>(QStringLiteral("username"))->setText(username);
+        panel.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
+        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
+    }
+
+    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    const WorkstationState &state() const { return window()->controller().state(); }
+
+    QVariant inProtocolPage(const QString &script) const
+    {
+        return evaluate(window()->protocolPage()->page(), script, kScriptMs);
+    }
+
+    bool readyAndShown() const
+    {
+        TarvoDesk_Service *w = window();
+        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
+               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && state().serviceAccepted;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const tarvo::Status started = m_backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
+
+        // A tray host on this display, so the tray icon is really embedded somewhere.
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        QVERIFY2(!trayer.isEmpty(), "trayer is missing: run scripts/setup");
+        m_trayHost.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                                  QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                                  QStringLiteral("--height"), QStringLiteral("24")});
+        QVERIFY(m_trayHost.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_panel.reset();
+        delete m_link;
+        m_trayHost.terminate();
+        m_trayHost.waitForFinished(3000);
+    }
+
+    // The real-time service refuses a token it never issued: the login says so and the main
+    // window stays hidden.
+    void refusedAnnouncementIsReportedByTheLogin()
+    {
+        LoopbackHttpServer login;
+        QVERIFY(login.start());
+        login.answer("/api/checkLogin", 200, answerWithUnknownToken());
+        std::unique_ptr<QApi> api = apiFor(login.url().toString(), QStringLiteral("RefusedData"));
+        auto panel = openPanel(*api);
+        logIn(*panel, QStringLiteral("alice"), QStringLiteral("anything"));
+        QTRY_COMPARE_WITH_TIMEOUT(loginMessage(*panel), QStringLiteral("登录失败或客服席位已满"), kReadyMs);
+        QVERIFY(window());
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!state().serviceAccepted);
+        panel.reset();
+        delete m_link;
+        m_created = 0;
+    }
+
+    void signInReachesTheReadyMainWindowWithOneTrayIcon()
+    {
+        m_api = apiFor(m_backend.serviceBaseUrl().toString(), QStringLiteral("Data"));
+        m_panel = openPanel(*m_api);
+        logIn(*m_panel, QStringLiteral("alice"), QStringLiteral("alice123"));
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+
+        TarvoDesk_Service *w = window();
+        QCOMPARE(w->windowTitle(), QStringLiteral("TarvoDesk客服服务系统"));
+        QCOMPARE(w->objectName(), QStringLiteral("TarvoDesk_ServiceClass"));
+        QVERIFY(state().connectionLive);
+        QVERIFY(w->trayIcon());
+        QVERIFY(w->trayIcon()->isVisible());
+        QCOMPARE(w->trayIcon()->toolTip(), QStringLiteral("客服工号: 小爱\r\n声音: On\r\n排队人数: 0"));
+        QVERIFY(shows(w->form().userIcon->icon(), "afk.png"));
+        QCOMPARE(w->form().username->text(), QStringLiteral("小爱"));
+        // Alice may not see the overview: neither the header button nor the tray entry.
+        QVERIFY(!w->form().openServiceManage->isVisible());
+        QStringList entries;
+        for (QAction *entry : w->trayIcon()->contextMenu()->actions())
+            entries << entry->text().trimmed();
+        QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "关闭声音", "打开控制台", "", "发送广播",
+                                       "", "立即退出"}));
+    }
+
+    // The back end dies without a goodbye and comes back on the same store: the page reconnects
+    // by itself and announces the agent once more, with the first online time.
+    void comesBackOnlineAfterTheBackEndRestarts()
+    {
+        QVERIFY(readyAndShown());
+        QSystemTrayIcon *tray = window()->trayIcon();
+        const QString payload = state().connectPayload;
+        const QVariant onlineTime = inProtocolPage(QStringLiteral(
+            "window.announced = [];"
+            "(function () { var emit = socket.emit;"
+            "  socket.emit = function (name) { if (name === 'SServiceOnLine') announced.push(onlineTime);"
+            "    return emit.apply(this, arguments); }; })();"
+            "onlineTime"));
+        QVERIFY(onlineTime.toLongLong() > 0);
+
+        m_backend.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(!state().connectionLive, kReconnectMs);
+        QVERIFY(state().wasDisconnected);
+        QVERIFY(shows(window()->form().userIcon->icon(), "offline.png"));
+        QVERIFY(window()->isVisible());
+
+        const tarvo::Status restarted = m_backend.restart();
+        QVERIFY2(restarted, qPrintable(restarted.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(state().connectionLive, kReconnectMs);
+        QVERIFY(shows(window()->form().userIcon->icon(), "afk.png"));
+        QCOMPARE(inProtocolPage(QStringLiteral("announced.length")).toInt(), 1);
+        QCOMPARE(inProtocolPage(QStringLiteral("announced[0]")).toLongLong(), onlineTime.toLongLong());
+        QCOMPARE(state().connectPayload, payload);
+        QCOMPARE(window()->trayIcon(), tray);
+        QVERIFY(tray->isVisible());
+    }
+
+    // Another workstation announces the same account: this one is told, goes offline for good and
+    // does not fight back.
+    void anotherAnnouncementOfTheAccountTakesItOver()
+    {
+        QVERIFY(readyAndShown());
+        QProcess other;
+        other.setProgram(QStringLiteral("node"));
+        other.setArguments({QStringLiteral("-e"), QStringLiteral(R"(
+const { ScriptedAgent } = require(process.argv[1]);
+ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.argv[4] }).then(async (agent) => {
+  console.log('accepted ' + agent.accepted);
+  try { await agent.inbox.next('COtherLogined', () => true, 4000); console.log('taken back'); }
+  catch (e) { console.log('kept'); }
+  agent.close();
+  process.exit(0);
+}).catch((e) => { console.log('failed ' + e.message); process.exit(1); });)"),
+                            sourcePath(QStringLiteral("backend/support/scriptedAgent.js")),
+                            QStringLiteral("http://127.0.0.1:%1").arg(m_backend.socketPort()),
+                            window()->controller().agent().uid, window()->controller().agent().token});
+        other.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!state().serviceAccepted, kReconnectMs);
+        QVERIFY(!state().connectionLive);
+        QVERIFY(shows(window()->form().userIcon->icon(), "offline.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(windows::TvMessageBox::instance()->isVisible(), 5000);
+        QCOMPARE(windows::TvMessageBox::instance()->findChild<QLabel *>(QStringLiteral("messageLabel"))->text(),
+                 QStringLiteral("您的账号已在别处登录，是否重新登录？"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window()->protocolPage()->page()->url().toString().endsWith(QLatin1String("facePanel.html")), 5000);
+
+        QVERIFY(other.waitForFinished(15000));
+        const QString said = QString::fromUtf8(other.readAllStandardOutput());
+        QVERIFY2(said.contains(QLatin1String("accepted true")), qPrintable(said));
+        QVERIFY2(said.contains(QLatin1String("kept")), qPrintable(said));
+
+        // OK on the question goes back to the login window.
+        windows::TvMessageBox::instance()->okClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!window()->trayIcon()->isVisible());
+    }
+
+    // A second login reuses the main window and its tray icon; so does one after a change of
+    // account.
+    void changeOfAccountComesBackToTheSameWindow()
+    {
+        QVERIFY(m_panel->isVisible());
+        QSystemTrayIcon *tray = window()->trayIcon();
+        logIn(*m_panel, QStringLiteral("bob"), QStringLiteral("bob123"));
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QCOMPARE(m_created, 1);
+        QCOMPARE(window()->trayIcon(), tray);
+        QVERIFY(tray->isVisible());
+        QCOMPARE(window()->form().username->text(), window()->controller().agent().nickName);
+        QCOMPARE(window()->controller().agent().username, QStringLiteral("bob"));
+
+        window()->changeAccountSlot();
+        QVERIFY(windows::TvMessageBox::instance()->isVisible());
+        windows::TvMessageBox::instance()->okClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        QVERIFY(!window()->isVisible());
+        QVERIFY(!tray->isVisible());
+        QVERIFY(!state().serviceAccepted);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window()->protocolPage()->page()->url().toString().endsWith(QLatin1String("facePanel.html")), 5000);
+
+        logIn(*m_panel, QStringLiteral("alice"), QStringLiteral("alice123"));
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QCOMPARE(m_created, 1);
+        QCOMPARE(window()->trayIcon(), tray);
+        QVERIFY(tray->isVisible());
+    }
+};
+
+TARVO_WEB_TEST_MAIN(WorkstationTest)
+#include "tst_workstation.moc"
