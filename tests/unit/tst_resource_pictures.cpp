@@ -61,6 +61,18 @@ private slots:
         QTest::newRow("warning") << icon("warning.png") << QSize(32, 32);
         QTest::newRow("avatar") << icon("defaultAvatar.png") << QSize(36, 36);
         QTest::newRow("application") << icon("icon-48.png") << QSize(48, 48);
+        QTest::newRow("maximise") << icon("max-1.png") << s16;
+        // The main window's pictures: presence and header buttons at 20 px, menus and views at 16.
+        for (const char *name :
+             {"online-9.png", "afk.png",        "leaveAway.png",      "meeting.png",       "fan.png",
+              "xiu.png",      "getVip.png",     "offline.png",        "help.png",          "set.png",
+              "notice.png",   "console.png",    "cast.png",           "serviceManage.png", "signIn.png",
+              "signOut.png",  "messageBox.png", "messageHistory.png", "imageChose.png",    "fontChose.png",
+              "setLang.png"})
+            QTest::newRow(name) << icon(name) << QSize(20, 20);
+        for (const char *name : {"Sign-out.png", "tools_bordcast.png", "tools_setting.png", "chatView.png",
+                                 "orderView.png", "checkView.png", "dataView.png"})
+            QTest::newRow(name) << icon(name) << s16;
     }
     void stillPicturesHaveTheirSizeAndTwin()
     {
@@ -90,6 +102,7 @@ private slots:
         QTest::addColumn<bool>("transparent");
         QTest::newRow("login button") << icon("loading1.gif") << QSize(20, 20) << 12 << true;
         QTest::newRow("page loading") << icon("loading.gif") << QSize(32, 32) << 24 << false;
+        QTest::newRow("translation") << icon("loading3.gif") << QSize(16, 16) << 12 << true;
     }
     void animationsLoop()
     {
@@ -165,9 +178,16 @@ private slots:
         QCOMPARE(qAlpha(face.pixel(0, 0)), 0);
     }
 
-    void applicationIconFileHasItsSizes()
+    void iconFilesHaveTheirSizes_data()
     {
-        QImageReader reader(QStringLiteral(TARVO_SOURCE_DIR "/resources/icon.ico"));
+        QTest::addColumn<QString>("path");
+        QTest::newRow("application") << QStringLiteral(TARVO_SOURCE_DIR "/resources/icon.ico");
+        QTest::newRow("tray") << icon("system.ico");
+    }
+    void iconFilesHaveTheirSizes()
+    {
+        QFETCH(QString, path);
+        QImageReader reader(path);
         QList<int> sizes;
         for (int i = 0; i < reader.imageCount(); ++i) {
             QVERIFY(reader.jumpToImage(i));
