@@ -27,7 +27,7 @@ void deleteBox()
 }
 
 const char *const kWarningIcon = ":/Icon/Resources/icon/warning.png";
-constexpr int kWarningSize = 32;
+constexpr int kWarningSize = 24; // small enough that the longer questions fit on their one line
 
 QString bodyStyleSheet()
 {
@@ -72,7 +72,7 @@ TvMessageBox::TvMessageBox(QWidget *parent)
     m_chrome.bodyLayout->setContentsMargins(16, 16, 16, 12);
 
     auto *line = new QHBoxLayout;
-    line->setSpacing(12);
+    line->setSpacing(8);
     auto *warning = new QLabel(body);
     warning->setObjectName(QStringLiteral("warningIcon"));
     warning->setFixedSize(kWarningSize, kWarningSize);

@@ -6,14 +6,15 @@
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
 #include "web/PageHost.h"
+#include "windows/ElidedLabel.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationLink.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -54,11 +55,11 @@ bool shows(const QIcon &icon, const char *picture)
 QByteArray answerWithUnknownToken()
 {
     const auto b64 = [](const char *text) { return base64EncodeText(QString::fromUtf8(text)); };
-    return QStringLiteral(R"({"result":true,"data":{"username":"%1","nickName":"%2","groupId":"g1","groupName":"g",
+    return QStringLiteral(R"({"result":true,"data":{"username":"%1","nickName":"%2","groupId":"%5","groupName":"%6",
         "token":"%3","uid":"%4","avatarUrl":"","companyId":"1001","autoGetPlayerNum":"2","isTopUser":"0",
         "rightArray":[],"welcomeSay":"","productList":"","mustPutOrder":"0","socketHost":"","socketPort":"",
         "vipCodes":[]}})")
-        .arg(b64("alice"), b64("小爱"), b64("not-a-token"), b64("10002"))
+        .arg(b64("alice"), b64("小爱"), b64("not-a-token"), b64("10002"), b64("g1"), b64("g"))
         .toUtf8();
 }
 
@@ -192,8 +193,8 @@ private slots:
         QStringList entries;
         for (QAction *entry : w->trayIcon()->contextMenu()->actions())
             entries << entry->text().trimmed();
-        QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "关闭声音", "打开控制台", "", "发送广播",
-                                       "", "立即退出"}));
+        QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "关闭声音", "打开控制台", "", "发送广播", "",
+                                       "立即退出"}));
     }
 
     // The back end dies without a goodbye and comes back on the same store: the page reconnects
@@ -252,8 +253,8 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
         QVERIFY(!state().connectionLive);
         QVERIFY(shows(window()->form().userIcon->icon(), "offline.png"));
         QTRY_VERIFY_WITH_TIMEOUT(windows::TvMessageBox::instance()->isVisible(), 5000);
-        QCOMPARE(windows::TvMessageBox::instance()->findChild<QLabel *>(QStringLiteral("messageLabel"))->text(),
-                 QStringLiteral("您的账号已在别处登录，是否重新登录？"));
+        QCOMPARE(windows::TvMessageBox::instance()->message(), QStringLiteral("您的账号已在别处登录，是否重新登录？"));
+        QVERIFY(!windows::TvMessageBox::instance()->findChild<windows::ElidedLabel *>()->isElided());
         QTRY_VERIFY_WITH_TIMEOUT(
             window()->protocolPage()->page()->url().toString().endsWith(QLatin1String("facePanel.html")), 5000);
 
