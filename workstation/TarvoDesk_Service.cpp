@@ -160,6 +160,9 @@ void TarvoDesk_Service::buildPages()
         page.host->setPageHttp(m_pageHttp);
         page.host->publish(m_bridge);
     }
+    // Each page is told its size whenever its view changes size (window resized, maximised, shown).
+    for (web::PageHost *page : {m_userListPage, m_chatPage, m_actionCenterPage})
+        page->view()->installEventFilter(this);
     m_userListPage->setRemoteAccess(true);
     m_actionCenterPage->setRemoteAccess(true);
 
@@ -332,19 +335,19 @@ void TarvoDesk_Service::imProcessLoadEnd(bool)
 void TarvoDesk_Service::userListLoadEnd(bool)
 {
     m_controller->userListReady();
-    announcePageSizes();
+    announcePageSize(m_userListPage);
 }
 
 void TarvoDesk_Service::sayBoxLoadEnd(bool)
 {
     m_controller->chatPageReady();
-    announcePageSizes();
+    announcePageSize(m_chatPage);
 }
 
 void TarvoDesk_Service::actionCenterLoadEnd(bool)
 {
     m_controller->actionCenterReady(m_api.recentPlayersJson(m_controller->agent().uid));
-    announcePageSizes();
+    announcePageSize(m_actionCenterPage);
 }
 
 void TarvoDesk_Service::checkAuthSuccess(const QString &answer)
@@ -626,7 +629,6 @@ void TarvoDesk_Service::maxSelf()
 {
     const QRect frame = m_geometry.toggleMaximized(geometry(), QGuiApplication::primaryScreen()->availableGeometry());
     setGeometry(frame);
-    announcePageSizes();
 }
 
 void TarvoDesk_Service::changeWindowSize()
@@ -642,20 +644,25 @@ void TarvoDesk_Service::changeWindowSize2()
 void TarvoDesk_Service::applyFrame(const QRect &frame)
 {
     setGeometry(frame);
-    announcePageSizes();
     m_api.saveToolsSize(frame.width(), frame.height());
 }
 
-void TarvoDesk_Service::announcePageSizes()
+void TarvoDesk_Service::announcePageSize(web::PageHost *page)
 {
-    if (QLayout *top = layout())
-        top->activate();
-    for (web::PageHost *page : {m_userListPage, m_chatPage, m_actionCenterPage}) {
-        if (!page->isReady())
-            continue; // a page that is still loading fits itself when it is ready
-        const QSize size = page->view()->size();
-        page->call(web::PageCall(QStringLiteral("resize")).literal(size.width()).literal(size.height()));
+    if (!page->isReady())
+        return; // a page that is still loading is told its size when it is ready
+    const QSize size = page->view()->size();
+    page->call(web::PageCall(QStringLiteral("resize")).literal(size.width()).literal(size.height()));
+}
+
+bool TarvoDesk_Service::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (web::PageHost *page : {m_userListPage, m_chatPage, m_actionCenterPage})
+            if (watched == page->view())
+                announcePageSize(page);
     }
+    return ui::TarvoDesk_baseUi::eventFilter(watched, event);
 }
 
 void TarvoDesk_Service::placeGrips()
@@ -676,7 +683,6 @@ void TarvoDesk_Service::mousePressEvent(QMouseEvent *event)
     }
     if (const auto frame = m_geometry.restoreForDrag(QGuiApplication::primaryScreen()->availableGeometry())) {
         setGeometry(*frame);
-        announcePageSizes();
     }
     ui::TarvoDesk_baseUi::mousePressEvent(event);
 }

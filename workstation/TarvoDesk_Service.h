@@ -115,6 +115,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // WorkstationShell
@@ -141,7 +142,7 @@ private:
     void loadAgentAvatar(const QString &uid, const QString &avatarUrl);
     void applyFrame(const QRect &frame);
     void placeGrips();
-    void announcePageSizes();
+    void announcePageSize(web::PageHost *page);
     void laterFlow(const char *slot) const;
 
     api::QApi &m_api;

@@ -83,7 +83,6 @@ QPushButton#cannelButton, QPushButton#fanyiButton { background: %6; color: %9; b
     border-radius: %4px; padding: 0 16px; }
 QPushButton#cannelButton:hover { background: %10; }
 QFrame#orderFrame, QFrame#checkFrame, QFrame#dataFrame, QFrame#loadFrame { background: %6; }
-QPushButton#moveButton, QPushButton#moveButton2 { background: transparent; border: none; }
 )")
         .arg(QLatin1String(kBrand), QLatin1String(kBrandHover), QLatin1String(kBrandPressed))
         .arg(kRadius)
@@ -368,8 +367,11 @@ WorkstationForm WorkstationForm::build(QWidget *window)
 
     form.moveButton = button(window, "moveButton");
     form.moveButton2 = button(window, "moveButton2");
-    for (QPushButton *grip : {form.moveButton, form.moveButton2})
+    for (QPushButton *grip : {form.moveButton, form.moveButton2}) {
         grip->setFixedSize(kGripSize, kGripSize);
+        grip->setFlat(true);
+        grip->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    }
     form.moveButton->setCursor(Qt::SizeFDiagCursor);
     form.moveButton2->setCursor(Qt::SizeBDiagCursor);
     return form;

@@ -68,6 +68,7 @@ private slots:
               "xiu.png",      "getVip.png",     "offline.png",        "help.png",          "set.png",
               "notice.png",   "console.png",    "cast.png",           "serviceManage.png", "signIn.png",
               "signOut.png",  "messageBox.png", "messageHistory.png", "imageChose.png",    "fontChose.png",
+              "face.png",     "sendScore.png",  "sendForm.png",       "changeService.png", "cutScreen.png",
               "setLang.png"})
             QTest::newRow(name) << icon(name) << QSize(20, 20);
         for (const char *name : {"Sign-out.png", "tools_bordcast.png", "tools_setting.png", "chatView.png",
