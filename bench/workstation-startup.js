@@ -17,8 +17,9 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop } =
-  require('./startup/launch');
+const {
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll,
+} = require('./startup/launch');
 const { processTree, treePss, stillRunning } = require('./startup/processTree');
 
 const MAIN_WINDOW_TITLE = 'TarvoDesk客服服务系统';
@@ -185,11 +186,15 @@ async function main() {
   const xvfb = await startXvfb();
   const env = { ...sharedEnvironment(), DISPLAY: xvfb.display };
   delete env.WAYLAND_DISPLAY;
+  let failed = false;
   const ended = async () => {
-    await stop(xvfb.child);
-    if (!OPTIONS.keep) fs.rmSync(root, { recursive: true, force: true });
+    await stopAll();
+    // A failed run's logs are kept for reading.
+    if (OPTIONS.keep || failed) console.log(`run folders kept in ${root}`);
+    else fs.rmSync(root, { recursive: true, force: true });
   };
-  process.once('SIGINT', () => { ended().finally(() => process.exit(130)); });
+  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]])
+    process.once(signal, () => { ended().finally(() => process.exit(code)); });
 
   console.log(`workstation start-up and memory: ${OPTIONS.runs} runs after ${OPTIONS.warmup} warm-up, `
     + `settle ${OPTIONS.settleS} s, window "${OPTIONS.title}", account ${OPTIONS.account}, X ${xvfb.display}`);
@@ -209,11 +214,13 @@ async function main() {
       console.log(`run ${i + 1}: floor ${ms(run.floor?.startupMs)} ${mib(run.floor?.pssKiB)}, `
         + `workstation ${ms(run.ws?.startupMs)} ${mib(run.ws?.pssKiB)}`);
     }
+  } catch (e) {
+    failed = true;
+    throw e;
   } finally {
     if (runs.length) report(runs);
     await ended();
   }
-  if (OPTIONS.keep) console.log(`run folders kept in ${root}`);
 }
 
 main().catch((e) => {

@@ -20,6 +20,15 @@ function sharedEnvironment() {
   return env;
 }
 
+// Every process started here that may still run, so that an interrupted bench leaves none behind.
+const started = new Set();
+
+function track(child) {
+  started.add(child);
+  child.once('exit', () => started.delete(child));
+  return child;
+}
+
 function exited(child) {
   return child.exitCode !== null || child.signalCode !== null;
 }
@@ -37,10 +46,18 @@ async function stop(child, graceMs = 8000) {
   clearTimeout(timer);
 }
 
+async function stopAll() {
+  // The X server last: the programs still talk to it while they end.
+  const all = [...started];
+  const servers = all.filter((c) => c.spawnfile === 'Xvfb');
+  await Promise.all(all.filter((c) => !servers.includes(c)).map((c) => stop(c)));
+  await Promise.all(servers.map((c) => stop(c)));
+}
+
 // An Xvfb on a display it picks free itself; resolves to { display, child }.
 function startXvfb(screen = '1600x1000x24') {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp', '-noreset'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  const child = track(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp', '-noreset'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] }));
   let errors = '';
   child.stderr.on('data', (d) => { errors += d; });
   return new Promise((resolve, reject) => {
@@ -64,8 +81,8 @@ function startBackend(dir, logFile) {
     dbPath: path.join(dir, 'store.db'), uploadDir: path.join(dir, 'uploads'), patchDir: path.join(dir, 'patches'),
   }));
   const log = fs.openSync(logFile, 'a');
-  const child = spawn(process.execPath, [path.join(BACKEND, 'src', 'server.js'), '--settings', settingsFile],
-    { stdio: ['ignore', 'pipe', log] });
+  const child = track(spawn(process.execPath, [path.join(BACKEND, 'src', 'server.js'), '--settings', settingsFile],
+    { stdio: ['ignore', 'pipe', log] }));
   fs.closeSync(log);
   return new Promise((resolve, reject) => {
     let out = '';
@@ -97,7 +114,7 @@ function startWatched({ watcher, titles, command, args = [], cwd, env, logFile }
   const log = fs.openSync(logFile, 'a');
   const watchArgs = [];
   for (const title of titles) watchArgs.push('--title', title);
-  const child = spawn(watcher, [...watchArgs, '--', command, ...args], { cwd, env, stdio: ['ignore', 'pipe', log] });
+  const child = track(spawn(watcher, [...watchArgs, '--', command, ...args], { cwd, env, stdio: ['ignore', 'pipe', log] }));
   fs.closeSync(log);
   const seen = new Map();
   const waiting = new Map();
@@ -143,4 +160,6 @@ function startWatched({ watcher, titles, command, args = [], cwd, env, logFile }
   };
 }
 
-module.exports = { TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop };
+module.exports = {
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll,
+};
