@@ -1,6 +1,7 @@
 // Starts a program and reports, from the X server's side, when its top-level windows with the given
 // titles are first mapped. The program needs no hooks of its own: the watcher subscribes to the root
-// window's structure events before the program starts, so no map can be missed.
+// window's structure events before the program starts, so no map can be missed. It expects no window
+// manager (the bench runs its own X server): top-level windows are then the root's own children.
 //
 //   bench_window_watch --title TITLE [--title TITLE...] -- PROGRAM [ARGUMENT...]
 //

@@ -163,7 +163,9 @@ function report(runs) {
     mib(m.floorPss), mib(m.wsPss), ratio(m.wsPss, m.floorPss)]);
   console.log('');
   if (m.floorStart === undefined || m.wsStart === undefined) return;
-  const verdict = (ok) => (ok ? 'met' : 'missed');
+  // The goals are the main window's; another window (the login's hand-over stand-in) only checks the harness.
+  const verdict = (ok) => (OPTIONS.title !== MAIN_WINDOW_TITLE ? `${ok ? 'met' : 'missed'} (not the main window)`
+    : ok ? 'met' : 'missed');
   const startRatio = m.wsStart / m.floorStart;
   console.log(`start-up: ${ms(m.wsStart)} = ${startRatio.toFixed(2)}x the floor's ${ms(m.floorStart)}; `
     + `goal within ${GOALS.startupRatio}x and under ${GOALS.startupMs} ms: `
