@@ -71,6 +71,7 @@ async function measure({ name, command, titles, cwd, env, settleS }) {
     if (settleS > 0) {
       await sleep(settleS * 1000);
       const pss = treePss(program.pid);
+      if (!pss.processes.length) throw new Error(`the program ended within the ${settleS} s settle time`);
       result.pssKiB = pss.kib;
       result.processes = pss.processes.length;
     }
