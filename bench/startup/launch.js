@@ -1,0 +1,165 @@
+'use strict';
+// The processes one measurement needs: its own X server, the reference back end on free loopback
+// ports with a fresh store, and a program started under the window watcher.
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+
+const TOP = path.resolve(__dirname, '..', '..');
+const BACKEND = path.join(TOP, 'backend');
+
+// The environment ./run and ./test give the programs (the web engine's sandbox and GPU choices).
+function sharedEnvironment() {
+  const text = execFileSync('bash', ['-c', '. scripts/env.sh && env -0'], { cwd: TOP, encoding: 'utf8' });
+  const env = {};
+  for (const entry of text.split('\0')) {
+    const at = entry.indexOf('=');
+    if (at > 0) env[entry.slice(0, at)] = entry.slice(at + 1);
+  }
+  return env;
+}
+
+// Every process started here that may still run, so that an interrupted bench leaves none behind.
+const started = new Set();
+
+function track(child) {
+  started.add(child);
+  child.once('exit', () => started.delete(child));
+  return child;
+}
+
+function exited(child) {
+  return child.exitCode !== null || child.signalCode !== null;
+}
+
+function waitForExit(child) {
+  return exited(child) ? Promise.resolve() : new Promise((resolve) => child.once('exit', resolve));
+}
+
+// Asks politely, then for good.
+async function stop(child, graceMs = 8000) {
+  if (exited(child)) return;
+  child.kill('SIGTERM');
+  const timer = setTimeout(() => child.kill('SIGKILL'), graceMs);
+  await waitForExit(child);
+  clearTimeout(timer);
+}
+
+async function stopAll() {
+  // The X server last: the programs still talk to it while they end.
+  const all = [...started];
+  const servers = all.filter((c) => c.spawnfile === 'Xvfb');
+  await Promise.all(all.filter((c) => !servers.includes(c)).map((c) => stop(c)));
+  await Promise.all(servers.map((c) => stop(c)));
+}
+
+// An Xvfb on a display it picks free itself; resolves to { display, child }.
+function startXvfb(screen = '1600x1000x24') {
+  const child = track(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp', '-noreset'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] }));
+  let errors = '';
+  child.stderr.on('data', (d) => { errors += d; });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdio[3].on('data', (d) => {
+      out += d;
+      if (out.includes('\n')) resolve({ display: `:${out.trim()}`, child });
+    });
+    child.once('error', reject);
+    child.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}: ${errors.trim()}`)));
+  });
+}
+
+// The reference back end with the test settings, a store of its own in dir and free ports.
+// Resolves to { child, httpPort, socketPort, signKey }.
+function startBackend(dir, logFile) {
+  const base = JSON.parse(fs.readFileSync(path.join(BACKEND, 'settings', 'test.json'), 'utf8'));
+  const settingsFile = path.join(dir, 'backend.json');
+  fs.writeFileSync(settingsFile, JSON.stringify({
+    ...base, httpPort: 0, socketPort: 0,
+    dbPath: path.join(dir, 'store.db'), uploadDir: path.join(dir, 'uploads'), patchDir: path.join(dir, 'patches'),
+  }));
+  const log = fs.openSync(logFile, 'a');
+  const child = track(spawn(process.execPath, [path.join(BACKEND, 'src', 'server.js'), '--settings', settingsFile],
+    { stdio: ['ignore', 'pipe', log] }));
+  fs.closeSync(log);
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /listening http=(\d+) socket=(\d+)/.exec(out);
+      if (m) resolve({ child, httpPort: Number(m[1]), socketPort: Number(m[2]), signKey: base.signKey });
+    });
+    child.once('exit', (code) => reject(new Error(`the back end ended with ${code} (see ${logFile})`)));
+  });
+}
+
+// The deployment settings of the development back end, pointed at this back end's ports.
+function writeDeploymentSettings(file, backend) {
+  const dev = fs.readFileSync(path.join(BACKEND, 'settings', 'TarvoDesk.dev.ini'), 'utf8');
+  const http = `http://127.0.0.1:${backend.httpPort}/`;
+  const text = dev
+    .replace(/^baseUrl=.*$/m, `baseUrl=${http}`)
+    .replace(/^portalUrl=.*$/m, `portalUrl=${http}portal/`)
+    .replace(/^socketPort=.*$/m, `socketPort=${backend.socketPort}`)
+    .replace(/^signKey=.*$/m, `signKey=${backend.signKey}`)
+    .replace(/^url=http:\/\/127\.0\.0\.1:\d+\//m, `url=${http}`);
+  fs.writeFileSync(file, text);
+}
+
+// Starts command under the window watcher. The result's shown(title) resolves to the milliseconds
+// from the start to that window's map; ended resolves to the exit code when the program ends.
+function startWatched({ watcher, titles, command, args = [], cwd, env, logFile }) {
+  const log = fs.openSync(logFile, 'a');
+  const watchArgs = [];
+  for (const title of titles) watchArgs.push('--title', title);
+  const child = track(spawn(watcher, [...watchArgs, '--', command, ...args], { cwd, env, stdio: ['ignore', 'pipe', log] }));
+  fs.closeSync(log);
+  const seen = new Map();
+  const waiting = new Map();
+  let pid = null;
+  let exitCode = null;
+  const ended = new Promise((resolve) => {
+    child.once('exit', (code, signal) => {
+      if (exitCode === null) exitCode = code ?? signal;
+      for (const [, list] of waiting) for (const w of list) w.reject(new Error(`the program ended (${exitCode})`));
+      waiting.clear();
+      resolve(exitCode);
+    });
+  });
+  readline.createInterface({ input: child.stdout }).on('line', (line) => {
+    let m;
+    if ((m = /^pid (\d+)$/.exec(line))) pid = Number(m[1]);
+    else if ((m = /^exited (-?\d+)$/.exec(line))) exitCode = Number(m[1]);
+    else if ((m = /^shown ([\d.]+) (.*)$/.exec(line))) {
+      seen.set(m[2], Number(m[1]));
+      for (const w of waiting.get(m[2]) || []) w.resolve(Number(m[1]));
+      waiting.delete(m[2]);
+    }
+  });
+  return {
+    get pid() { return pid; },
+    seen,
+    ended,
+    shown(title, timeoutMs) {
+      if (seen.has(title)) return Promise.resolve(seen.get(title));
+      if (exited(child)) return Promise.reject(new Error(`the program ended (${exitCode})`));
+      return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(`no window "${title}" within ${timeoutMs / 1000} s`)), timeoutMs);
+        const entry = {
+          resolve: (ms) => { clearTimeout(timer); resolve(ms); },
+          reject: (e) => { clearTimeout(timer); reject(e); },
+        };
+        if (!waiting.has(title)) waiting.set(title, []);
+        waiting.get(title).push(entry);
+      });
+    },
+    // The watcher ends the program and then itself.
+    stop: () => stop(child),
+  };
+}
+
+module.exports = {
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll,
+};
