@@ -45,13 +45,13 @@ QString cacheAgentAvatar(const QString &iconDir, const QString &uid, const QStri
     return path;
 }
 
-QPixmap roundedPicture(const QString &path, int side, int radius, qreal devicePixelRatio)
+QImage roundedPicture(const QString &path, int side, int radius, qreal devicePixelRatio)
 {
     const QImage source(path);
     if (source.isNull())
-        return QPixmap();
+        return QImage();
     const int pixels = qRound(side * devicePixelRatio);
-    QPixmap rounded(pixels, pixels);
+    QImage rounded(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     rounded.fill(Qt::transparent);
     QPainter painter(&rounded);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 
 namespace tarvo::workstation {
@@ -16,6 +16,6 @@ QString cacheAgentAvatar(const QString &iconDir, const QString &uid, const QStri
                          int limitMs = kAgentAvatarLimitMs);
 
 // The picture scaled to a square of side pixels with corners rounded by radius.
-QPixmap roundedPicture(const QString &path, int side, int radius, qreal devicePixelRatio);
+QImage roundedPicture(const QString &path, int side, int radius, qreal devicePixelRatio);
 
 } // namespace tarvo::workstation

@@ -315,9 +315,9 @@ void TarvoDesk_Service::loadAgentAvatar(const QString &uid, const QString &avata
     const QString path = cacheAgentAvatar(m_api.dataFolder().userFilesIconDir(), uid, avatarUrl);
     if (path.isEmpty())
         return;
-    const QPixmap picture = roundedPicture(path, kHeadPictureSide, kHeadPictureSide, devicePixelRatioF());
+    const QImage picture = roundedPicture(path, kHeadPictureSide, kHeadPictureSide, devicePixelRatioF());
     if (!picture.isNull())
-        m_form.headImage->setPixmap(picture);
+        m_form.headImage->setPixmap(QPixmap::fromImage(picture));
 }
 
 // ---- pages ------------------------------------------------------------------------------------
