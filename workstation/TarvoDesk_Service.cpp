@@ -143,7 +143,6 @@ void TarvoDesk_Service::buildPages()
         new web::PageHttp(web::ServiceAddress(QUrl(settings.serviceBaseUrl), QUrl(settings.translateUrl)), this);
     m_bridge = new WorkstationBridge(this);
 
-    // The protocol page is loaded now only to warm the engine; each login gives it a fresh page.
     m_protocolPage = new web::PageHost(m_form.imProcessPlace);
     m_userListPage = new web::PageHost(m_form.userListPlace);
     m_chatPage = new web::PageHost(m_form.sayBoxPlace, new web::QMyWebPage);
@@ -169,7 +168,8 @@ void TarvoDesk_Service::buildPages()
     connect(m_userListPage, &web::PageHost::ready, this, [this] { userListLoadEnd(true); });
     connect(m_chatPage, &web::PageHost::ready, this, [this] { sayBoxLoadEnd(true); });
     connect(m_actionCenterPage, &web::PageHost::ready, this, [this] { actionCenterLoadEnd(true); });
-    m_protocolPage->load(QUrl(QLatin1String(kProtocolPage)));
+    // The protocol page is loaded by each login into a fresh page of its own (setLoginData); a
+    // load now would only be thrown away.
     m_userListPage->load(QUrl(QLatin1String(kUserListPage)));
     m_chatPage->load(QUrl(QLatin1String(kChatPage)));
     m_actionCenterPage->load(QUrl(QLatin1String(kActionCenterPage)));
@@ -273,6 +273,7 @@ void TarvoDesk_Service::buildPresenceMenu()
 void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &socketPort,
                                      const api::AgentRecord &agent)
 {
+    qCDebug(lcWorkstation) << "agent handed over by the login";
     m_api.setUid(agent.uid);
     m_api.setToken(agent.token);
     m_api.setUsername(agent.username);
@@ -324,6 +325,7 @@ void TarvoDesk_Service::loadAgentAvatar(const QString &uid, const QString &avata
 
 void TarvoDesk_Service::imProcessLoadEnd(bool)
 {
+    qCDebug(lcWorkstation) << "protocol page ready";
     const api::DeploymentSettings &settings = m_api.deploymentSettings();
     m_protocolPage->call(web::PageCall(QStringLiteral("setServerAddress"))
                              .literal(settings.socketUrl)
@@ -334,24 +336,28 @@ void TarvoDesk_Service::imProcessLoadEnd(bool)
 
 void TarvoDesk_Service::userListLoadEnd(bool)
 {
+    qCDebug(lcWorkstation) << "user list page ready";
     m_controller->userListReady();
     announcePageSize(m_userListPage);
 }
 
 void TarvoDesk_Service::sayBoxLoadEnd(bool)
 {
+    qCDebug(lcWorkstation) << "chat page ready";
     m_controller->chatPageReady();
     announcePageSize(m_chatPage);
 }
 
 void TarvoDesk_Service::actionCenterLoadEnd(bool)
 {
+    qCDebug(lcWorkstation) << "action centre page ready";
     m_controller->actionCenterReady(m_api.recentPlayersJson(m_controller->agent().uid));
     announcePageSize(m_actionCenterPage);
 }
 
 void TarvoDesk_Service::checkAuthSuccess(const QString &answer)
 {
+    qCDebug(lcWorkstation) << "the real-time service answered the announcement:" << answer;
     m_controller->checkAuthSuccess(answer);
 }
 

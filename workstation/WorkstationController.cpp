@@ -58,11 +58,13 @@ void WorkstationController::userListReady()
 {
     m_state.userListLoaded = true;
     send(m_pages.userList, web::PageCall(QStringLiteral("setUserData")).literal(m_agent.uid).literal(m_agent.token));
+    checkUIHasLoaded();
 }
 
 void WorkstationController::chatPageReady()
 {
     m_state.chatPageLoaded = true;
+    checkUIHasLoaded();
 }
 
 void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
@@ -94,8 +96,11 @@ void WorkstationController::checkAuthSuccess(const QString &answer)
     m_state.connectionLive = true;
     m_state.uiLoadTicks = 0;
     m_shell.startUiLoadCheck();
+    m_uiCheckRunning = true;
     applyPresenceRule();
     m_shell.showTrayIcon();
+    // The 400 ms check stays the fallback; pages that are ready already hand over at once.
+    checkUIHasLoaded();
 }
 
 void WorkstationController::applyPresenceRule()
@@ -115,7 +120,10 @@ void WorkstationController::applyPresenceRule()
 
 void WorkstationController::checkUIHasLoaded()
 {
+    if (!m_uiCheckRunning)
+        return;
     if (m_state.userListLoaded && m_state.chatPageLoaded) {
+        m_uiCheckRunning = false;
         m_shell.stopUiLoadCheck();
         emit hideLoginUi();
         return;

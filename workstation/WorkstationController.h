@@ -57,6 +57,7 @@ public:
 
     // The real-time service's answer to the announcement ("yes" or anything else).
     void checkAuthSuccess(const QString &answer);
+    // The hand-over to the login: once both visible pages have loaded after an acceptance.
     void checkUIHasLoaded();
     void imProcessError(const QString &text);
     // Announces the agent again with the first announcement's text (and its online time).
@@ -105,6 +106,7 @@ private:
     WorkstationState m_state;
     api::AgentRecord m_agent;
     QMap<QString, QString> m_featureRights;
+    bool m_uiCheckRunning = false; // an acceptance is waiting for the pages
 };
 
 } // namespace tarvo::workstation

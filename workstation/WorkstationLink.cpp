@@ -1,5 +1,6 @@
 #include "workstation/WorkstationLink.h"
 
+#include "workstation/Logging.h"
 #include "workstation/TarvoDesk_Service.h"
 
 namespace tarvo::workstation {
@@ -51,6 +52,7 @@ void WorkstationLink::move(int x, int y)
 
 void WorkstationLink::show()
 {
+    qCDebug(lcWorkstation) << "showing the main window";
     m_window->show();
 }
 

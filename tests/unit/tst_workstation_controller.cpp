@@ -133,6 +133,7 @@ private slots:
         QVERIFY(f.controller.state().serviceAccepted);
         QVERIFY(f.controller.state().connectionLive);
         QCOMPARE(f.shell.done, (QStringList{"icon afk.png", "start ui check", "tray"}));
+        QCOMPARE(f.controller.state().uiLoadTicks, 1); // checked once at once: the pages are still loading
         QCOMPARE(failed.size(), 3);
     }
 
@@ -187,17 +188,32 @@ private slots:
     {
         Fixture f;
         QSignalSpy ready(&f.controller, &WorkstationController::hideLoginUi);
-        f.accept();
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
         f.controller.checkUIHasLoaded();
         f.controller.userListReady();
-        f.controller.checkUIHasLoaded();
-        QCOMPARE(f.controller.state().uiLoadTicks, 2);
+        QCOMPARE(f.controller.state().uiLoadTicks, 3);
         QCOMPARE(ready.size(), 0);
+        QVERIFY(!f.shell.done.contains(QStringLiteral("stop ui check")));
+        // The chat page's arrival hands over at once, without waiting for the next tick.
         f.controller.chatPageReady();
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(f.shell.done.last(), QStringLiteral("stop ui check"));
         f.controller.checkUIHasLoaded();
         QCOMPARE(ready.size(), 1);
-        QCOMPARE(f.shell.done, QStringList{"stop ui check"});
         QCOMPARE(f.userList.scripts, QStringList{"setUserData('s-100','tok')"});
+
+        // Pages that loaded before the acceptance hand over with it.
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        QCOMPARE(ready.size(), 2);
+    }
+
+    void pagesLoadedBeforeAnyAcceptanceHandOverNothing()
+    {
+        Fixture f;
+        QSignalSpy ready(&f.controller, &WorkstationController::hideLoginUi);
+        f.controller.userListReady();
+        f.controller.chatPageReady();
+        QCOMPARE(ready.size(), 0);
     }
 
     void actionCenterGetsItsStartingData()
