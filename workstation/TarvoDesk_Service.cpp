@@ -10,6 +10,8 @@
 #include "windows/TvMessageBox.h"
 #include "workstation/AgentAvatar.h"
 #include "workstation/Logging.h"
+#include "workstation/SessionsController.h"
+#include "workstation/SessionsWindowHost.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
@@ -103,6 +105,20 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+
+    SessionsController::Environment sessions;
+    sessions.systemConf = environment.systemConf;
+    sessions.secondsNow = environment.secondsNow;
+    sessions.agent = [this] { return m_controller->agent(); };
+    sessions.addRecentPlayer = [this](const QString &agentUid, const api::RecentContact &contact,
+                                      const QString &friendType) {
+        m_api.addRecentPlayer(agentUid, contact, friendType);
+    };
+    m_sessionsHost = std::make_unique<SessionsWindowHost>(*this, m_form);
+    m_sessions =
+        new SessionsController(WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage},
+                               *m_sessionsHost, m_controller->state().pendingColleagues, sessions, this);
+    m_sessions->createGroupChat();
 
     // The tools of the player chat, translation and the send form appear with their flows.
     for (QWidget *tool : std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.setLangButton,
@@ -283,6 +299,7 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     m_api.socketPort = socketPort;
 
     m_controller->setAgent(agent);
+    m_sessions->beginLogin(agent.uid);
 
     m_form.username->setText(agent.nickName);
     if (!agent.welcomeSay.isEmpty())
@@ -794,10 +811,9 @@ bool TarvoDesk_Service::serviceOverviewVisible() const
     return false; // the overview window comes with the team views
 }
 
-void TarvoDesk_Service::openColleagueConversation(const QString &uid, const QString &)
+void TarvoDesk_Service::openColleagueConversation(const QString &, const QString &description)
 {
-    Q_UNUSED(uid);
-    laterFlow("openColleagueConversation");
+    m_sessions->imCreateService(description);
 }
 
 void TarvoDesk_Service::laterFlow(const char *slot) const

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 class QMenu;
 class QTimer;
 
@@ -23,6 +25,8 @@ class PageHttp;
 
 namespace tarvo::workstation {
 
+class SessionsController;
+class SessionsWindowHost;
 class WorkstationBridge;
 class WorkstationController;
 
@@ -48,6 +52,7 @@ public:
 
     const WorkstationForm &form() const { return m_form; }
     WorkstationController &controller() const { return *m_controller; }
+    SessionsController &sessions() const { return *m_sessions; }
     web::PageHost *protocolPage() const { return m_protocolPage; }
     web::PageHost *userListPage() const { return m_userListPage; }
     web::PageHost *chatPage() const { return m_chatPage; }
@@ -155,6 +160,8 @@ private:
     web::PageHost *m_chatPage = nullptr;
     web::PageHost *m_actionCenterPage = nullptr;
     WorkstationController *m_controller = nullptr;
+    std::unique_ptr<SessionsWindowHost> m_sessionsHost;
+    SessionsController *m_sessions = nullptr;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;

@@ -1,6 +1,7 @@
 #include "workstation/WorkstationBridge.h"
 
 #include "workstation/Logging.h"
+#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 
 namespace tarvo::workstation {
@@ -73,34 +74,100 @@ void WorkstationBridge::returnNowPlayer(const QString &)
     arrivedUnhandled("returnNowPlayer");
 }
 
-void WorkstationBridge::imGetPlayer(const QString &)
+void WorkstationBridge::imGetPlayer(const QString &player)
 {
-    arrivedUnhandled("imGetPlayer");
+    if (m_window)
+        m_window->sessions().imGetPlayer(player);
 }
 
-void WorkstationBridge::playOffline(const QString &)
+void WorkstationBridge::playOffline(const QString &uid)
 {
-    arrivedUnhandled("playOffline");
+    if (m_window)
+        m_window->sessions().playOffline(uid);
 }
 
-void WorkstationBridge::playOnline(const QString &)
+void WorkstationBridge::playOnline(const QString &uid)
 {
-    arrivedUnhandled("playOnline");
+    if (m_window)
+        m_window->sessions().playOnline(uid);
 }
 
-void WorkstationBridge::playerEndSession(const QString &)
+void WorkstationBridge::playerEndSession(const QString &uid)
 {
-    arrivedUnhandled("playerEndSession");
+    if (m_window)
+        m_window->sessions().playerEndSession(uid);
 }
 
-void WorkstationBridge::getLastUnEndPlayerNum(const QString &)
+void WorkstationBridge::getLastUnEndPlayerNum(const QString &count)
 {
-    arrivedUnhandled("getLastUnEndPlayerNum");
+    if (m_window)
+        m_window->sessions().getLastUnEndPlayerNum(count);
 }
 
-void WorkstationBridge::tagPlayerRec(const QString &)
+void WorkstationBridge::tagPlayerRec(const QString &text)
 {
-    arrivedUnhandled("tagPlayerRec");
+    if (m_window)
+        m_window->sessions().tagPlayerRec(text);
+}
+
+void WorkstationBridge::createPlayerConfim(const QString &uid)
+{
+    if (m_window)
+        m_window->sessions().createPlayerConfim(uid);
+}
+
+void WorkstationBridge::selectPlayer(const QString &uid)
+{
+    if (m_window)
+        m_window->sessions().selectPlayer(uid);
+}
+
+void WorkstationBridge::checkRemovePlayer(const QString &uid)
+{
+    if (m_window)
+        m_window->sessions().checkRemovePlayer(uid);
+}
+
+void WorkstationBridge::submitOrderSuccess(const QString &uid)
+{
+    if (m_window)
+        m_window->sessions().submitOrderSuccess(uid);
+}
+
+void WorkstationBridge::localGetPlayer(const QString &playerUid)
+{
+    if (m_window)
+        m_window->sessions().localGetPlayer(playerUid);
+}
+
+void WorkstationBridge::imCreateService(const QString &colleague)
+{
+    if (m_window)
+        m_window->sessions().imCreateService(colleague);
+}
+
+void WorkstationBridge::imNeedCreateService(const QString &uid, const QString &colleague)
+{
+    if (m_window)
+        m_window->sessions().imNeedCreateService(uid, colleague);
+}
+
+void WorkstationBridge::tagPlayer(const QString &uid, const QString &status)
+{
+    if (m_window)
+        m_window->sessions().tagPlayer(uid, status);
+}
+
+void WorkstationBridge::updateTagPlayerList(const QString &uids)
+{
+    if (m_window)
+        m_window->sessions().updateTagPlayerList(uids);
+}
+
+void WorkstationBridge::updateProductList(const QString &products)
+{
+    if (m_window)
+        m_window->sessions().updateProductList(products);
 }
 
 void WorkstationBridge::pushMessage(const QString &)

@@ -25,6 +25,7 @@ public:
         ReLogin = 1,
         Quit = 2,
         HideWindow = 3,
+        OpenOrderSubmit = 5,
         RestartLastPlayers = 6,
         ChangeAccount = 7,
         SignIn = 8,
