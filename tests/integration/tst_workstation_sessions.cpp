@@ -96,13 +96,13 @@ class WorkstationSessionsTest : public QObject {
                            .arg(key));
         sessions().localGetPlayer(uid);
         QVariant unread;
-        QTest::qWaitFor(
+        const bool answered = QTest::qWaitFor(
             [&] {
                 unread = evaluate(page, QStringLiteral("unreadSeen[%1]").arg(key));
                 return unread.isValid();
             },
             kAnswerMs);
-        return unread.isValid() ? unread.toInt() : -1;
+        return answered ? unread.toInt() : -1;
     }
 
     void writeSettings(const QString &autoSelect)
@@ -189,6 +189,9 @@ private slots:
         QVERIFY(holdsBothPlayers());
         const QString chosen = m_playerUids[0];
         const QString other = m_playerUids[1];
+        // Asking for a player's data goes the way of an arrival and brings the service's count.
+        QVERIFY(unreadOnTheService(chosen) >= 1);
+        QVERIFY(sessions().sessionRecord(chosen).noReadNum >= 1);
         sessions().selectPlayer(chosen);
         QCOMPARE(sessions().currentSession().uid, chosen);
         QVERIFY(!sessions().currentSession().isService);
