@@ -1,5 +1,6 @@
 #include "windows/PlayerWindows.h"
 
+#include "web/PageHttp.h"
 #include "windows/InputTag.h"
 #include "windows/PlayerDetail.h"
 #include "windows/SetPlayerNote.h"
