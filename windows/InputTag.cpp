@@ -67,8 +67,8 @@ void InputTag::showOrder(const QString &uid, const QString &token, const QString
     setTitle(m_lookUp.showOrder(uid, token, productCode, order));
 }
 
-void InputTag::showTipTag(const QString &type, const QString &value, const QString &agentUid,
-                          const QString &agentToken, const QString &productCode)
+void InputTag::showTipTag(const QString &type, const QString &value, const QString &agentUid, const QString &agentToken,
+                          const QString &productCode)
 {
     const QString title = m_lookUp.showTipTag(type, value, agentUid, agentToken, productCode);
     if (!title.isEmpty())

@@ -27,6 +27,7 @@ const char *const kPage = "qrc:/Scripts/Resources/scripts/playerDetail.html";
 const char *const kDefaultAvatar = ":/Icon/Resources/icon/defaultAvatar.png";
 constexpr int kAvatarSize = 32;
 constexpr int kHeaderHeight = 48;
+constexpr int kGripStrip = 16;
 
 QString headerStyleSheet()
 {
@@ -94,7 +95,8 @@ PlayerDetail::PlayerDetail(const api::DataFolder &dataFolder, QWidget *parent)
     panel->setObjectName(QStringLiteral("playerPanel"));
     panel->setStyleSheet(headerStyleSheet());
     auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    // A free strip below the page holds the grip, so it never covers the page's scroll bar.
+    panelLayout->setContentsMargins(0, 0, 0, kGripStrip);
     panelLayout->setSpacing(0);
 
     auto *header = new QWidget(panel);

@@ -67,8 +67,8 @@ InputTag *PlayerWindows::createLookUp()
 
 void PlayerWindows::hideAll()
 {
-    for (QWidget *window : {static_cast<QWidget *>(m_detail), static_cast<QWidget *>(m_note),
-                            static_cast<QWidget *>(m_lookUp)}) {
+    for (QWidget *window :
+         {static_cast<QWidget *>(m_detail), static_cast<QWidget *>(m_note), static_cast<QWidget *>(m_lookUp)}) {
         if (window)
             window->hide();
     }

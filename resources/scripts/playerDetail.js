@@ -14,9 +14,11 @@
   var LOADING_ICON = 'qrc:/Icon/Resources/icon/loading.gif';
   var NO_SCORE = '未完成评分';
   var MAX_STARS = 5;
+  // Wide enough for "2025-12-14 08:15:00" at the tables' type size.
+  var TIME_WIDTH = 140;
   // The page is laid out for this content size; the window adds its own difference ("resize").
   var BASE_WIDTH = 504;
-  var BASE_HEIGHT = 508;
+  var BASE_HEIGHT = 492;
 
   var extraWidth = 0;
   var extraHeight = 0;
@@ -101,7 +103,9 @@
     var table = $('<table class="grid"></table>');
     var head = $('<tr></tr>');
     columns.forEach(function (column) {
-      head.append($('<th></th>').text(column.title).addClass(column.className || ''));
+      var th = $('<th></th>').text(column.title).addClass(column.className || '');
+      if (column.width) th.css('width', column.width + 'px');
+      head.append(th);
     });
     table.append($('<thead></thead>').append(head));
     var body = $('<tbody></tbody>');
@@ -171,7 +175,8 @@
 
   function drawDetailLists(data) {
     $('#roleDiv').empty().append(grid(
-      [{ title: '渠道' }, { title: '区服' }, { title: '角色名' }, { title: '等级' }, { title: '设备ID' }],
+      [{ title: '渠道' }, { title: '区服' }, { title: '角色名' }, { title: '等级', width: 48 },
+       { title: '设备ID', width: 96 }],
       listOf(data.roleList).map(function (r) {
         return [shown(r.channelName), shown(r.server), shown(r.roleName), shown(r.level), deviceShort(r.deviceId)];
       }), '暂时没有角色记录'));
@@ -182,7 +187,8 @@
                 shown(g.payAmount)];
       }), '暂时没有游戏记录'));
     $('#payDiv').empty().append(grid(
-      [{ title: '流水号' }, { title: '金额' }, { title: '创建时间' }, { title: '支付状态' }],
+      [{ title: '流水号', width: TIME_WIDTH + 56 }, { title: '金额', width: 64 }, { title: '创建时间', width: TIME_WIDTH },
+       { title: '支付状态' }],
       listOf(data.orderList).map(function (o) {
         return [shown(o.serialNo), shown(o.amount), shown(o.createdAt), shown(o.payStatus)];
       }), '暂时没有充值记录'));
@@ -190,14 +196,14 @@
 
   function drawServiceLog(data) {
     $('#askServiceDiv').empty().append(grid(
-      [{ title: '', className: 'col-icon' }, { title: '角色名' }, { title: '时间' }, { title: '接待客服' },
-       { title: '评分' }],
+      [{ title: '', className: 'col-icon' }, { title: '角色名' }, { title: '时间', width: TIME_WIDTH },
+       { title: '接待客服', width: 80 }, { title: '评分', width: 88 }],
       listOf(data.ask).map(function (a) {
         return [gameIcon(a.icon), shown(a.roleName), shown(a.time), shown(a.serviceName), score(a.score)];
       }), '暂时没有来访记录'));
     $('#gongdan').empty().append(grid(
-      [{ title: '', className: 'col-icon' }, { title: '角色名' }, { title: '时间' }, { title: '问题类型' },
-       { title: '接待客服' }, { title: '处理客服' }],
+      [{ title: '', className: 'col-icon' }, { title: '角色名' }, { title: '时间', width: TIME_WIDTH },
+       { title: '问题类型' }, { title: '接待客服', width: 64 }, { title: '处理客服', width: 64 }],
       listOf(data.jobs).map(function (j) {
         return [gameIcon(j.icon), shown(j.roleName), shown(j.btime), shown(j.questionType), shown(j.serviceName),
                 shown(j.delNickName)];

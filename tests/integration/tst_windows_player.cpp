@@ -138,7 +138,8 @@ private slots:
 
         // Reopened on another player (of a product without a cached icon): that player's data,
         // on the payments tab.
-        PlayerDetailData next = player(uid, token, QStringLiteral("stars___official___70001"), QStringLiteral("Star Walker"));
+        PlayerDetailData next =
+            player(uid, token, QStringLiteral("stars___official___70001"), QStringLiteral("Star Walker"));
         QVERIFY(windows.openPlayerDetail(next));
         QCOMPARE(name->text(), QStringLiteral("Star Walker"));
         QVERIFY(middleAndCorner(detail->findChild<QLabel *>("avatarImage")).first != QColor(Qt::red));
@@ -159,7 +160,8 @@ private slots:
     void gripGrowsToTheScreenWidthAndShrinksToTheFirstSize()
     {
         PlayerWindows windows(api::DataFolder(dataDir.filePath(QStringLiteral("Data"))), http.get(), nullptr);
-        QVERIFY(windows.openPlayerDetail(player(uid, token, QStringLiteral("dragon___ios___90001"), QStringLiteral("傲天"))));
+        QVERIFY(windows.openPlayerDetail(
+            player(uid, token, QStringLiteral("dragon___ios___90001"), QStringLiteral("傲天"))));
         PlayerDetail *detail = windows.playerDetail();
         detail->move(0, 0);
         QVERIFY(QTest::qWaitForWindowExposed(detail));
@@ -176,8 +178,8 @@ private slots:
         };
         const auto pageFitsTheView = [&] {
             const QSize view = detail->pageHost()->view()->size();
-            const QString content = pageText(detail->pageHost(),
-                                             QStringLiteral("var r = document.getElementById('detail')"
+            const QString content =
+                pageText(detail->pageHost(), QStringLiteral("var r = document.getElementById('detail')"
                                                             ".getBoundingClientRect(); r.width + 'x' + r.height"));
             return content == QStringLiteral("%1x%2").arg(view.width()).arg(view.height());
         };

@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::newRow("uid and note") << "u|@|n" << true << "u"
                                       << "n";
-        QTest::newRow("empty note") << "dragon___ios___90001|@|" << true << "dragon___ios___90001" << "";
+        QTest::newRow("empty note") << "dragon___ios___90001|@|" << true << "dragon___ios___90001"
+                                    << "";
         QTest::newRow("no separator") << "u" << false << ""
                                       << "";
         QTest::newRow("three fields") << "u|@|a|@|b" << false << ""
@@ -200,9 +201,9 @@ private slots:
         LookUp lookUp(page);
         if (title.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("look-up of an unknown kind ignored"));
-        QCOMPARE(lookUp.showTipTag(type, value, QStringLiteral("10002"), QStringLiteral("tok'en"),
-                                   QStringLiteral("dragon")),
-                 title);
+        QCOMPARE(
+            lookUp.showTipTag(type, value, QStringLiteral("10002"), QStringLiteral("tok'en"), QStringLiteral("dragon")),
+            title);
         QCOMPARE(page.scripts, script.isEmpty() ? QStringList() : QStringList{script});
     }
 
@@ -219,8 +220,8 @@ private slots:
 
     void detailPageStartsWithThePlayerTheTabAndTheSize()
     {
-        const QList<web::PageCall> calls =
-            playerDetailStartCalls(seedPlayer(), QStringLiteral("payDiv"), QSize(PlayerDetail::kWidth, PlayerDetail::kHeight));
+        const QList<web::PageCall> calls = playerDetailStartCalls(seedPlayer(), QStringLiteral("payDiv"),
+                                                                  QSize(PlayerDetail::kWidth, PlayerDetail::kHeight));
         QCOMPARE(calls.size(), 3);
         QCOMPARE(calls[0].functionName(), QStringLiteral("loadUserData"));
         QCOMPARE(calls[1].script(), QStringLiteral("selectTag('payDiv')"));
@@ -233,19 +234,18 @@ private slots:
         QVERIFY(user.parse(Json::utf8(*text)));
         QCOMPARE(user.size(), std::size_t(12));
         const PlayerDetailData data = seedPlayer();
-        const QList<QPair<const char *, QString>> expected = {
-            {"uid", data.uid},
-            {"token", data.token},
-            {"playerUid", data.playerUid},
-            {"playerProductCode", data.playerProductCode},
-            {"userChannel", data.userChannel},
-            {"roleName", data.roleName},
-            {"roleServer", data.roleServer},
-            {"roleBalance", data.roleBalance},
-            {"deviceId", data.deviceId},
-            {"deviceName", data.deviceName},
-            {"deviceOs", data.deviceOs},
-            {"username", data.username}};
+        const QList<QPair<const char *, QString>> expected = {{"uid", data.uid},
+                                                              {"token", data.token},
+                                                              {"playerUid", data.playerUid},
+                                                              {"playerProductCode", data.playerProductCode},
+                                                              {"userChannel", data.userChannel},
+                                                              {"roleName", data.roleName},
+                                                              {"roleServer", data.roleServer},
+                                                              {"roleBalance", data.roleBalance},
+                                                              {"deviceId", data.deviceId},
+                                                              {"deviceName", data.deviceName},
+                                                              {"deviceOs", data.deviceOs},
+                                                              {"username", data.username}};
         for (const auto &[key, value] : expected)
             QCOMPARE(Json::qstr(user.get<Json::String>(key)), value);
     }
