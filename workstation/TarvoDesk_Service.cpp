@@ -10,6 +10,7 @@
 #include "windows/TvMessageBox.h"
 #include "workstation/AgentAvatar.h"
 #include "workstation/Logging.h"
+#include "workstation/UpdatePromptHost.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -103,6 +105,10 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+    m_update = new UpdatePromptHost(
+        this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
+        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
+    connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
 
     // The tools of the player chat, translation and the send form appear with their flows.
     for (QWidget *tool : std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.setLangButton,
@@ -413,6 +419,11 @@ void TarvoDesk_Service::checkVersionPlayer()
 void TarvoDesk_Service::noUpdateTipsSlots()
 {
     m_controller->noUpdateTips();
+}
+
+void TarvoDesk_Service::checkVersionUpdateResult(const QString &answer)
+{
+    m_update->answerArrived(answer, m_controller->state());
 }
 
 // ---- tray -------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class PageHttp;
 
 namespace tarvo::workstation {
 
+class UpdatePromptHost;
 class WorkstationBridge;
 class WorkstationController;
 
@@ -54,6 +55,7 @@ public:
     web::PageHost *actionCenterPage() const { return m_actionCenterPage; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
+    UpdatePromptHost *updatePrompt() const { return m_update; }
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -77,6 +79,7 @@ public slots:
     void checkVersionUpdate();
     void checkVersionPlayer();
     void noUpdateTipsSlots();
+    void checkVersionUpdateResult(const QString &answer);
     void iconIsActived(QSystemTrayIcon::ActivationReason reason); // fixed spelling
     void closeSelf();
     void smallSelf();
@@ -155,6 +158,7 @@ private:
     web::PageHost *m_chatPage = nullptr;
     web::PageHost *m_actionCenterPage = nullptr;
     WorkstationController *m_controller = nullptr;
+    UpdatePromptHost *m_update = nullptr;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;
