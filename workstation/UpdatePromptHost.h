@@ -28,6 +28,10 @@ public:
                      QObject *parent = nullptr);
     ~UpdatePromptHost() override;
 
+    // The updater the prompt clears out and starts (the main window names the installation
+    // folder's); used when the prompt is built.
+    void setLaunch(const update::UpdaterLaunch &launch) { m_launch = launch; }
+
     // The action centre page's answer to "checkVersion".
     void answerArrived(const QString &answer, WorkstationState &state);
 
