@@ -12,6 +12,7 @@
 #include "workstation/Logging.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
+#include "workstation/UpdatePromptHost.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -105,6 +107,10 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+    m_update = new UpdatePromptHost(
+        this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
+        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
+    connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
 
     SessionsController::Environment sessions;
     sessions.systemConf = environment.systemConf;
@@ -430,6 +436,11 @@ void TarvoDesk_Service::checkVersionPlayer()
 void TarvoDesk_Service::noUpdateTipsSlots()
 {
     m_controller->noUpdateTips();
+}
+
+void TarvoDesk_Service::checkVersionUpdateResult(const QString &answer)
+{
+    m_update->answerArrived(answer, m_controller->state());
 }
 
 // ---- tray -------------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ namespace tarvo::workstation {
 
 class SessionsController;
 class SessionsWindowHost;
+class UpdatePromptHost;
 class WorkstationBridge;
 class WorkstationController;
 
@@ -59,6 +60,7 @@ public:
     web::PageHost *actionCenterPage() const { return m_actionCenterPage; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
+    UpdatePromptHost *updatePrompt() const { return m_update; }
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -82,6 +84,7 @@ public slots:
     void checkVersionUpdate();
     void checkVersionPlayer();
     void noUpdateTipsSlots();
+    void checkVersionUpdateResult(const QString &answer);
     void iconIsActived(QSystemTrayIcon::ActivationReason reason); // fixed spelling
     void closeSelf();
     void smallSelf();
@@ -162,6 +165,7 @@ private:
     WorkstationController *m_controller = nullptr;
     std::unique_ptr<SessionsWindowHost> m_sessionsHost;
     SessionsController *m_sessions = nullptr;
+    UpdatePromptHost *m_update = nullptr;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;

@@ -64,9 +64,10 @@ void WorkstationBridge::openConfigPanel()
         m_window->openConfigPanel();
 }
 
-void WorkstationBridge::checkVersionUpdateResult(const QString &)
+void WorkstationBridge::checkVersionUpdateResult(const QString &answer)
 {
-    arrivedUnhandled("checkVersionUpdateResult");
+    if (m_window)
+        m_window->checkVersionUpdateResult(answer);
 }
 
 void WorkstationBridge::returnNowPlayer(const QString &)
