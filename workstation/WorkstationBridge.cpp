@@ -68,9 +68,10 @@ void WorkstationBridge::checkVersionUpdateResult(const QString &)
     arrivedUnhandled("checkVersionUpdateResult");
 }
 
-void WorkstationBridge::returnNowPlayer(const QString &)
+void WorkstationBridge::returnNowPlayer(const QString &text)
 {
-    arrivedUnhandled("returnNowPlayer");
+    if (m_window)
+        m_window->returnNowPlayer(text);
 }
 
 void WorkstationBridge::imGetPlayer(const QString &)
@@ -163,9 +164,10 @@ void WorkstationBridge::noMatchWaitPlayer(const QString &)
     arrivedUnhandled("noMatchWaitPlayer");
 }
 
-void WorkstationBridge::updateWaitUserNum(const QString &)
+void WorkstationBridge::updateWaitUserNum(const QString &text)
 {
-    arrivedUnhandled("updateWaitUserNum");
+    if (m_window)
+        m_window->updateWaitUserNum(text);
 }
 
 void WorkstationBridge::updateServiceMember(const QString &)
@@ -173,9 +175,10 @@ void WorkstationBridge::updateServiceMember(const QString &)
     arrivedUnhandled("updateServiceMember");
 }
 
-void WorkstationBridge::pushServiceStatusChange(const QString &)
+void WorkstationBridge::pushServiceStatusChange(const QString &text)
 {
-    arrivedUnhandled("pushServiceStatusChange");
+    if (m_window)
+        m_window->pushServiceStatusChange(text);
 }
 
 void WorkstationBridge::pushServiceManage(const QString &)
