@@ -70,9 +70,10 @@ void WorkstationBridge::checkVersionUpdateResult(const QString &answer)
         m_window->checkVersionUpdateResult(answer);
 }
 
-void WorkstationBridge::returnNowPlayer(const QString &)
+void WorkstationBridge::returnNowPlayer(const QString &text)
 {
-    arrivedUnhandled("returnNowPlayer");
+    if (m_window)
+        m_window->returnNowPlayer(text);
 }
 
 void WorkstationBridge::imGetPlayer(const QString &player)
@@ -231,9 +232,10 @@ void WorkstationBridge::noMatchWaitPlayer(const QString &)
     arrivedUnhandled("noMatchWaitPlayer");
 }
 
-void WorkstationBridge::updateWaitUserNum(const QString &)
+void WorkstationBridge::updateWaitUserNum(const QString &text)
 {
-    arrivedUnhandled("updateWaitUserNum");
+    if (m_window)
+        m_window->updateWaitUserNum(text);
 }
 
 void WorkstationBridge::updateServiceMember(const QString &)
@@ -241,9 +243,10 @@ void WorkstationBridge::updateServiceMember(const QString &)
     arrivedUnhandled("updateServiceMember");
 }
 
-void WorkstationBridge::pushServiceStatusChange(const QString &)
+void WorkstationBridge::pushServiceStatusChange(const QString &text)
 {
-    arrivedUnhandled("pushServiceStatusChange");
+    if (m_window)
+        m_window->pushServiceStatusChange(text);
 }
 
 void WorkstationBridge::pushServiceManage(const QString &)

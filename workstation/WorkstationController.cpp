@@ -203,7 +203,7 @@ void WorkstationController::trayActivated(TrayActivation activation)
 
 QString WorkstationController::trayToolTip() const
 {
-    return workstation::trayToolTip(m_agent.nickName, true, m_state.waitCount);
+    return workstation::trayToolTip(m_agent.nickName, true, QString::number(m_state.waitCount));
 }
 
 void WorkstationController::closeSelf()
