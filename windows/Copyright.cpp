@@ -66,8 +66,7 @@ void Copyright::closeClick()
 
 void Copyright::loadEnd(bool)
 {
-    m_host->call(
-        web::PageCall(QStringLiteral("setVersion")).literal(m_texts.versionName).literal(m_texts.versionDate));
+    m_host->call(web::PageCall(QStringLiteral("setVersion")).literal(m_texts.versionName).literal(m_texts.versionDate));
     // Deployment texts are free text: escaped, and inserted by the page as text.
     m_host->call(web::PageCall(QStringLiteral("setPublisher"))
                      .literal(m_texts.publisherName)

@@ -29,8 +29,8 @@ QPushButton#submitButton:disabled { background: %11; border-color: %11; }
         .arg(QLatin1String(kBrand))
         .arg(kRadius)
         .arg(kFontList)
-        .arg(QLatin1String(kBrandHover), QLatin1String(kBrandPressed), QLatin1String(kContent),
-             QLatin1String(kLine), QLatin1String(kBrandDisabled));
+        .arg(QLatin1String(kBrandHover), QLatin1String(kBrandPressed), QLatin1String(kContent), QLatin1String(kLine),
+             QLatin1String(kBrandDisabled));
 }
 
 } // namespace
@@ -42,8 +42,7 @@ LeaveRequest::LeaveRequest(QWidget *parent)
     setWindowTitle(QStringLiteral("LeaveRequest"));
     setFixedSize(kWidth, kHeight);
 
-    m_chrome =
-        ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("输入离席原因"), QStringLiteral("关闭")));
+    m_chrome = ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("输入离席原因"), QStringLiteral("关闭")));
     QWidget *body = m_chrome.body;
     body->setStyleSheet(bodyStyleSheet());
     m_chrome.bodyLayout->setContentsMargins(16, 16, 16, 12);

@@ -1,5 +1,6 @@
 #include "windows/SelectForm.h"
 
+#include "ui/WindowChrome.h"
 #include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "windows/BorderedFrame.h"

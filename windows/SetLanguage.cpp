@@ -20,8 +20,7 @@ SetLanguage::SetLanguage(QWidget *parent)
     setWindowTitle(QStringLiteral("SetLanguage"));
     setFixedSize(kWidth, kHeight);
 
-    m_chrome =
-        ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("选择目标语言"), QStringLiteral("关闭")));
+    m_chrome = ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("选择目标语言"), QStringLiteral("关闭")));
     connect(m_chrome.closeButton, &QPushButton::clicked, this, &SetLanguage::closeClick);
 
     m_host = new web::PageHost(m_chrome.body);

@@ -1,6 +1,7 @@
 #include "windows/ShowImage.h"
 
 #include "platform/WindowMove.h"
+#include "ui/WindowChrome.h"
 #include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "windows/Logging.h"

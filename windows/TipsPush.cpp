@@ -94,9 +94,10 @@ TipsPush::TipsPush(QWidget *parent)
     m_icon = flatButton("avatrButton", this, QRect(kIconLeft, (kHeight - kIconSize) / 2, kIconSize, kIconSize));
     m_icon->setIcon(QIcon(QLatin1String(kIcon)));
     m_icon->setIconSize(QSize(kIconSize, kIconSize));
-    m_tips = flatButton("showTips", this,
-                        QRect(kTextLeft, 0, kWidth - kTextLeft - kCloseSize - 2 * kCloseInset, kHeight));
-    m_close = flatButton("closeButton", this, QRect(kWidth - kCloseSize - kCloseInset, kCloseInset, kCloseSize, kCloseSize));
+    m_tips =
+        flatButton("showTips", this, QRect(kTextLeft, 0, kWidth - kTextLeft - kCloseSize - 2 * kCloseInset, kHeight));
+    m_close =
+        flatButton("closeButton", this, QRect(kWidth - kCloseSize - kCloseInset, kCloseInset, kCloseSize, kCloseSize));
     m_close->setIcon(QIcon(QLatin1String(kClose)));
     m_close->setIconSize(QSize(12, 12));
     m_close->setToolTip(QStringLiteral("关闭"));

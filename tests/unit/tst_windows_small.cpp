@@ -73,12 +73,12 @@ private slots:
         QTest::addColumn<QPoint>("to");
         const int w = TipsPush::kWidth;
         const int h = TipsPush::kHeight;
-        QTest::newRow("task bar at the bottom") << QRect(0, 0, 1600, 960) << QPoint(1600, 960 - h - 10)
-                                                << QPoint(1600 - w - 10, 960 - h - 10);
-        QTest::newRow("task bar on the right") << QRect(0, 0, 1540, 1000) << QPoint(1540, 1000 - h - 10)
-                                               << QPoint(1540 - w - 10, 1000 - h - 10);
-        QTest::newRow("task bar on top, second screen") << QRect(1920, 40, 1280, 984) << QPoint(3200, 1024 - h - 10)
-                                                        << QPoint(3200 - w - 10, 1024 - h - 10);
+        QTest::newRow("task bar at the bottom")
+            << QRect(0, 0, 1600, 960) << QPoint(1600, 960 - h - 10) << QPoint(1600 - w - 10, 960 - h - 10);
+        QTest::newRow("task bar on the right")
+            << QRect(0, 0, 1540, 1000) << QPoint(1540, 1000 - h - 10) << QPoint(1540 - w - 10, 1000 - h - 10);
+        QTest::newRow("task bar on top, second screen")
+            << QRect(1920, 40, 1280, 984) << QPoint(3200, 1024 - h - 10) << QPoint(3200 - w - 10, 1024 - h - 10);
     }
     void toastPathFollowsTheAvailableArea()
     {
