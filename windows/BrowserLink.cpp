@@ -18,7 +18,8 @@ bool openAddress(const OpenUrl &open, const QString &address)
 {
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() || url.isRelative()) {
-        qCWarning(lcWindows).noquote() << "no portal address to open:" << (address.isEmpty() ? QStringLiteral("empty") : address);
+        qCWarning(lcWindows).noquote() << "no portal address to open:"
+                                       << (address.isEmpty() ? QStringLiteral("empty") : address);
         return false;
     }
     if (open)

@@ -55,7 +55,6 @@ QPushButton *flatButton(const char *name, QWidget *parent, const QRect &geometry
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setGeometry(geometry);

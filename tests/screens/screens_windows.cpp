@@ -5,8 +5,8 @@
 
 #include "common/Base64.h"
 #include "support/LoopbackHttpServer.h"
-#include "web/PageHttp.h"
 #include "web/PageHost.h"
+#include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
 #include "windows/CenterTips.h"
 #include "windows/ChangeService.h"
@@ -75,9 +75,10 @@ bool smallWindows()
                              R"({"id":4,"formName":"VIP玩家专属回访登记表（长名字看截断效果）"}]})";
     server.answer("/svc/api/getFormList", 200, forms);
 
-    CenterTips notice(QStringLiteral("<p><b>客服公告</b></p><p>本周六 02:00-06:00 龙之远征停服维护，请提前告知咨询的玩家。"
-                                     "</p><p>维护期间充值通道关闭，玩家反馈充值未到账的，请记录订单号并提交工单。</p>"),
-                      &http);
+    CenterTips notice(
+        QStringLiteral("<p><b>客服公告</b></p><p>本周六 02:00-06:00 龙之远征停服维护，请提前告知咨询的玩家。"
+                       "</p><p>维护期间充值通道关闭，玩家反馈充值未到账的，请记录订单号并提交工单。</p>"),
+        &http);
     notice.move(60, 60);
     notice.showCenterTips(notice.noticeText(), agent("10002"), QStringLiteral("1"));
     ok &= ready(notice);
@@ -149,7 +150,8 @@ bool smallWindows()
     ShowImage viewer;
     viewer.move(60, 60);
     const QString first = QStringLiteral("qrc:/Icon/Resources/icon/noRight.png");
-    viewer.openImage(first, base64EncodeText(QStringLiteral("[\"qrc:/Icon/Resources/icon/tipsIcon.png\",\"%1\"]").arg(first)));
+    viewer.openImage(first,
+                     base64EncodeText(QStringLiteral("[\"qrc:/Icon/Resources/icon/tipsIcon.png\",\"%1\"]").arg(first)));
     ok &= ready(viewer);
     ok &= screens::saveScreen(&viewer, QStringLiteral("picture-viewer"), kPageDrawMs * 2);
     viewer.hide();
