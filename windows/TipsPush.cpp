@@ -34,7 +34,7 @@ constexpr int kTextLeft = kIconLeft + kIconSize + 12;
 constexpr int kCloseSize = 20;
 constexpr int kCloseInset = 6;
 
-QString styleSheet()
+QString toastStyleSheet()
 {
     using namespace ui::palette;
     return QStringLiteral(R"(
@@ -54,6 +54,7 @@ QPushButton#closeButton:pressed { background: %6; border-radius: %5px; }
 QPushButton *flatButton(const char *name, QWidget *parent, const QRect &geometry)
 {
     auto *button = new QPushButton(parent);
+    button->setFlat(true);
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
@@ -87,7 +88,7 @@ TipsPush::TipsPush(QWidget *parent)
     setObjectName(QStringLiteral("TipsPush"));
     setWindowTitle(QStringLiteral("TipsPush"));
     setFixedSize(kWidth, kHeight);
-    setStyleSheet(styleSheet());
+    setStyleSheet(toastStyleSheet());
 
     m_frame = flatButton("frame", this, rect());
     m_icon = flatButton("avatrButton", this, QRect(kIconLeft, (kHeight - kIconSize) / 2, kIconSize, kIconSize));
