@@ -2,7 +2,14 @@
 
 #include "api/AgentRecord.h"
 #include "windows/BrowserLink.h"
+#include "windows/CenterTips.h"
 #include "windows/Copyright.h"
+#include "windows/FacePanel.h"
+#include "windows/LeaveRequest.h"
+#include "windows/NoRights.h"
+#include "windows/SelectForm.h"
+#include "windows/SetLanguage.h"
+#include "windows/ShowImage.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,14 +24,6 @@ class PageHttp;
 }
 
 namespace tarvo::windows {
-
-class CenterTips;
-class FacePanel;
-class LeaveRequest;
-class NoRights;
-class SelectForm;
-class SetLanguage;
-class ShowImage;
 
 // The main window's small windows, each created on first use and then only hidden and shown.
 // The main window connects to the signals here once; they carry what the windows report.

@@ -1,17 +1,24 @@
 // The small windows' own behaviour, without their pages: the away window's button, the arrival
 // toast's path, countdown and click, and where the help and no-rights buttons lead.
+#include "api/QApi.h"
 #include "ui/TarvoDesk_baseUi.h"
 #include "web/WebEngineSetup.h"
+#include "windows/CenterTips.h"
 #include "windows/Copyright.h"
+#include "windows/FacePanel.h"
 #include "windows/LeaveRequest.h"
 #include "windows/NoRights.h"
 #include "windows/ReturningWindow.h"
+#include "windows/SetLanguage.h"
+#include "windows/ShowImage.h"
+#include "windows/SmallWindows.h"
 #include "windows/TipsPush.h"
 #include "windows/ToastPlacement.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvo;
@@ -185,6 +192,43 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no portal address to open: vip.html"));
         noRights.buttonClick(QStringLiteral("buyNow"));
         QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/portal/point.html"))}));
+    }
+
+    // Going back to the login window leaves none of them on the screen.
+    void hideAllHidesEveryWindow()
+    {
+        QTemporaryDir dir;
+        api::DeploymentSettings settings;
+        settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:9/portal/");
+        api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+                      dir.filePath(QStringLiteral("key")));
+        ui::TarvoDesk_baseUi mainWindow;
+        SmallWindows windows(&mainWindow, nullptr, api, [](const QUrl &) {});
+        QSignalSpy check(&windows, &SmallWindows::playerNeedCheckVersion);
+
+        windows.showCenterTips(QStringLiteral("<p>公告</p>"), api::AgentRecord(), QStringLiteral("1"));
+        windows.toggleHelp();
+        windows.showNoRights();
+        windows.toggleFacePanel(10, 10);
+        windows.showLanguagePicker();
+        windows.openAwayWindow();
+        windows.openImage(QStringLiteral("qrc:/Icon/Resources/icon/noRight.png"), QString());
+        TipsPush::instance()->setAvailableArea([] { return kScreen; });
+        TipsPush::instance()->slideIn(QStringLiteral("p1"), QStringLiteral("为您接入玩家[A]"), 300000);
+        const QList<QWidget *> shown{windows.centerTips(),  windows.help(),           windows.noRights(),
+                                     windows.facePanel(),   windows.languagePicker(), windows.awayWindow(),
+                                     windows.imageViewer(), TipsPush::instance()};
+        for (QWidget *window : shown)
+            QVERIFY2(window && window->isVisible(), window ? qPrintable(window->objectName()) : "missing");
+        QCOMPARE(windows.facePanel()->parentWidget(), &mainWindow);
+        QCOMPARE(windows.imageViewer()->parentWidget(), &mainWindow);
+        windows.help()->buttonClick(QStringLiteral("checkVersion"));
+        QCOMPARE(check.size(), 1);
+
+        windows.hideAll();
+        for (QWidget *window : shown)
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        QVERIFY(!TipsPush::instance()->isCountingDown());
     }
 };
 
