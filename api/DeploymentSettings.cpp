@@ -77,6 +77,7 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
     settings.translateUrl = ini.value(QStringLiteral("translate/url"));
     settings.updateSignerPublicKey = ini.value(QStringLiteral("update/signerPublicKey"));
     settings.publisherName = ini.value(QStringLiteral("publisher/name"));
+    settings.publisherCopyright = ini.value(QStringLiteral("publisher/copyright"));
     return settings;
 }
 

@@ -16,7 +16,8 @@ struct DeploymentSettings {
     QString translateSecret;
     QString translateUrl;
     QString updateSignerPublicKey;
-    QString publisherName;
+    QString publisherName;      // [publisher] name: the help window's publisher line
+    QString publisherCopyright; // [publisher] copyright: the help window's copyright notice
 
     // Whether the file gave the minimum the workstation cannot run without.
     bool isUsable() const { return !serviceBaseUrl.isEmpty() && !portalBaseUrl.isEmpty(); }

@@ -1,14 +1,28 @@
 // The secondary windows in their typical states: message box, close confirmation, transfer
-// request and transfer confirmation.
+// request and transfer confirmation, and the small windows (notice loaded and failed, forms
+// listed and empty, faces, languages, away, about, no rights, arrival toast, picture viewer).
 #include "support/ScreenShot.h"
 
 #include "common/Base64.h"
+#include "support/LoopbackHttpServer.h"
 #include "web/PageHost.h"
+#include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
+#include "windows/CenterTips.h"
 #include "windows/ChangeService.h"
 #include "windows/CloseConfirm.h"
+#include "windows/Copyright.h"
+#include "windows/FacePanel.h"
+#include "windows/LeaveRequest.h"
 #include "windows/MessageCallbackType.h"
+#include "windows/NoRights.h"
+#include "windows/SelectForm.h"
+#include "windows/SetLanguage.h"
+#include "windows/ShowImage.h"
+#include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
+
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,18 +37,125 @@ namespace {
 
 constexpr int kPageDrawMs = 900;
 
-bool ready(ChangeService &window)
+template <typename Window>
+bool ready(Window &window)
 {
     QSignalSpy spy(window.pageHost(), &web::PageHost::ready);
     return window.pageHost()->isReady() || spy.wait(20000);
 }
 
 // Runs script in the page and waits until it has run.
-void run(ChangeService &window, const QString &script)
+template <typename Window>
+void run(Window &window, const QString &script)
 {
     QEventLoop loop;
     window.pageHost()->page()->runJavaScript(script, [&loop](const QVariant &) { loop.quit(); });
     loop.exec();
+}
+
+api::AgentRecord agent(const char *uid)
+{
+    api::AgentRecord record;
+    record.uid = QLatin1String(uid);
+    record.token = QStringLiteral("tok-") + record.uid;
+    return record;
+}
+
+bool smallWindows()
+{
+    bool ok = true;
+    const OpenUrl nowhere = [](const QUrl &) {};
+
+    // A back end for the form list: the first agent's company has forms, the second's none.
+    LoopbackHttpServer server;
+    ok &= server.start();
+    web::PageHttp http(web::ServiceAddress(server.url(QStringLiteral("svc/"))));
+    const QByteArray forms = R"({"result":true,"data":[{"id":1,"formName":"充值问题反馈表"},)"
+                             R"({"id":2,"formName":"账号申诉表"},{"id":3,"formName":"满意度调查"},)"
+                             R"({"id":4,"formName":"VIP玩家专属回访登记表（长名字看截断效果）"}]})";
+    server.answer("/svc/api/getFormList", 200, forms);
+
+    CenterTips notice(
+        QStringLiteral("<p><b>客服公告</b></p><p>本周六 02:00-06:00 龙之远征停服维护，请提前告知咨询的玩家。"
+                       "</p><p>维护期间充值通道关闭，玩家反馈充值未到账的，请记录订单号并提交工单。</p>"),
+        &http);
+    notice.move(60, 60);
+    notice.showCenterTips(notice.noticeText(), agent("10002"), QStringLiteral("1"));
+    ok &= ready(notice);
+    ok &= screens::saveScreen(&notice, QStringLiteral("notice-loaded"), kPageDrawMs);
+    // No notice service answers: the page offers to load again.
+    server.answer("/svc/api/getSystemCast", 200, R"({"result":false,"error":{"message":"busy"}})");
+    notice.openSystemNotice(agent("10002"));
+    ok &= ready(notice);
+    ok &= screens::saveScreen(&notice, QStringLiteral("notice-failed"), kPageDrawMs * 2);
+    notice.hide();
+
+    SelectForm picker(agent("10002"), &http);
+    picker.toggleAt(agent("10002"), 60, 60);
+    ok &= ready(picker);
+    ok &= screens::saveScreen(&picker, QStringLiteral("forms-listed"), kPageDrawMs * 2);
+    server.answer("/svc/api/getFormList", 200, R"({"result":true,"data":[]})");
+    picker.setAgentRecord(agent("10004"));
+    ok &= screens::saveScreen(&picker, QStringLiteral("forms-empty"), kPageDrawMs * 2);
+    server.answer("/svc/api/getFormList", 200, R"({"result":false,"error":{"message":"busy"}})");
+    picker.setAgentRecord(agent("10002"));
+    ok &= screens::saveScreen(&picker, QStringLiteral("forms-failed"), kPageDrawMs * 2);
+    picker.hide();
+
+    FacePanel faces;
+    faces.toggleAt(60, 60);
+    ok &= ready(faces);
+    ok &= screens::saveScreen(&faces, QStringLiteral("faces"), kPageDrawMs * 2);
+    faces.hide();
+
+    SetLanguage languages;
+    languages.move(60, 60);
+    languages.show();
+    ok &= ready(languages);
+    ok &= screens::saveScreen(&languages, QStringLiteral("language"), kPageDrawMs);
+    languages.hide();
+
+    LeaveRequest away;
+    away.move(60, 60);
+    away.openModal();
+    ok &= screens::saveScreen(&away, QStringLiteral("away-start"));
+    away.editor()->setPlainText(QStringLiteral("临时开会，大约半小时后回来。"));
+    ok &= screens::saveScreen(&away, QStringLiteral("away-typed"));
+    away.hide();
+
+    CopyrightTexts texts;
+    texts.versionName = QStringLiteral("Standard 1.2.7");
+    texts.versionDate = QStringLiteral("201802");
+    texts.publisherName = QStringLiteral("TarvoDesk");
+    texts.publisherCopyright = QStringLiteral("Copyright © 2026 TarvoDesk. All rights reserved.");
+    Copyright about(texts, nowhere);
+    about.move(60, 60);
+    about.toggle();
+    ok &= ready(about);
+    ok &= screens::saveScreen(&about, QStringLiteral("about"), kPageDrawMs);
+    about.hide();
+
+    NoRights noRights(QString(), QString(), nowhere);
+    noRights.move(60, 60);
+    noRights.showFadeIn();
+    ok &= ready(noRights);
+    ok &= screens::saveScreen(&noRights, QStringLiteral("norights"), kPageDrawMs);
+    noRights.hide();
+
+    TipsPush *toast = TipsPush::instance();
+    toast->slideIn(QStringLiteral("dragon___ios___90001"), QStringLiteral("为您接入玩家[龙骑士&小明]"), 300000);
+    ok &= screens::saveScreen(toast, QStringLiteral("toast"), TipsPush::kSlideMs + 300);
+    toast->dismiss();
+
+    ShowImage viewer;
+    viewer.move(60, 60);
+    const QString first = QStringLiteral("qrc:/Icon/Resources/icon/noRight.png");
+    viewer.openImage(first,
+                     base64EncodeText(QStringLiteral("[\"qrc:/Icon/Resources/icon/tipsIcon.png\",\"%1\"]").arg(first)));
+    ok &= ready(viewer);
+    ok &= screens::saveScreen(&viewer, QStringLiteral("picture-viewer"), kPageDrawMs * 2);
+    viewer.hide();
+    return ok;
 }
 
 } // namespace
@@ -87,6 +208,9 @@ int main(int argc, char **argv)
     confirmation.showFadeIn();
     ok &= ready(confirmation);
     ok &= screens::saveScreen(&confirmation, QStringLiteral("changeservice-confirm"), kPageDrawMs);
+    confirmation.hide();
+
+    ok &= smallWindows();
 
     return ok ? 0 : 1;
 }

@@ -230,7 +230,8 @@ private slots:
                 "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
                 "signKey=ab;c,1\\2\"3\n"
                 "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-                "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\n")));
+                "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\ncopyright=© 2026 Tarvo; "
+                "版权所有\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
         const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
         const tarvo::api::DeploymentSettings settings = tarvo::api::DeploymentSettings::load();
@@ -242,6 +243,7 @@ private slots:
         QCOMPARE(settings.translateSecret, QStringLiteral("s3"));
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
+        QCOMPARE(settings.publisherCopyright, QStringLiteral("© 2026 Tarvo; 版权所有"));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no deployment settings read from .*none\\.ini"));
         const tarvo::api::DeploymentSettings missing =

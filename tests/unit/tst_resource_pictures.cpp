@@ -71,6 +71,11 @@ private slots:
               "face.png",     "sendScore.png",  "sendForm.png",       "changeService.png", "cutScreen.png",
               "setLang.png"})
             QTest::newRow(name) << icon(name) << QSize(20, 20);
+        // The small windows: the no-rights picture and the arrival toast's card, icon and cross.
+        QTest::newRow("no rights") << icon("noRight.png") << QSize(120, 120);
+        QTest::newRow("toast card") << icon("box_bg.png") << QSize(274, 81);
+        QTest::newRow("toast icon") << icon("tipsIcon.png") << QSize(40, 40);
+        QTest::newRow("toast close") << icon("close_x.png") << QSize(12, 12);
         for (const char *name : {"Sign-out.png", "tools_bordcast.png", "tools_setting.png", "chatView.png",
                                  "orderView.png", "checkView.png", "dataView.png"})
             QTest::newRow(name) << icon(name) << s16;
@@ -126,6 +131,22 @@ private slots:
         // Every frame moves: a repeated frame would show as a stall in the loop.
         for (int i = 0; i < frames; ++i)
             QVERIFY2(seen[i] != seen[(i + 1) % frames], qPrintable(QStringLiteral("frame %1").arg(i)));
+    }
+
+    // The chat stores face numbers 0 to 103; each has its still picture for the panel and its
+    // looping animation for the panel's pointer and the chat.
+    void everyFaceHasItsPictures()
+    {
+        for (int n = 0; n < 104; ++n) {
+            const QString base = QStringLiteral(":/Icon/Resources/icon/face/%1").arg(n);
+            QCOMPARE(load(base + QStringLiteral(".jpg")).size(), QSize(24, 24));
+            QImageReader animation(base + QStringLiteral(".gif"));
+            QVERIFY2(animation.supportsAnimation(), qPrintable(base));
+            QVERIFY(animation.imageCount() > 1);
+            QCOMPARE(animation.loopCount(), -1);
+            QCOMPARE(animation.read().size(), QSize(24, 24));
+        }
+        QVERIFY(!QFile::exists(QStringLiteral(":/Icon/Resources/icon/face/104.jpg")));
     }
 
     // background.png is a border image sliced 16 px on every side (32 at 2x): beyond the slices

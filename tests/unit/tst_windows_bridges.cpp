@@ -1,4 +1,11 @@
+#include "windows/CenterTips.h"
 #include "windows/ChangeService.h"
+#include "windows/Copyright.h"
+#include "windows/FacePanel.h"
+#include "windows/NoRights.h"
+#include "windows/SelectForm.h"
+#include "windows/SetLanguage.h"
+#include "windows/ShowImage.h"
 
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -23,6 +30,21 @@ private slots:
             << &ChangeServiceBridge::staticMetaObject
             << QStringList{"closeClick()", "loadEnd(bool)", "requestChangeService(QString)",
                            "requestChangeServiceConfirm(QString)"};
+        QTest::newRow("notice") << &CenterTipsBridge::staticMetaObject
+                                << QStringList{"closeClick()", "loadSuccess(bool)", "showLoad(QString)"};
+        QTest::newRow("help") << &CopyrightBridge::staticMetaObject
+                              << QStringList{"closeClick()", "loadEnd(bool)", "buttonClick(QString)"};
+        QTest::newRow("no rights") << &NoRightsBridge::staticMetaObject
+                                   << QStringList{"closeClick()", "loadEnd(bool)", "buttonClick(QString)"};
+        QTest::newRow("faces") << &FacePanelBridge::staticMetaObject
+                               << QStringList{"userListLoadEnd(bool)", "selectFaceSlot(QString)"};
+        QTest::newRow("forms") << &SelectFormBridge::staticMetaObject
+                               << QStringList{"loadEnd(bool)", "sendPlayerForm(QString,QString)"};
+        QTest::newRow("languages") << &SetLanguageBridge::staticMetaObject
+                                   << QStringList{"closeClick()", "loadEnd(bool)", "selectLanguage(QString)"};
+        QTest::newRow("picture viewer") << &ShowImageBridge::staticMetaObject
+                                        << QStringList{"closeClick()", "loadEnd(bool)", "closeSelf(QString)",
+                                                       "showSelf(QString)"};
     }
 
     void bridgeOffersExactlyThePageFacingSlots()

@@ -47,6 +47,8 @@ const RESOURCE_FOLDERS = {
 const NODE_SCRIPTS = {
   'purify.min.js': 'node_modules/dompurify/dist/purify.min.js',
   'socket.io.min.js': 'node_modules/socket.io-client/dist/socket.io.min.js',
+  'viewer.min.js': 'node_modules/viewerjs/dist/viewer.min.js',
+  'viewer.min.css': 'node_modules/viewerjs/dist/viewer.min.css',
 };
 const CONTENT_TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -60,7 +62,8 @@ const CONTENT_TYPES = {
 // The browser has no qrc: scheme, so the resource tree is served under /qrc/ of the test
 // origin and a page's qrc: addresses are pointed there.
 async function resourceFile(pathname) {
-  const match = /^\/qrc\/(\w+\/Resources\/\w+)\/([\w.-]+)$/.exec(pathname);
+  // One sub-folder is allowed (the faces live in icon/face/).
+  const match = /^\/qrc\/(\w+\/Resources\/\w+)\/((?:\w+\/)?[\w.-]+)$/.exec(pathname);
   const folder = match && RESOURCE_FOLDERS[match[1]];
   if (!folder) return null;
   const name = match[2];

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "api/AgentRecord.h"
+#include "ui/TarvoDesk_baseUi.h"
+#include "ui/WindowChrome.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QMovie;
+
+namespace tarvo::web {
+class PageHost;
+class PageHttp;
+} // namespace tarvo::web
+
+namespace tarvo::windows {
+
+class CenterTipsBridge;
+
+// The notice window: the company notice, either handed over (HTML text) or, when there is none,
+// fetched by its page from the back end. A loading frame over the page's centre shows while the
+// page waits for the notice.
+class CenterTips : public ui::TarvoDesk_baseUi {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 750;
+    static constexpr int kHeight = 520;
+    static constexpr int kLoadingWidth = 120;
+    static constexpr int kLoadingHeight = 80;
+
+    // http carries the page's notice request; without one the page shows its failure link.
+    CenterTips(const QString &text, web::PageHttp *http, QWidget *parent = nullptr);
+
+    void setAgentRecord(const api::AgentRecord &agent);
+    // Loads the page again without a notice text, so it fetches the current one.
+    void reloadPage();
+
+    // How the main window opens it. showNotice: the agent's "showNotice" setting; the window is
+    // shown only when it is "1". A text other than the kept one replaces it.
+    void showCenterTips(const QString &text, const api::AgentRecord &agent, const QString &showNotice);
+    // The agent asked for the notice: always fetched again, always shown.
+    void openSystemNotice(const api::AgentRecord &agent);
+
+    const QString &noticeText() const { return m_text; }
+    bool isLoadingShown() const;
+    web::PageHost *pageHost() const { return m_host; }
+
+    // What the page reaches through the bridge.
+    void closeClick();
+    void loadSuccess(bool ok);
+    void showLoad(const QString &status);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeLoadingFrame();
+    void sendNotice();
+
+    QString m_text;
+    api::AgentRecord m_agent;
+    ui::WindowChrome m_chrome;
+    web::PageHost *m_host;
+    CenterTipsBridge *m_bridge;
+    QLabel *m_loading;
+    QMovie *m_movie;
+};
+
+// Published to "centerTips.html" as "mainWindowObject".
+class CenterTipsBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit CenterTipsBridge(CenterTips *window);
+
+public slots:
+    void closeClick();
+    void loadSuccess(bool ok);
+    void showLoad(const QString &status);
+
+private:
+    QPointer<CenterTips> m_window;
+};
+
+} // namespace tarvo::windows

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ui/TarvoDesk_baseUi.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QPushButton;
+
+namespace tarvo::web {
+class PageHost;
+}
+
+namespace tarvo::windows {
+
+class ShowImageBridge;
+
+// The picture viewer of the chat: a transparent page over the whole window that shows the
+// clicked picture and lets the agent step through the others of the conversation.
+class ShowImage : public ui::TarvoDesk_baseUi {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = 700;
+    // The transparent bands that move the window: along the top and along each side. The top band
+    // stops short of the right corner, where the viewer has its close control.
+    static constexpr int kBand = 30;
+    static constexpr int kCornerFree = 80;
+
+    // parent: the main window, which owns the viewer.
+    explicit ShowImage(QWidget *parent = nullptr);
+
+    // image: the address to show first; imageList: Base64 of the JSON array of the conversation's
+    // picture addresses. Both are handed to the page as received.
+    void showImage(const QString &image, const QString &imageList);
+    // The main window's openImage: hand the pictures over and show the viewer.
+    void openImage(const QString &image, const QString &imageList);
+
+    const QString &imageList() const { return m_imageList; }
+    web::PageHost *pageHost() const { return m_host; }
+
+    // What the page reaches through the bridge.
+    void closeClick();
+    void loadEnd(bool ok);
+    void closeSelf(const QString &ignored);
+    void showSelf(const QString &ignored);
+
+public slots:
+    void moveWindow();
+
+private:
+    QPushButton *moveBand(const char *name, const QRect &geometry);
+
+    QString m_image;
+    QString m_imageList;
+    bool m_pending = false;
+    web::PageHost *m_host;
+    ShowImageBridge *m_bridge;
+};
+
+// Published to "showImage.html" as "mainWindowObject".
+class ShowImageBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit ShowImageBridge(ShowImage *window);
+
+public slots:
+    void closeClick();
+    void loadEnd(bool ok);
+    void closeSelf(const QString &str);
+    void showSelf(const QString &str);
+
+private:
+    QPointer<ShowImage> m_window;
+};
+
+} // namespace tarvo::windows
