@@ -8,15 +8,18 @@
 #include "web/QMyWebPage.h"
 #include "web/QtWebViewForUA.h"
 #include "windows/CloseConfirm.h"
+#include "windows/PlayerWindows.h"
+#include "windows/SmallWindows.h"
+#include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/AgentAvatar.h"
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
+#include "workstation/NotificationsController.h"
+#include "workstation/PresenceController.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/UpdatePromptHost.h"
-#include "workstation/NotificationsController.h"
-#include "workstation/PresenceController.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
@@ -131,6 +134,7 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
                                *m_sessionsHost, m_controller->state().pendingColleagues, sessions, this);
     m_sessions->createGroupChat();
     buildAttention();
+    buildSecondaryWindows();
 
     // The tools of the player chat, translation and the send form appear with their flows.
     for (QWidget *tool : std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.setLangButton,
@@ -236,6 +240,44 @@ void TarvoDesk_Service::buildAttention()
     presence.idleMilliseconds = [] { return platform::idleMilliseconds(); };
     presence.sessionCount = [this] { return openSessionCount(); };
     m_presence = new PresenceController(*m_controller, pages, *this, presence, this);
+}
+
+namespace {
+
+// The corner toast tells of a player handed over while the window is out of sight.
+class TipsPushArrival : public ArrivalToast {
+public:
+    void slideIn(const QString &uid, const QString &text, int shownMs) override
+    {
+        windows::TipsPush::instance()->slideIn(uid, text, shownMs);
+    }
+};
+
+} // namespace
+
+void TarvoDesk_Service::buildSecondaryWindows()
+{
+    m_smallWindows = new windows::SmallWindows(this, m_pageHttp, m_api);
+    connect(m_smallWindows, &windows::SmallWindows::submit_toChangeAfk, this, &TarvoDesk_Service::changeUserStatus_afk);
+    connect(m_smallWindows, &windows::SmallWindows::playerNeedCheckVersion, this,
+            &TarvoDesk_Service::checkVersionPlayer);
+
+    m_playerWindows = new windows::PlayerWindows(m_api.dataFolder(), m_pageHttp, this, this);
+    connect(m_playerWindows, &windows::PlayerWindows::changeNoteNameEnd, this,
+            [this](const QString &uid, const QString &note) { m_sessions->changeNoteNameEndSlots(uid, note); });
+
+    windows::TipsPush *toast = windows::TipsPush::instance();
+    toast->setMainWindow(this);
+    connect(toast, &windows::TipsPush::tipsSelectPlayer, this,
+            [this](const QString &uid) { m_sessions->selectPlayer(uid); });
+    m_arrivalToast = std::make_unique<TipsPushArrival>();
+    m_sessions->setArrivalToast(m_arrivalToast.get());
+
+    // Back at the login window nothing of the working day may stay on top of it.
+    connect(this, &TarvoDesk_Service::showLoginUi, this, [this] {
+        m_smallWindows->hideAll();
+        m_playerWindows->hideAll();
+    });
 }
 
 void TarvoDesk_Service::startTimers()
@@ -501,8 +543,7 @@ void TarvoDesk_Service::createTrayIcon()
     m_trayMenu->setStyleSheet(menuStyleSheet());
     m_trayMenu->addAction(icon("online-9.png"), QStringLiteral("在线状态"), this,
                           [this] { changeUserStatus_online(); });
-    m_trayMenu->addAction(icon("afk.png"), QStringLiteral("离开"), this,
-                          [this] { laterFlow("changeUserStatus_afk_before"); });
+    m_trayMenu->addAction(icon("afk.png"), QStringLiteral("离开"), this, [this] { changeUserStatus_afk_before(); });
     m_trayMenu->addAction(icon("Sign-out.png"), QStringLiteral("切换帐号"), this, [this] { changeAccountSlot(); });
     m_trayMenu->addSeparator();
     // Sound is switched in the configuration ("closeSound"); this entry only shows the choice.
@@ -565,7 +606,7 @@ void TarvoDesk_Service::closeMeessageCallback(int code)
 
 void TarvoDesk_Service::clickHelp()
 {
-    laterFlow("clickHelp");
+    m_smallWindows->toggleHelp();
 }
 
 void TarvoDesk_Service::openConfigPanel()
@@ -580,12 +621,12 @@ void TarvoDesk_Service::reLoadInitSystemConf()
 
 void TarvoDesk_Service::openSystemNoticeClick()
 {
-    laterFlow("openSystemNoticeClick");
+    m_smallWindows->openSystemNotice(m_controller->agent());
 }
 
-void TarvoDesk_Service::showCenterTips(const QString &)
+void TarvoDesk_Service::showCenterTips(const QString &text)
 {
-    laterFlow("showCenterTips");
+    m_smallWindows->showCenterTips(text, m_controller->agent(), m_api.getSystemConf(QStringLiteral("showNotice")));
 }
 
 void TarvoDesk_Service::showMessageSlots(const QString &text)
@@ -655,10 +696,13 @@ void TarvoDesk_Service::changeAutoReply()
 
 void TarvoDesk_Service::disconnect(const QString &)
 {
+    // Only a live connection that drops is news: the close after going offline for good (another
+    // login, change of account) must not cover the question that is being asked then.
+    const bool wasLive = m_controller->state().connectionLive;
     m_controller->disconnected();
     m_notifications->playSound(NotificationsController::SoundOffline);
     // An agent looking at the window learns why it went grey; a hidden one hears the sound.
-    if (isVisible() && !isMinimized())
+    if (wasLive && isVisible() && !isMinimized())
         showMessageSlots(kConnectionLostNotice);
 }
 
@@ -696,7 +740,7 @@ void TarvoDesk_Service::changeUserStatus_online(bool)
 
 void TarvoDesk_Service::changeUserStatus_afk_before(bool)
 {
-    laterFlow("changeUserStatus_afk_before");
+    m_smallWindows->openAwayWindow();
 }
 
 void TarvoDesk_Service::changeUserStatus_afk(const QString &reason)
@@ -917,6 +961,37 @@ bool TarvoDesk_Service::serviceOverviewVisible() const
 void TarvoDesk_Service::openColleagueConversation(const QString &, const QString &description)
 {
     m_sessions->imCreateService(description);
+}
+
+void TarvoDesk_Service::openPlayerDetail(const QString &)
+{
+    const PlayerRecord &session = m_sessions->currentSession();
+    const api::AgentRecord &agent = m_controller->agent();
+    windows::PlayerDetailData data;
+    data.uid = agent.uid;
+    data.token = agent.token;
+    data.playerUid = session.uid;
+    data.playerProductCode = session.productCode;
+    data.userChannel = session.channelName;
+    data.roleName = session.userRoleName;
+    data.roleServer = session.userRoleServer;
+    data.deviceId = session.deviceId;
+    data.deviceName = session.deviceName;
+    data.deviceOs = session.deviceOs;
+    data.username = session.username;
+    data.isService = session.isService;
+    m_playerWindows->openPlayerDetail(data);
+}
+
+void TarvoDesk_Service::changePlayerNote(const QString &text)
+{
+    m_playerWindows->changePlayerNote(text);
+}
+
+void TarvoDesk_Service::showTipTag(const QString &type, const QString &value)
+{
+    const api::AgentRecord &agent = m_controller->agent();
+    m_playerWindows->showTipTag(type, value, agent.uid, agent.token, m_sessions->currentSession().productCode);
 }
 
 int TarvoDesk_Service::openSessionCount() const

@@ -2,6 +2,7 @@
 
 #include "api/AgentRecord.h"
 #include "ui/TarvoDesk_baseUi.h"
+#include "workstation/ArrivalToast.h"
 #include "workstation/WindowGeometry.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/WorkstationShell.h"
@@ -22,6 +23,11 @@ namespace tarvo::web {
 class PageHost;
 class PageHttp;
 } // namespace tarvo::web
+
+namespace tarvo::windows {
+class PlayerWindows;
+class SmallWindows;
+} // namespace tarvo::windows
 
 namespace tarvo::workstation {
 
@@ -132,6 +138,11 @@ public slots:
     void returnNowPlayer(const QString &count);
     void updateWaitUserNum(const QString &count);
 
+    // The windows about the selected player.
+    void openPlayerDetail(const QString &unused = QString());
+    void changePlayerNote(const QString &text);
+    void showTipTag(const QString &type, const QString &value);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -158,6 +169,7 @@ private:
 
     void buildPages();
     void buildAttention();
+    void buildSecondaryWindows();
     void startTimers();
     void connectButtons();
     void buildPresenceMenu();
@@ -185,6 +197,9 @@ private:
     DesktopAttention *m_attention = nullptr;
     NotificationsController *m_notifications = nullptr;
     PresenceController *m_presence = nullptr;
+    windows::SmallWindows *m_smallWindows = nullptr;
+    windows::PlayerWindows *m_playerWindows = nullptr;
+    std::unique_ptr<ArrivalToast> m_arrivalToast;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;

@@ -31,27 +31,28 @@ private slots:
             QFAIL("xdotool is missing: scripts/setup installs it");
     }
 
+    // Other tests' main windows on the same display hold the default key, so this one uses its own.
     void hotKeyFiresWhateverTheLockKeys()
     {
         GlobalHotKey hotKey;
-        QVERIFY(hotKey.registerKey(GlobalHotKey::Control | GlobalHotKey::Alt, 'X'));
+        QVERIFY(hotKey.registerKey(GlobalHotKey::Control | GlobalHotKey::Alt, 'K'));
         QSignalSpy pressed(&hotKey, &GlobalHotKey::activated);
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+x")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
         QVERIFY(pressed.wait(5000));
 
         // Caps Lock on must not hide the key.
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+x")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
         QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 5000);
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
 
         // Another combination, or the key without its modifiers, is not ours.
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+x")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+k")}));
         QVERIFY(!pressed.wait(500));
 
         // Registering again replaces the combination.
         QVERIFY(hotKey.registerKey(GlobalHotKey::Shift, 'F'));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+x")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
         QVERIFY(!pressed.wait(500));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("shift+f")}));
         QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 3, 5000);

@@ -55,6 +55,7 @@ class WorkstationSessionsTest : public QObject {
     BackendProcess m_backend;
     QTemporaryDir m_dir;
     QProcess m_players;
+    QProcess m_waitingPlayer;
     QStringList m_playerUids;
     std::unique_ptr<QApi> m_api;
     std::unique_ptr<LoginPanel> m_panel;
@@ -110,7 +111,8 @@ class WorkstationSessionsTest : public QObject {
         const QString file = m_api->dataFolder().systemConfFile(QStringLiteral("alice"));
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"%1","autoRelyUsed":"0","autoAfk":"0",)"
-                                                         R"("closeSet":"1","restartLastPlayer":"1"})")
+                                                         R"("closeSet":"1","restartLastPlayer":"1",)"
+                                                         R"("useGetMessageHotKeyVal":"Ctrl + Alt + J"})")
                                               .arg(autoSelect)));
     }
 
@@ -147,9 +149,11 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_players.closeWriteChannel();
-        if (!m_players.waitForFinished(5000))
-            m_players.kill();
+        for (QProcess *players : {&m_players, &m_waitingPlayer}) {
+            players->closeWriteChannel();
+            if (players->state() != QProcess::NotRunning && !players->waitForFinished(5000))
+                players->kill();
+        }
         m_panel.reset();
         delete m_link;
     }
@@ -224,6 +228,45 @@ private slots:
         QCOMPARE(sessions().sessions().size(), 3);
         for (const QString &uid : std::as_const(m_playerUids))
             QVERIFY(sessions().sessionRecord(uid).isRecing);
+    }
+
+    // The system-wide key, pressed as a person would: it takes a waiting player and shows the
+    // window, then selects the unread player, then hides and shows the window.
+    void hotKeyFetchesTheNextThingToDo()
+    {
+        QVERIFY(window());
+        // Not the default key: other tests' windows on the same display may hold that one.
+        const auto pressHotKey = [] {
+            return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}) ==
+                   0;
+        };
+        // Away, so a new player waits in the queue instead of being handed over.
+        window()->changeUserStatus_meeting();
+        QTRY_COMPARE_WITH_TIMEOUT(window()->controller().agent().status, 4, kAnswerMs);
+        window()->hide();
+
+        const QString id = QStringLiteral("w") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        m_waitingPlayer.setProgram(QStringLiteral("node"));
+        m_waitingPlayer.setArguments({QStringLiteral("-e"), QString::fromUtf8(kPlayersScript),
+                                      sourcePath(QStringLiteral("backend/support/scriptedPlayer.js")),
+                                      QStringLiteral("http://127.0.0.1:%1").arg(m_backend.socketPort()), id});
+        m_waitingPlayer.start();
+        const QString uid = QStringLiteral("dragon___ios___") + id;
+        QTRY_VERIFY_WITH_TIMEOUT(window()->controller().state().waitCount > 0, kPlayersMs);
+        QVERIFY(!sessions().sessions().contains(uid));
+
+        QVERIFY(pressHotKey());
+        QTRY_VERIFY_WITH_TIMEOUT(sessions().sessions().contains(uid), kPlayersMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible(), kAnswerMs);
+
+        // Nothing waits now: the next press goes to the unread player, then the window toggles.
+        QTRY_COMPARE_WITH_TIMEOUT(window()->controller().state().waitCount, 0, kPlayersMs);
+        QVERIFY(pressHotKey());
+        QTRY_COMPARE_WITH_TIMEOUT(sessions().currentSession().uid, uid, kAnswerMs);
+        QVERIFY(pressHotKey());
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->isVisible(), kAnswerMs);
+        QVERIFY(pressHotKey());
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible(), kAnswerMs);
     }
 };
 
