@@ -103,6 +103,71 @@ void WorkstationBridge::tagPlayerRec(const QString &)
     arrivedUnhandled("tagPlayerRec");
 }
 
+void WorkstationBridge::selectPlayer(const QString &)
+{
+    arrivedUnhandled("selectPlayer");
+}
+
+void WorkstationBridge::checkRemovePlayer(const QString &)
+{
+    arrivedUnhandled("checkRemovePlayer");
+}
+
+void WorkstationBridge::createPlayerConfim(const QString &)
+{
+    arrivedUnhandled("createPlayerConfim");
+}
+
+void WorkstationBridge::localGetPlayer(const QString &)
+{
+    arrivedUnhandled("localGetPlayer");
+}
+
+void WorkstationBridge::imCreateService(const QString &)
+{
+    arrivedUnhandled("imCreateService");
+}
+
+void WorkstationBridge::imNeedCreateService(const QString &, const QString &)
+{
+    arrivedUnhandled("imNeedCreateService");
+}
+
+void WorkstationBridge::tagPlayer(const QString &, const QString &)
+{
+    arrivedUnhandled("tagPlayer");
+}
+
+void WorkstationBridge::updateTagPlayerList(const QString &)
+{
+    arrivedUnhandled("updateTagPlayerList");
+}
+
+void WorkstationBridge::changePlayerNote(const QString &)
+{
+    arrivedUnhandled("changePlayerNote");
+}
+
+void WorkstationBridge::openPlayerDetail(const QString &)
+{
+    arrivedUnhandled("openPlayerDetail");
+}
+
+void WorkstationBridge::submitOrderSuccess(const QString &)
+{
+    arrivedUnhandled("submitOrderSuccess");
+}
+
+void WorkstationBridge::updateProductList(const QString &)
+{
+    arrivedUnhandled("updateProductList");
+}
+
+void WorkstationBridge::getPlayer(const QString &)
+{
+    arrivedUnhandled("getPlayer");
+}
+
 void WorkstationBridge::pushMessage(const QString &)
 {
     arrivedUnhandled("pushMessage");

@@ -37,6 +37,19 @@ public slots:
     void playerEndSession(const QString &uid);
     void getLastUnEndPlayerNum(const QString &count);
     void tagPlayerRec(const QString &text);
+    void selectPlayer(const QString &uid);
+    void checkRemovePlayer(const QString &uid);
+    void createPlayerConfim(const QString &uid); // the pages' spelling
+    void localGetPlayer(const QString &playerUid);
+    void imCreateService(const QString &colleague);
+    void imNeedCreateService(const QString &colleagueUid, const QString &colleague);
+    void tagPlayer(const QString &uid, const QString &status);
+    void updateTagPlayerList(const QString &uids);
+    void changePlayerNote(const QString &text);
+    void openPlayerDetail(const QString &text);
+    void submitOrderSuccess(const QString &uid);
+    void updateProductList(const QString &base64);
+    void getPlayer(const QString &playerUid);
 
     // Chat.
     void pushMessage(const QString &base64);
