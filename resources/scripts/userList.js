@@ -453,6 +453,11 @@ function openMenu(entry, x, y) {
   ], x, y);
 }
 
+// A script fault of this page is not to pass unseen: it is shown in a dialog.
+window.addEventListener('error', function (e) {
+  if (e && e.message) alert(textOf(e.message));
+});
+
 $(function () {
   var group = document.querySelector('#entries .user-entry');
   entries.set(GROUP_UID, { uid: GROUP_UID, isService: true, productCode: '', iconUrl: '', online: true, unread: 0,

@@ -287,3 +287,64 @@ describe('session list', { timeout: 120000 }, () => {
     }
   });
 });
+
+test('session list: a script fault of the page is shown in a dialog', { timeout: 60000 }, async () => {
+  const browser = await openList();
+  try {
+    const shown = new Promise((resolve) => browser.page.once('dialog', async (d) => {
+      resolve([d.type(), d.message()]);
+      await d.dismiss();
+    }));
+    await browser.page.evaluate(() => { setTimeout(() => { throw new Error('坏了'); }); });
+    assert.deepEqual(await shown, ['alert', 'Uncaught Error: 坏了']);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('chat page: one pane per session, only the selected one shown; the player tabs follow the session kind',
+     { timeout: 60000 }, async () => {
+  const browser = await openServedPage('sayBox.html', server);
+  try {
+    const { page } = browser;
+    const panes = () => page.$$eval('#panes .say-pane', (ps) => ps.map((p) => [p.dataset.uid, !p.hidden,
+      p.querySelector('.say-more')?.textContent ?? (p.querySelector('.say-loading') ? 'loading' : '')]));
+    const tabs = () => page.$$eval('#sayTabs .say-tab', (ts) => ts.filter((t) => !t.hidden).map((t) => t.textContent));
+    assert.deepEqual(await panes(), [['system', true, '']]);
+
+    const [a, b] = [PLAYERS.dragonIos, PLAYERS.dragonAndroid];
+    await browser.call('createPlayer', b64Json({ userRoleName: '傲天战神', uid: a, userOnline: true, productCode: 'dragon',
+                                                 messageList: b64Json([{ showType: 1 }]) }));
+    await browser.call('createPlayer', b64Json({ userRoleName: '小雨点', uid: b, userOnline: false, messageList: '' }));
+    await browser.call('createPlayer', b64Json({ uid: a, userOnline: true, messageList: '' })); // exists: confirmed again
+    await browser.call('createService', b64Json({ userRoleName: '小波', uid: '10003', userOnline: true, messageList: '' }));
+    await browser.call('createService', b64Json({ uid: '10003' }));
+    await browser.call('createPlayer', '%%%');
+    // Only online players are confirmed, so the service forwards their waiting messages.
+    assert.deepEqual(await browser.calls(), [{ name: 'createPlayerConfim', args: [a] },
+                                             { name: 'createPlayerConfim', args: [a] }]);
+    assert.deepEqual(await panes(), [['system', true, ''], [a, false, '打开消息中心查看更多'], [b, false, 'loading'],
+                                     ['10003', false, '']]);
+
+    await browser.call('selectPlayer', b, '0');
+    await browser.call('hidePlayerDetail', '1');
+    assert.deepEqual((await panes()).filter((p) => p[1]).map((p) => p[0]), [b]);
+    assert.deepEqual(await tabs(), ['聊天', '事件', '订单', '投诉', '玩家资料']);
+    // A player without a pane gets one when selected.
+    await browser.call('selectPlayer', PLAYERS.stars, '0');
+    assert.deepEqual((await panes()).filter((p) => p[1]).map((p) => p[0]), [PLAYERS.stars]);
+    await page.locator('#sayTabs .say-tab', { hasText: '订单' }).click();
+    await browser.call('selectPlayer', '10003', '1');
+    await browser.call('hidePlayerDetail', '0');
+    assert.deepEqual((await panes()).filter((p) => p[1]).map((p) => p[0]), ['10003']);
+    assert.deepEqual(await tabs(), ['聊天']);
+    assert.equal(await page.locator('#sayTabs .is-selected').textContent(), '聊天');
+
+    await browser.call('removePlayer', b);
+    await browser.call('removePlayer', 'nobody');
+    assert.deepEqual((await panes()).map((p) => p[0]), ['system', a, '10003', PLAYERS.stars]);
+    assert.deepEqual(scriptErrors(browser), []);
+  } finally {
+    await browser.close();
+  }
+});
