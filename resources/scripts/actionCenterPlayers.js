@@ -381,8 +381,9 @@ function createPlayer(string) {
    'userRoleServer', 'userRoleName', 'uid', 'token', 'serviceUid', 'deviceId', 'deviceName'].forEach(function (k) {
     data[k] = textOf(raw[k]);
   });
-  var old = orderForms.get(data.uid);
-  if (old) old.el.remove();
+  // The same player again (asked for from a list, or restored): the form keeps what the agent has
+  // entered so far.
+  if (orderForms.has(data.uid)) return;
   var form = { uid: data.uid, data: data, el: null, pictures: [], saving: false };
   orderForms.set(form.uid, form);
   document.getElementById('orderForms').appendChild(buildForm(form));

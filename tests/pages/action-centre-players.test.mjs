@@ -163,6 +163,11 @@ describe('action centre, player side', { timeout: 120000 }, () => {
       await form.locator('.order-sub').selectOption({ label: '重复扣款' });
       await form.locator('.order-contact').fill('QQ 12345');
       await form.locator('.order-follow').selectOption('1');
+      // The same player handed over again keeps the form as the agent filled it.
+      await browser.call('createPlayer', b64Json(sessionData(a, { userRoleName: '别的名字' })));
+      assert.equal(await page.locator('#orderForms .order-form').count(), 1);
+      assert.deepEqual([await form.locator('.order-description').inputValue(), await form.locator('.order-role').inputValue()],
+                       ['充值 648 未到账', '小雨点']);
       await browser.call('getUserImage', b64Json({ uid: a, image: server.baseUrl + 'static/avatar/player1.png', urlonly: true }));
       await browser.call('getUserImage', b64Json({ uid: a, image: '<img class="userImage" src="file:///C:/x.png" truesrc="http://pics.test/2.png">' }));
       await browser.call('getUserImage', b64Json({ uid: a, image: 'javascript:alert(1)', urlonly: true }));
