@@ -84,10 +84,11 @@ int main(int argc, char **argv)
     web::PageHost *list = window.userListPage();
     web::PageHost *centre = window.actionCenterPage();
     call(centre, QStringLiteral("setRightList"), {QStringLiteral(R"({"seeServiceManage":true,"useOrder":"1"})")});
-    literalCall(centre, QStringLiteral("loadFriendList"),
-                {QStringLiteral(R"([{"uid":"10003","nickName":"小波","productCode":"","createTime":"2026-12-14 09:05:00"},)"
-                                R"({"uid":"dragon___ios___90001","nickName":"傲天战神","productCode":"dragon",)"
-                                R"("createTime":"2026-12-13 18:30:12"}])")});
+    literalCall(
+        centre, QStringLiteral("loadFriendList"),
+        {QStringLiteral(R"([{"uid":"10003","nickName":"小波","productCode":"","createTime":"2026-12-14 09:05:00"},)"
+                        R"({"uid":"dragon___ios___90001","nickName":"傲天战神","productCode":"dragon",)"
+                        R"("createTime":"2026-12-13 18:30:12"}])")});
 
     const Player players[] = {
         {"dragon___ios___90001", "傲天战神", "月卡补发-傲天", "iPhone OS 17", true, true, true, "VIP5", 3},
@@ -120,7 +121,9 @@ int main(int argc, char **argv)
          {QStringLiteral(R"({"userRoleName":"小波","uid":"10003","avatarUrl":"","isService":true})")});
     literalCall(list, QStringLiteral("showTips"), {QStringLiteral("dragon___android___90002")});
     for (web::PageHost *page : {list, window.chatPage(), centre})
-        literalCall(page, QStringLiteral("selectPlayer"), {QStringLiteral("dragon___ios___90001"), QStringLiteral("0")});
+        literalCall(page, QStringLiteral("selectPlayer"),
+                    {QStringLiteral("dragon___ios___90001"), QStringLiteral("0")});
+    literalCall(window.chatPage(), QStringLiteral("hidePlayerDetail"), {QStringLiteral("1")});
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("sessions-order"), 1500);
 
