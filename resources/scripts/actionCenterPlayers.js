@@ -97,6 +97,14 @@ function selectPlayer(playerUid, isService) {
   }
   showPlayerPanel(true);
   orderForms.forEach(function (form, formUid) { form.el.hidden = formUid !== key; });
+  showOrdersEmpty();
+}
+
+// The job-order tab says so when the selected session has no form.
+function showOrdersEmpty() {
+  var shown = false;
+  orderForms.forEach(function (form) { shown = shown || !form.el.hidden; });
+  $('#ordersEmpty').prop('hidden', shown);
 }
 
 // Shows the tab of the player panel that matches selector (the main window asks for the job-order
@@ -389,7 +397,6 @@ function createPlayer(string) {
   document.getElementById('orderForms').appendChild(buildForm(form));
   fillProducts(form, data.productCode);
   applyOrderRight(form);
-  $('#ordersEmpty').prop('hidden', true);
   if (!recentEntry(data.uid)) {
     addRecent({ uid: data.uid, nickName: data.userRoleName, productCode: data.productCode, avatarUrl: '',
                 time: shortNow() }, true);
@@ -403,7 +410,7 @@ function removePlayer(playerUid, uploadOrder) {
   var filed = textOf(uploadOrder) === '1' ? saveOrder(form, true) : undefined;
   form.el.remove();
   orderForms.delete(form.uid);
-  $('#ordersEmpty').prop('hidden', orderForms.size > 0);
+  showOrdersEmpty();
   return filed;
 }
 

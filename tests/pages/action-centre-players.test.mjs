@@ -65,6 +65,10 @@ describe('action centre, player side', { timeout: 120000 }, () => {
       assert.deepEqual(await panels(), [true, false]);
       await browser.call('selectPlayer', b, '0');
       assert.deepEqual([await panels(), await visibleForms()], [[false, true], [b]]);
+      assert.equal(await page.locator('#ordersEmpty').isVisible(), false);
+      await browser.call('selectPlayer', 'dragon___ios___1', '0'); // no form: the tab says so
+      assert.deepEqual([await visibleForms(), await page.locator('#ordersEmpty').textContent()], [[], '暂时没有工单']);
+      assert.equal(await page.locator('#ordersEmpty').isVisible(), true);
       await browser.call('selectPlayer', 'system', '0');
       assert.deepEqual(await panels(), [true, false]);
       await browser.call('selectPlayer', b, '0');
