@@ -29,6 +29,11 @@ function addPane(paneUid, isService) {
   return pane;
 }
 
+// A player pane waits for its latest messages behind a loading mark.
+function addLoadingMark(pane) {
+  pane.querySelector('.say-lines').appendChild(pictureElement(iconPath('loading.gif'), '', 'say-loading'));
+}
+
 function createPlayer(string) {
   var data = jsonFromBase64(string);
   if (!isObject(data) || textOf(data.uid) === '') {
@@ -47,8 +52,7 @@ function createPlayer(string) {
       lines.appendChild(more);
       pane.dataset.messageList = textOf(data.messageList);
     } else {
-      var loading = pictureElement(iconPath('loading.gif'), '', 'say-loading');
-      lines.appendChild(loading);
+      addLoadingMark(pane);
     }
   }
   // The service forwards an online player's waiting messages once the pane is there.
@@ -67,7 +71,7 @@ function createService(string) {
 function selectPlayer(paneUid, isService) {
   var key = textOf(paneUid);
   var colleague = textOf(isService) === '1';
-  if (!paneOf(key) && key !== '' && !colleague) addPane(key, false);
+  if (!paneOf(key) && key !== '' && !colleague) addLoadingMark(addPane(key, false));
   panes.forEach(function (pane, uid) { pane.hidden = uid !== key; });
   var pane = paneOf(key);
   if (pane) pane.scrollTop = pane.scrollHeight;

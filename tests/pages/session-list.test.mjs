@@ -332,7 +332,7 @@ test('chat page: one pane per session, only the selected one shown; the player t
     assert.deepEqual(await tabs(), ['聊天', '事件', '订单', '投诉', '玩家资料']);
     // A player without a pane gets one when selected.
     await browser.call('selectPlayer', PLAYERS.stars, '0');
-    assert.deepEqual((await panes()).filter((p) => p[1]).map((p) => p[0]), [PLAYERS.stars]);
+    assert.deepEqual((await panes()).filter((p) => p[1]), [[PLAYERS.stars, true, 'loading']]);
     await page.locator('#sayTabs .say-tab', { hasText: '订单' }).click();
     await browser.call('selectPlayer', '10003', '1');
     await browser.call('hidePlayerDetail', '0');
