@@ -203,16 +203,16 @@ function option(value, text) {
   return el;
 }
 
-// The product choice: every product of the list, the given one selected. Before the list has
-// arrived, the player's own product is the only choice.
+// The product choice: every product of the list, the given one selected.
 function fillProducts(form, code) {
   var select = form.el.querySelector('.order-product');
   var chosen = textOf(code) || form.data.productCode;
   select.replaceChildren();
-  if (productList.length === 0) {
-    select.appendChild(option(form.data.productCode, form.data.productName || form.data.productCode));
-  } else {
-    productList.forEach(function (p) { select.appendChild(option(p.productCode, p.productName)); });
+  productList.forEach(function (p) { select.appendChild(option(p.productCode, p.productName)); });
+  // The player's own game stays a choice even when the list does not have it (yet), so that no
+  // other game is filed in its place.
+  if (form.data.productCode !== '' && !productOf(form.data.productCode)) {
+    select.insertBefore(option(form.data.productCode, form.data.productName || form.data.productCode), select.firstChild);
   }
   select.value = chosen;
   if (select.selectedIndex < 0) select.selectedIndex = 0;

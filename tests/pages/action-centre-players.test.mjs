@@ -202,7 +202,9 @@ describe('action centre, player side', { timeout: 120000 }, () => {
       await other.locator('.order-description').fill('问题');
       await other.locator('.order-save').click();
       await page.waitForFunction(() => document.querySelector('.order-form:not([hidden]) .order-save').textContent === '提交失败');
-      assert.deepEqual(await browser.calls(), [{ name: 'showMessageSlots', args: ['无权查看此玩家'] }]);
+      // (A game the company does not have stays the form's choice, and the service refuses it.)
+      assert.equal(await other.locator('.order-product').inputValue(), 'farm');
+      assert.deepEqual(await browser.calls(), [{ name: 'showMessageSlots', args: ['游戏不存在'] }]);
 
       // No answer: the button is as before and may be pressed again.
       browser.network = 'down';
