@@ -82,6 +82,10 @@ public:
     // empty text when the call was dropped or the page gave no answer.
     void call(const PageCall &call, std::function<void(const QString &)> onResult);
     void callPage(const PageCall &pageCall) override { call(pageCall); }
+    void askPage(const PageCall &pageCall, std::function<void(const QString &)> onResult) override
+    {
+        call(pageCall, std::move(onResult));
+    }
 
 signals:
     void ready();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace tarvo::web {
 
 class PageCall;
@@ -10,6 +14,14 @@ class PageSink {
 public:
     virtual ~PageSink() = default;
     virtual void callPage(const PageCall &call) = 0;
+    // The same, reading the function's result as text; onResult runs once, with an empty text
+    // when the page gave no answer. A sink that cannot read results makes the call and answers
+    // empty, which every asking controller must take as "nothing".
+    virtual void askPage(const PageCall &call, std::function<void(const QString &)> onResult)
+    {
+        callPage(call);
+        onResult(QString());
+    }
 };
 
 } // namespace tarvo::web

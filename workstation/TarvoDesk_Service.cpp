@@ -1,6 +1,7 @@
 #include "workstation/TarvoDesk_Service.h"
 
 #include "api/QApi.h"
+#include "platform/IdleTime.h"
 #include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
@@ -9,7 +10,13 @@
 #include "windows/CloseConfirm.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/AgentAvatar.h"
+#include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
+#include "workstation/SessionsController.h"
+#include "workstation/SessionsWindowHost.h"
+#include "workstation/UpdatePromptHost.h"
+#include "workstation/NotificationsController.h"
+#include "workstation/PresenceController.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
@@ -18,6 +25,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -48,6 +56,7 @@ constexpr int kVersionCheckMs = 30000;
 constexpr int kUiLoadCheckMs = 400;
 constexpr int kMessageShownMs = 2000;
 constexpr int kHeadPictureSide = 30;
+const QString kConnectionLostNotice = QStringLiteral("您与服务器断开连接 , 正在尝试重连");
 
 QString iconPath(const QString &name)
 {
@@ -103,6 +112,25 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+    m_update = new UpdatePromptHost(
+        this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
+        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
+    connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
+
+    SessionsController::Environment sessions;
+    sessions.systemConf = environment.systemConf;
+    sessions.secondsNow = environment.secondsNow;
+    sessions.agent = [this] { return m_controller->agent(); };
+    sessions.addRecentPlayer = [this](const QString &agentUid, const api::RecentContact &contact,
+                                      const QString &friendType) {
+        m_api.addRecentPlayer(agentUid, contact, friendType);
+    };
+    m_sessionsHost = std::make_unique<SessionsWindowHost>(*this, m_form);
+    m_sessions =
+        new SessionsController(WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage},
+                               *m_sessionsHost, m_controller->state().pendingColleagues, sessions, this);
+    m_sessions->createGroupChat();
+    buildAttention();
 
     // The tools of the player chat, translation and the send form appear with their flows.
     for (QWidget *tool : std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.setLangButton,
@@ -173,6 +201,41 @@ void TarvoDesk_Service::buildPages()
     m_userListPage->load(QUrl(QLatin1String(kUserListPage)));
     m_chatPage->load(QUrl(QLatin1String(kChatPage)));
     m_actionCenterPage->load(QUrl(QLatin1String(kActionCenterPage)));
+}
+
+void TarvoDesk_Service::buildAttention()
+{
+    installSounds(m_api.dataFolder().soundDir());
+    m_attention = new DesktopAttention(
+        this, [this] { return m_trayIcon.data(); },
+        [this](const QString &uid) { return m_api.dataFolder().playerHeadFile(uid); }, this);
+    const WorkstationPages pages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage};
+
+    NotificationsController::Environment environment;
+    environment.systemConf = [this](const QString &key) { return m_api.getSystemConf(key); };
+    environment.systemConfText = [this] { return m_api.readSystemConf(); };
+    environment.fontConfText = [this] { return m_api.readFontConf(); };
+    environment.secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
+    environment.nickName = [this] { return m_controller->agent().nickName; };
+    environment.soundFolder = m_api.dataFolder().soundDir();
+    NotificationsController::HotKeyActions actions;
+    actions.openColleague = [this](const QString &uid, const QString &description) {
+        openColleagueConversation(uid, description);
+    };
+    actions.takeNextPlayer = [this] {
+        m_protocolPage->call(web::PageCall(QStringLiteral("getPlayer")).literal(QString()).literal(openSessionCount()));
+    };
+    actions.selectPlayer = [this](const QString &uid) { m_sessions->selectPlayer(uid); };
+    actions.hideLoginUi = [this] { emit hideLoginUi(); };
+    m_notifications =
+        new NotificationsController(m_controller->state(), pages, *m_attention, environment, actions, this);
+    connect(m_attention, &DesktopAttention::hotKeyPressed, m_notifications, &NotificationsController::hotKeyPressed);
+
+    PresenceController::Environment presence;
+    presence.systemConf = environment.systemConf;
+    presence.idleMilliseconds = [] { return platform::idleMilliseconds(); };
+    presence.sessionCount = [this] { return openSessionCount(); };
+    m_presence = new PresenceController(*m_controller, pages, *this, presence, this);
 }
 
 void TarvoDesk_Service::startTimers()
@@ -259,7 +322,7 @@ void TarvoDesk_Service::buildPresenceMenu()
     for (const auto &absence : absences) {
         const char *slot = absence.slot;
         QAction *entry = m_presenceMenu->addAction(icon(absence.picture), QString::fromUtf8(absence.text), this,
-                                                   [this, slot] { laterFlow(slot); });
+                                                   [this, slot] { QMetaObject::invokeMethod(this, slot); });
         if (QLatin1String(slot) == QLatin1String("changeUserStatus_vip"))
             m_vipEntry = entry;
     }
@@ -283,6 +346,7 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     m_api.socketPort = socketPort;
 
     m_controller->setAgent(agent);
+    m_sessions->beginLogin(agent.uid);
 
     m_form.username->setText(agent.nickName);
     if (!agent.welcomeSay.isEmpty())
@@ -299,6 +363,7 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
 
     m_form.openServiceManage->setVisible(agent.hasRight(QStringLiteral("tools@seeServiceManage")));
     m_vipEntry->setVisible(agent.hasRight(QStringLiteral("tools@getVipPlayer")));
+    m_notifications->applySystemConfig();
 
     // The session list keeps the agent it was given when it loaded; a new login tells it the new
     // one.
@@ -380,17 +445,17 @@ void TarvoDesk_Service::reloadLogin()
 
 void TarvoDesk_Service::heartBotFiveSecound()
 {
+    QList<NotificationsController::SessionActivity> activity;
+    for (const PlayerRecord &session : m_sessions->sessions())
+        activity.append({session.uid, session.lastActive});
+    m_notifications->checkWaitingWarnings(activity, m_sessions->currentSession().uid);
+    m_presence->checkIdleAway();
     m_controller->heartbeat();
 }
 
 void TarvoDesk_Service::checkTaskIcon()
 {
-    WorkstationState &state = m_controller->state();
-    if (!state.serviceAccepted)
-        return;
-    state.blinkTick = state.blinkTick >= 100000 ? 1 : state.blinkTick + 1;
-    if (m_trayIcon)
-        m_trayIcon->setToolTip(m_controller->trayToolTip());
+    m_notifications->checkTaskIcon();
 }
 
 void TarvoDesk_Service::checkSignStatus()
@@ -413,6 +478,11 @@ void TarvoDesk_Service::checkVersionPlayer()
 void TarvoDesk_Service::noUpdateTipsSlots()
 {
     m_controller->noUpdateTips();
+}
+
+void TarvoDesk_Service::checkVersionUpdateResult(const QString &answer)
+{
+    m_update->answerArrived(answer, m_controller->state());
 }
 
 // ---- tray -------------------------------------------------------------------------------------
@@ -505,7 +575,7 @@ void TarvoDesk_Service::openConfigPanel()
 
 void TarvoDesk_Service::reLoadInitSystemConf()
 {
-    laterFlow("reLoadInitSystemConf");
+    m_notifications->applySystemConfig();
 }
 
 void TarvoDesk_Service::openSystemNoticeClick()
@@ -586,11 +656,16 @@ void TarvoDesk_Service::changeAutoReply()
 void TarvoDesk_Service::disconnect(const QString &)
 {
     m_controller->disconnected();
+    m_notifications->playSound(NotificationsController::SoundOffline);
+    // An agent looking at the window learns why it went grey; a hidden one hears the sound.
+    if (isVisible() && !isMinimized())
+        showMessageSlots(kConnectionLostNotice);
 }
 
 void TarvoDesk_Service::otherLogined(const QString &)
 {
     m_controller->otherLogined();
+    m_notifications->playSound(NotificationsController::SoundOffline);
 }
 
 void TarvoDesk_Service::showSignTips(const QString &text, const QString &signNo, const QString &needSign)
@@ -616,7 +691,52 @@ void TarvoDesk_Service::showOnlineStatusDialog()
 
 void TarvoDesk_Service::changeUserStatus_online(bool)
 {
-    m_controller->setAgentStatus(1, QString());
+    m_controller->setAgentStatus(PresenceController::StatusOnline, QString());
+}
+
+void TarvoDesk_Service::changeUserStatus_afk_before(bool)
+{
+    laterFlow("changeUserStatus_afk_before");
+}
+
+void TarvoDesk_Service::changeUserStatus_afk(const QString &reason)
+{
+    m_controller->setAgentStatus(PresenceController::StatusAway, reason);
+}
+
+void TarvoDesk_Service::changeUserStatus_meeting(bool)
+{
+    m_controller->setAgentStatus(PresenceController::StatusMeeting, QString());
+}
+
+void TarvoDesk_Service::changeUserStatus_dinner(bool)
+{
+    m_controller->setAgentStatus(PresenceController::StatusDinner, QString());
+}
+
+void TarvoDesk_Service::changeUserStatus_xiu(bool)
+{
+    m_controller->setAgentStatus(PresenceController::StatusShortRest, QString());
+}
+
+void TarvoDesk_Service::changeUserStatus_vip(bool)
+{
+    m_controller->setAgentStatus(PresenceController::StatusVipService, QString());
+}
+
+void TarvoDesk_Service::pushServiceStatusChange(const QString &base64)
+{
+    m_presence->pushServiceStatusChange(base64);
+}
+
+void TarvoDesk_Service::returnNowPlayer(const QString &count)
+{
+    m_presence->returnNowPlayer(count);
+}
+
+void TarvoDesk_Service::updateWaitUserNum(const QString &count)
+{
+    m_notifications->updateWaitUserNum(count);
 }
 
 // ---- geometry ---------------------------------------------------------------------------------
@@ -794,10 +914,14 @@ bool TarvoDesk_Service::serviceOverviewVisible() const
     return false; // the overview window comes with the team views
 }
 
-void TarvoDesk_Service::openColleagueConversation(const QString &uid, const QString &)
+void TarvoDesk_Service::openColleagueConversation(const QString &, const QString &description)
 {
-    Q_UNUSED(uid);
-    laterFlow("openColleagueConversation");
+    m_sessions->imCreateService(description);
+}
+
+int TarvoDesk_Service::openSessionCount() const
+{
+    return int(m_sessions->sessions().size());
 }
 
 void TarvoDesk_Service::laterFlow(const char *slot) const

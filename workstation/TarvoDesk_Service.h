@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 class QMenu;
 class QTimer;
 
@@ -23,6 +25,12 @@ class PageHttp;
 
 namespace tarvo::workstation {
 
+class SessionsController;
+class SessionsWindowHost;
+class UpdatePromptHost;
+class DesktopAttention;
+class NotificationsController;
+class PresenceController;
 class WorkstationBridge;
 class WorkstationController;
 
@@ -48,12 +56,16 @@ public:
 
     const WorkstationForm &form() const { return m_form; }
     WorkstationController &controller() const { return *m_controller; }
+    SessionsController &sessions() const { return *m_sessions; }
+    NotificationsController &notifications() const { return *m_notifications; }
+    PresenceController &presence() const { return *m_presence; }
     web::PageHost *protocolPage() const { return m_protocolPage; }
     web::PageHost *userListPage() const { return m_userListPage; }
     web::PageHost *chatPage() const { return m_chatPage; }
     web::PageHost *actionCenterPage() const { return m_actionCenterPage; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
+    UpdatePromptHost *updatePrompt() const { return m_update; }
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -77,6 +89,7 @@ public slots:
     void checkVersionUpdate();
     void checkVersionPlayer();
     void noUpdateTipsSlots();
+    void checkVersionUpdateResult(const QString &answer);
     void iconIsActived(QSystemTrayIcon::ActivationReason reason); // fixed spelling
     void closeSelf();
     void smallSelf();
@@ -109,6 +122,15 @@ public slots:
     void signOutClick();
     void showOnlineStatusDialog();
     void changeUserStatus_online(bool checked = false);
+    void changeUserStatus_afk_before(bool checked = false);
+    void changeUserStatus_afk(const QString &reason);
+    void changeUserStatus_meeting(bool checked = false);
+    void changeUserStatus_dinner(bool checked = false);
+    void changeUserStatus_xiu(bool checked = false);
+    void changeUserStatus_vip(bool checked = false);
+    void pushServiceStatusChange(const QString &base64);
+    void returnNowPlayer(const QString &count);
+    void updateWaitUserNum(const QString &count);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -135,6 +157,7 @@ private:
     void openColleagueConversation(const QString &uid, const QString &description) override;
 
     void buildPages();
+    void buildAttention();
     void startTimers();
     void connectButtons();
     void buildPresenceMenu();
@@ -144,6 +167,7 @@ private:
     void placeGrips();
     void announcePageSize(web::PageHost *page);
     void laterFlow(const char *slot) const;
+    int openSessionCount() const;
 
     api::QApi &m_api;
     WorkstationForm m_form;
@@ -155,6 +179,12 @@ private:
     web::PageHost *m_chatPage = nullptr;
     web::PageHost *m_actionCenterPage = nullptr;
     WorkstationController *m_controller = nullptr;
+    std::unique_ptr<SessionsWindowHost> m_sessionsHost;
+    SessionsController *m_sessions = nullptr;
+    UpdatePromptHost *m_update = nullptr;
+    DesktopAttention *m_attention = nullptr;
+    NotificationsController *m_notifications = nullptr;
+    PresenceController *m_presence = nullptr;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;

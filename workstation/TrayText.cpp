@@ -2,10 +2,10 @@
 
 namespace tarvo::workstation {
 
-QString trayToolTip(const QString &nickName, bool soundOn, int waitCount)
+QString trayToolTip(const QString &nickName, bool soundOn, const QString &waitCount)
 {
     return QStringLiteral("客服工号: %1\r\n声音: %2\r\n排队人数: %3")
-        .arg(nickName, soundOn ? QStringLiteral("On") : QStringLiteral("Off"), QString::number(waitCount));
+        .arg(nickName, soundOn ? QStringLiteral("On") : QStringLiteral("Off"), waitCount);
 }
 
 } // namespace tarvo::workstation

@@ -4,8 +4,8 @@
 
 namespace tarvo::workstation {
 
-// The tray icon's tool tip: the agent's nickname, the sound state and the queue length, one line
-// each.
-QString trayToolTip(const QString &nickName, bool soundOn, int waitCount);
+// The tray icon's tool tip: the agent's nickname, the sound state and the queue length (as the
+// service wrote it), one line each.
+QString trayToolTip(const QString &nickName, bool soundOn, const QString &waitCount);
 
 } // namespace tarvo::workstation

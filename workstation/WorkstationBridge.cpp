@@ -1,6 +1,7 @@
 #include "workstation/WorkstationBridge.h"
 
 #include "workstation/Logging.h"
+#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 
 namespace tarvo::workstation {
@@ -63,84 +64,112 @@ void WorkstationBridge::openConfigPanel()
         m_window->openConfigPanel();
 }
 
-void WorkstationBridge::checkVersionUpdateResult(const QString &)
+void WorkstationBridge::checkVersionUpdateResult(const QString &answer)
 {
-    arrivedUnhandled("checkVersionUpdateResult");
+    if (m_window)
+        m_window->checkVersionUpdateResult(answer);
 }
 
-void WorkstationBridge::returnNowPlayer(const QString &)
+void WorkstationBridge::returnNowPlayer(const QString &text)
 {
-    arrivedUnhandled("returnNowPlayer");
+    if (m_window)
+        m_window->returnNowPlayer(text);
 }
 
-void WorkstationBridge::imGetPlayer(const QString &)
+void WorkstationBridge::imGetPlayer(const QString &player)
 {
-    arrivedUnhandled("imGetPlayer");
+    if (m_window)
+        m_window->sessions().imGetPlayer(player);
 }
 
-void WorkstationBridge::playOffline(const QString &)
+void WorkstationBridge::playOffline(const QString &uid)
 {
-    arrivedUnhandled("playOffline");
+    if (m_window)
+        m_window->sessions().playOffline(uid);
 }
 
-void WorkstationBridge::playOnline(const QString &)
+void WorkstationBridge::playOnline(const QString &uid)
 {
-    arrivedUnhandled("playOnline");
+    if (m_window)
+        m_window->sessions().playOnline(uid);
 }
 
-void WorkstationBridge::playerEndSession(const QString &)
+void WorkstationBridge::playerEndSession(const QString &uid)
 {
-    arrivedUnhandled("playerEndSession");
+    if (m_window)
+        m_window->sessions().playerEndSession(uid);
 }
 
-void WorkstationBridge::getLastUnEndPlayerNum(const QString &)
+void WorkstationBridge::getLastUnEndPlayerNum(const QString &count)
 {
-    arrivedUnhandled("getLastUnEndPlayerNum");
+    if (m_window)
+        m_window->sessions().getLastUnEndPlayerNum(count);
 }
 
-void WorkstationBridge::tagPlayerRec(const QString &)
+void WorkstationBridge::tagPlayerRec(const QString &text)
 {
-    arrivedUnhandled("tagPlayerRec");
+    if (m_window)
+        m_window->sessions().tagPlayerRec(text);
 }
 
-void WorkstationBridge::selectPlayer(const QString &)
+void WorkstationBridge::createPlayerConfim(const QString &uid)
 {
-    arrivedUnhandled("selectPlayer");
+    if (m_window)
+        m_window->sessions().createPlayerConfim(uid);
 }
 
-void WorkstationBridge::checkRemovePlayer(const QString &)
+void WorkstationBridge::selectPlayer(const QString &uid)
 {
-    arrivedUnhandled("checkRemovePlayer");
+    if (m_window)
+        m_window->sessions().selectPlayer(uid);
 }
 
-void WorkstationBridge::createPlayerConfim(const QString &)
+void WorkstationBridge::checkRemovePlayer(const QString &uid)
 {
-    arrivedUnhandled("createPlayerConfim");
+    if (m_window)
+        m_window->sessions().checkRemovePlayer(uid);
 }
 
-void WorkstationBridge::localGetPlayer(const QString &)
+void WorkstationBridge::submitOrderSuccess(const QString &uid)
 {
-    arrivedUnhandled("localGetPlayer");
+    if (m_window)
+        m_window->sessions().submitOrderSuccess(uid);
 }
 
-void WorkstationBridge::imCreateService(const QString &)
+void WorkstationBridge::localGetPlayer(const QString &playerUid)
 {
-    arrivedUnhandled("imCreateService");
+    if (m_window)
+        m_window->sessions().localGetPlayer(playerUid);
 }
 
-void WorkstationBridge::imNeedCreateService(const QString &, const QString &)
+void WorkstationBridge::imCreateService(const QString &colleague)
 {
-    arrivedUnhandled("imNeedCreateService");
+    if (m_window)
+        m_window->sessions().imCreateService(colleague);
 }
 
-void WorkstationBridge::tagPlayer(const QString &, const QString &)
+void WorkstationBridge::imNeedCreateService(const QString &uid, const QString &colleague)
 {
-    arrivedUnhandled("tagPlayer");
+    if (m_window)
+        m_window->sessions().imNeedCreateService(uid, colleague);
 }
 
-void WorkstationBridge::updateTagPlayerList(const QString &)
+void WorkstationBridge::tagPlayer(const QString &uid, const QString &status)
 {
-    arrivedUnhandled("updateTagPlayerList");
+    if (m_window)
+        m_window->sessions().tagPlayer(uid, status);
+}
+
+void WorkstationBridge::updateTagPlayerList(const QString &uids)
+{
+    if (m_window)
+        m_window->sessions().updateTagPlayerList(uids);
+}
+
+void WorkstationBridge::updateProductList(const QString &products)
+{
+    if (m_window)
+        m_window->sessions().updateProductList(products);
 }
 
 void WorkstationBridge::changePlayerNote(const QString &)
@@ -151,16 +180,6 @@ void WorkstationBridge::changePlayerNote(const QString &)
 void WorkstationBridge::openPlayerDetail(const QString &)
 {
     arrivedUnhandled("openPlayerDetail");
-}
-
-void WorkstationBridge::submitOrderSuccess(const QString &)
-{
-    arrivedUnhandled("submitOrderSuccess");
-}
-
-void WorkstationBridge::updateProductList(const QString &)
-{
-    arrivedUnhandled("updateProductList");
 }
 
 void WorkstationBridge::getPlayer(const QString &)
@@ -228,9 +247,10 @@ void WorkstationBridge::noMatchWaitPlayer(const QString &)
     arrivedUnhandled("noMatchWaitPlayer");
 }
 
-void WorkstationBridge::updateWaitUserNum(const QString &)
+void WorkstationBridge::updateWaitUserNum(const QString &text)
 {
-    arrivedUnhandled("updateWaitUserNum");
+    if (m_window)
+        m_window->updateWaitUserNum(text);
 }
 
 void WorkstationBridge::updateServiceMember(const QString &)
@@ -238,9 +258,10 @@ void WorkstationBridge::updateServiceMember(const QString &)
     arrivedUnhandled("updateServiceMember");
 }
 
-void WorkstationBridge::pushServiceStatusChange(const QString &)
+void WorkstationBridge::pushServiceStatusChange(const QString &text)
 {
-    arrivedUnhandled("pushServiceStatusChange");
+    if (m_window)
+        m_window->pushServiceStatusChange(text);
 }
 
 void WorkstationBridge::pushServiceManage(const QString &)

@@ -37,18 +37,18 @@ public slots:
     void playerEndSession(const QString &uid);
     void getLastUnEndPlayerNum(const QString &count);
     void tagPlayerRec(const QString &text);
+    void createPlayerConfim(const QString &uid); // the fixed spelling
     void selectPlayer(const QString &uid);
     void checkRemovePlayer(const QString &uid);
-    void createPlayerConfim(const QString &uid); // the pages' spelling
+    void submitOrderSuccess(const QString &uid);
     void localGetPlayer(const QString &playerUid);
     void imCreateService(const QString &colleague);
-    void imNeedCreateService(const QString &colleagueUid, const QString &colleague);
+    void imNeedCreateService(const QString &uid, const QString &colleague);
     void tagPlayer(const QString &uid, const QString &status);
     void updateTagPlayerList(const QString &uids);
+    void updateProductList(const QString &products);
     void changePlayerNote(const QString &text);
     void openPlayerDetail(const QString &text);
-    void submitOrderSuccess(const QString &uid);
-    void updateProductList(const QString &base64);
     void getPlayer(const QString &playerUid);
 
     // Chat.

@@ -203,7 +203,7 @@ void WorkstationController::trayActivated(TrayActivation activation)
 
 QString WorkstationController::trayToolTip() const
 {
-    return workstation::trayToolTip(m_agent.nickName, true, m_state.waitCount);
+    return workstation::trayToolTip(m_agent.nickName, true, QString::number(m_state.waitCount));
 }
 
 void WorkstationController::closeSelf()
@@ -244,6 +244,10 @@ void WorkstationController::messageCallback(int code)
     case HideWindow:
         m_shell.hideWindow();
         break;
+    case OpenOrderSubmit:
+        // A session may end only with its job order: show the form to file it.
+        send(m_pages.actionCenter, web::PageCall(QStringLiteral("selectPage")).literal(QStringLiteral(".submitOrder")));
+        break;
     case RestartLastPlayers:
         send(m_pages.protocol, web::PageCall(QStringLiteral("restartLastUnEndPlayer")));
         break;
@@ -255,7 +259,7 @@ void WorkstationController::messageCallback(int code)
         signStatus(false);
         break;
     default:
-        // The transfer and session answers (4, 5) are handled where those flows live.
+        // The transfer answer (4) is handled where that flow lives.
         qCDebug(lcWorkstation) << "message box answer" << code << "has no handling here";
         break;
     }

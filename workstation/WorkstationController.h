@@ -25,6 +25,7 @@ public:
         ReLogin = 1,
         Quit = 2,
         HideWindow = 3,
+        OpenOrderSubmit = 5,
         RestartLastPlayers = 6,
         ChangeAccount = 7,
         SignIn = 8,
@@ -45,6 +46,8 @@ public:
     const WorkstationState &state() const { return m_state; }
     WorkstationState &state() { return m_state; }
     const api::AgentRecord &agent() const { return m_agent; }
+    // The presence code confirmed by the service lives in the record.
+    api::AgentRecord &agentRecord() { return m_agent; }
     void setAgent(const api::AgentRecord &agent) { m_agent = agent; }
     const QMap<QString, QString> &featureRights() const { return m_featureRights; }
     void setFeatureRights(const QMap<QString, QString> &rights) { m_featureRights = rights; }

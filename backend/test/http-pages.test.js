@@ -46,11 +46,39 @@ test('player data is answered for the agent\'s own company only', async (t) => {
   const player = { productCode: 'dragon', channelCode: 'ios', userId: '90001', page: '1' };
   const orders = (await postForm(srv.baseUrl, 'api/getTVToolsOrder', { ...player, uid: alice.uid, token: alice.token })).json;
   assert.equal(orders.status, true);
-  assert.deepEqual(orders.data.list.map((o) => o.serial_no), ['DR202512140002', 'DR202512100001']);
-  assert.deepEqual(orders.data.count, { count: 2, amount: 678 });
+  assert.deepEqual(orders.data.list.map((o) => o.serial_no),
+                   ['DR202512140002', 'DR202512100001', '88620151214000000000003002', '88620151210000000000064801']);
+  assert.deepEqual(orders.data.count, { count: 4, amount: 1074 });
   assert.equal(orders.data.list[1].game_role_info.level, '68');
   const foreign = (await postForm(srv.baseUrl, 'api/getTVToolsOrder', { ...player, uid: carol.uid, token: carol.token })).json;
   assert.equal(foreign.result, false);
+});
+
+// The chat page turns such numbers into order links (three digits, "201", a digit, eighteen digits,
+// a digit 0-3): the seed player's history names one, and the look-up window finds both orders.
+test('the seed player\'s history names an order the chat recognises and the look-up finds', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const alice = await loginAs(srv, ACCOUNTS.alice);
+  const me = { uid: alice.uid, token: alice.token };
+  const recogniser = /(\D|^)(\d{3})201(\d)(\d{18})([0-3])/;
+  const { list } = (await postForm(srv.baseUrl, 'api/loadMorePlayerChat',
+    { ...me, page: '1', lastId: '0', playerUid: PLAYERS.dragonIos })).json.data;
+  const named = list.map((m) => recogniser.exec(m.message)).filter(Boolean);
+  assert.equal(named.length, 1);
+  assert.match(list.find((m) => recogniser.test(m.message)).message, /(\D|^)1\d{10}(\D|$)/);
+
+  const orderNo = named[0][0].replace(/^\D/, '');
+  const detail = async (no) => (await postForm(srv.baseUrl, 'api/getOrderDetail', { ...me, productCode: 'dragon', orderNo: no })).json;
+  const statuses = [];
+  for (const no of ['88620151210000000000064801', '88620151214000000000003002']) {
+    assert.match(no, recogniser);
+    const answer = await detail(no);
+    assert.equal(answer.result, true, no);
+    statuses.push(answer.data.status);
+  }
+  assert.deepEqual(statuses, [4, 2]);
+  assert.equal((await detail(orderNo)).data.status, 2);
 });
 
 test('account values change only with the right that unlocks them', async (t) => {

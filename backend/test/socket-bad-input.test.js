@@ -57,7 +57,8 @@ test('garbage on every event of both namespaces changes nothing and breaks nothi
   // A round trip on each connection shows everything before it was handled.
   const ROUND_TRIP_PAGE = 777;
   alice.emit('SLoadGroupMessage', { page: ROUND_TRIP_PAGE });
-  await alice.nextJson('CRecGroupMessageList', (d) => d.page === ROUND_TRIP_PAGE);
+  // The flood above takes a while on a busy machine; the round trip only has to come eventually.
+  await alice.nextJson('CRecGroupMessageList', (d) => d.page === ROUND_TRIP_PAGE, 60000);
   assert.equal((await rawPlayer.say('ping')).result, true);
 
   assert.deepEqual(tableCounts(server.ctx.db).agentStatus, before.agentStatus);

@@ -13,17 +13,11 @@ var AUTO_REPLY_PLACEHOLDER = '<点击此处编辑自动接入欢迎语>';
 // The agent, from loadSayTypeList.
 var uid = '';
 var token = '';
-// The build number of the running workstation, from checkVersion.
-var versionNo = '';
 // From setRightList: whether the agent may see the agent management, and the company's
 // job-order flag ("0": no job orders).
 var rightList = { seeServiceManage: false, useOrder: '0' };
 // The agent's recently served players, from loadFriendList.
 var friendList = [];
-
-function checkVersion(version) {
-  versionNo = textOf(version);
-}
 
 // The agent's identity, {uid, token} in Base64 JSON. A damaged argument leaves the page as it
 // was.

@@ -198,7 +198,8 @@ test('the first request to take players within 15 s of the announce is dropped, 
   const json = JSON.stringify;
   const cases = [
     // seconds since the announce, requests (n each), SServiceGetUser events sent for each
-    [10, [2, 1], [0, 1]],
+    // (a young announce: starting the browser on a busy machine must not age it past 15 s)
+    [1, [2, 1], [0, 1]],
     [20, [3], [3]],
   ];
   for (const [age, requests, expected] of cases) {

@@ -107,7 +107,7 @@ describe('action centre page', () => {
       return answer;
     } });
     const { page } = browser;
-    const state = () => page.evaluate(() => ({ uid, token, versionNo, rightList, friendList }));
+    const state = () => page.evaluate(() => ({ uid, token, rightList, friendList }));
     const stored = (path, name, value) => ({
       path, fields: [['uid', 'u1'], ['token', 't1'], [name, value], ['format', 'json']], timeoutMs: 3000,
     });
@@ -117,7 +117,9 @@ describe('action centre page', () => {
       // call, arguments, state afterwards (only the members that change), requests sent
       // Before the agent is known nothing can be stored.
       ['changeNickName', ['小爱'], {}, []],
-      ['checkVersion', ['127'], { versionNo: '127' }, []],
+      // The version check goes out without the agent as well.
+      ['checkVersion', ['127'], {}, [{ path: 'api/checkVersion', timeoutMs: 3000, fields: [
+        ['uid', ''], ['token', ''], ['versionNo', '127'], ['marketos', '1'], ['format', 'json']] }]],
       // The agent's identity starts the product list; this answer has none, so it is asked for six times.
       ['loadSayTypeList', [b64Json({ uid: 'u1', token: 't1' })], { uid: 'u1', token: 't1' }, Array(6).fill({
         path: 'api/getCompProduct', fields: [['uid', 'u1'], ['token', 't1'], ['version', '2'], ['format', 'json']],

@@ -60,6 +60,8 @@ tarvo::Status BackendProcess::writeSettings(int httpPort, int socketPort)
     Json::Object settings;
     if (!base.open(QIODevice::ReadOnly) || !settings.parse(Json::view(base.readAll())))
         return Status::failure(QStringLiteral("cannot read the back end's test settings"));
+    for (const auto &[key, value] : m_settings.members())
+        settings.set(key, value);
     settings.set("httpPort", httpPort);
     settings.set("socketPort", socketPort);
     settings.set("dbPath", Json::utf8(m_dir.filePath(QStringLiteral("store.db"))));

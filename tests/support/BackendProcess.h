@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Json.h"
 #include "common/Result.h"
 
 #include <QProcess>
@@ -21,6 +22,8 @@ public:
     tarvo::Status restart();
     // Extra arguments for the server (for example "--test-control"), before start().
     void setExtraArguments(const QStringList &arguments) { m_extraArguments = arguments; }
+    // A member of its settings replaced, before start() (for example "version", to offer a build).
+    void setSetting(const std::string &key, tarvo::Json::Value value) { m_settings.set(key, std::move(value)); }
 
     int httpPort() const { return m_httpPort; }
     int socketPort() const { return m_socketPort; }
@@ -34,6 +37,7 @@ private:
 
     QTemporaryDir m_dir;
     QStringList m_extraArguments;
+    tarvo::Json::Object m_settings;
     QProcess m_process;
     int m_httpPort = 0;
     int m_socketPort = 0;

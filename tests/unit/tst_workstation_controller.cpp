@@ -261,6 +261,16 @@ private slots:
         }
     }
 
+    // The job-order notice opens the form whichever button closes it.
+    void jobOrderNoticeOpensTheForm()
+    {
+        Fixture f;
+        f.controller.messageCallback(WorkstationController::OpenOrderSubmit);
+        f.controller.closeMessageCallback(WorkstationController::OpenOrderSubmit);
+        QCOMPARE(f.actionCenter.scripts, QStringList(2, QStringLiteral("selectPage('.submitOrder')")));
+        QCOMPARE(f.shell.done, QStringList());
+    }
+
     void changeAccountAsksFirst()
     {
         Fixture f;

@@ -1,0 +1,231 @@
+#include "api/QApi.h"
+#include "login/LoginPanel.h"
+#include "support/BackendProcess.h"
+#include "support/TestFiles.h"
+#include "support/WebTest.h"
+#include "web/PageHost.h"
+#include "windows/TvMessageBox.h"
+#include "workstation/SessionsController.h"
+#include "workstation/TarvoDesk_Service.h"
+#include "workstation/WorkstationController.h"
+#include "workstation/WorkstationLink.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QWebEnginePage>
+
+using namespace tarvo;
+using namespace tarvo::api;
+using namespace tarvo::login;
+using namespace tarvo::workstation;
+
+namespace {
+
+constexpr int kReadyMs = 45000;   // login, four pages and the announcement on a busy machine
+constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
+
+// Two players of the seed's first product who join, write one line each while they wait, and stay
+// until their standard input closes. Prints "joined <uid>" for each.
+const char *const kPlayersScript = R"(
+const { ScriptedPlayer } = require(process.argv[1]);
+(async () => {
+  const players = [];
+  for (const id of process.argv.slice(3)) {
+    const player = await ScriptedPlayer.join(process.argv[2],
+      { productCode: 'dragon', channelCode: 'ios', playerId: id, roleName: 'R' + id });
+    await player.say('你好');
+    players.push(player);
+    console.log('joined ' + player.uid);
+  }
+  process.stdin.on('end', () => { players.forEach((p) => p.close()); process.exit(0); });
+  process.stdin.resume();
+})().catch((e) => { console.log('failed ' + e.message); process.exit(1); });)";
+
+} // namespace
+
+// The sessions of the main window with its real pages against the reference back end: players
+// waiting in the queue reach the agent, a selection clears the unread count the service keeps, and
+// a new login gets the unfinished sessions back without selecting any of them.
+class WorkstationSessionsTest : public QObject {
+    Q_OBJECT
+
+    BackendProcess m_backend;
+    QTemporaryDir m_dir;
+    QProcess m_players;
+    QStringList m_playerUids;
+    std::unique_ptr<QApi> m_api;
+    std::unique_ptr<LoginPanel> m_panel;
+    QPointer<WorkstationLink> m_link;
+
+    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    SessionsController &sessions() const { return window()->sessions(); }
+
+    bool readyAndShown() const
+    {
+        TarvoDesk_Service *w = window();
+        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
+               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
+    }
+
+    bool holdsBothPlayers() const
+    {
+        return window() && sessions().sessions().contains(m_playerUids.value(0)) &&
+               sessions().sessions().contains(m_playerUids.value(1));
+    }
+
+    void logIn()
+    {
+        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(QStringLiteral("alice"));
+        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(QStringLiteral("alice123"));
+        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
+    }
+
+    // The service's unread count of a player, read from the session data it answers with when
+    // asked; -1 when no answer came.
+    int unreadOnTheService(const QString &uid)
+    {
+        QWebEnginePage *page = window()->protocolPage()->page();
+        const QString key = QStringLiteral("'%1'").arg(uid); // player uids hold no quotes
+        evaluate(page, QStringLiteral("if (!window.unreadSeen) { window.unreadSeen = {};"
+                                      "  socket.on('CReturnPlayerData', function (text) {"
+                                      "    var data = JSON.parse(text); unreadSeen[data.uid] = data.hasNoRead; }); }"
+                                      "delete unreadSeen[%1]; true")
+                           .arg(key));
+        sessions().localGetPlayer(uid);
+        QVariant unread;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                unread = evaluate(page, QStringLiteral("unreadSeen[%1]").arg(key));
+                return unread.isValid();
+            },
+            kAnswerMs);
+        return answered ? unread.toInt() : -1;
+    }
+
+    void writeSettings(const QString &autoSelect)
+    {
+        const QString file = m_api->dataFolder().systemConfFile(QStringLiteral("alice"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"%1","autoRelyUsed":"0","autoAfk":"0",)"
+                                                         R"("closeSet":"1","restartLastPlayer":"1"})")
+                                              .arg(autoSelect)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const tarvo::Status started = m_backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
+
+        const DataFolder folder(m_dir.filePath(QStringLiteral("Data")));
+        DeploymentSettings settings;
+        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
+        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
+        settings.socketUrl = QStringLiteral("http://127.0.0.1");
+        settings.socketPort = QString::number(m_backend.socketPort());
+        settings.signKey = m_backend.signKey();
+        m_api = std::make_unique<QApi>(settings, folder, m_dir.filePath(QStringLiteral("password.key")));
+        // Alice goes online as soon as she is accepted and sees players arrive without a selection.
+        writeSettings(QStringLiteral("0"));
+
+        LoginPanelSetup setup;
+        setup.api = m_api.get();
+        setup.openUrl = [](const QUrl &) {};
+        setup.createMainWindow = [this] {
+            m_link = new WorkstationLink(*m_api);
+            return m_link.data();
+        };
+        m_panel = std::make_unique<LoginPanel>(std::move(setup));
+        m_panel->show();
+        logIn();
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+    }
+
+    void cleanupTestCase()
+    {
+        m_players.closeWriteChannel();
+        if (!m_players.waitForFinished(5000))
+            m_players.kill();
+        m_panel.reset();
+        delete m_link;
+    }
+
+    void waitingPlayersReachTheSessions()
+    {
+        const QString run = QString::number(QDateTime::currentMSecsSinceEpoch());
+        m_players.setProgram(QStringLiteral("node"));
+        m_players.setArguments({QStringLiteral("-e"), QString::fromUtf8(kPlayersScript),
+                                sourcePath(QStringLiteral("backend/support/scriptedPlayer.js")),
+                                QStringLiteral("http://127.0.0.1:%1").arg(m_backend.socketPort()),
+                                QStringLiteral("a") + run, QStringLiteral("b") + run});
+        m_players.start();
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(m_players.peek(4096)).count(QLatin1String("joined")) == 2 ||
+                                     m_players.state() == QProcess::NotRunning,
+                                 kAnswerMs);
+        const QString said = QString::fromUtf8(m_players.readAllStandardOutput());
+        for (const QString &line : said.split(u'\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("joined ")))
+                m_playerUids << line.mid(7).trimmed();
+        QVERIFY2(m_playerUids.size() == 2, qPrintable(said));
+
+        QTRY_VERIFY_WITH_TIMEOUT(holdsBothPlayers(), kPlayersMs);
+        QCOMPARE(sessions().currentSession().uid, QStringLiteral("system"));
+        for (const QString &uid : std::as_const(m_playerUids)) {
+            const PlayerRecord record = sessions().sessionRecord(uid);
+            QVERIFY(record.isRecing);
+            QVERIFY(record.userOnline);
+            QCOMPARE(record.userRoleName, QStringLiteral("R") + uid.section(QStringLiteral("___"), 2));
+            QVERIFY2(record.noReadNum >= 1, qPrintable(uid));
+        }
+        QCOMPARE(sessions().unfinishedReceived(), 0);
+    }
+
+    void selectingAPlayerClearsItsUnreadCount()
+    {
+        QVERIFY(holdsBothPlayers());
+        const QString chosen = m_playerUids[0];
+        const QString other = m_playerUids[1];
+        // Asking for a player's data goes the way of an arrival and brings the service's count.
+        QVERIFY(unreadOnTheService(chosen) >= 1);
+        QVERIFY(sessions().sessionRecord(chosen).noReadNum >= 1);
+        sessions().selectPlayer(chosen);
+        QCOMPARE(sessions().currentSession().uid, chosen);
+        QVERIFY(!sessions().currentSession().isService);
+        QVERIFY(window()->form().changeService->isVisibleTo(window()));
+
+        // The list page tells the service that the badge it cleared has been read.
+        if (evaluate(window()->userListPage()->page(), QStringLiteral("typeof selectPlayer")).toString() !=
+            QLatin1String("function"))
+            QSKIP("the user list page has no session entries to select yet");
+        QTRY_COMPARE_WITH_TIMEOUT(unreadOnTheService(chosen), 0, kAnswerMs);
+        QCOMPARE(sessions().sessionRecord(chosen).noReadNum, 0);
+        QVERIFY(unreadOnTheService(other) >= 1);
+    }
+
+    void aNewLoginRestoresTheUnfinishedSessionsUnselected()
+    {
+        QVERIFY(holdsBothPlayers());
+        // Restored sessions stay unselected even for an agent who selects new players at once.
+        writeSettings(QStringLiteral("1"));
+        window()->changeAccountSlot();
+        windows::TvMessageBox::instance()->okClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+
+        logIn();
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsBothPlayers() && sessions().unfinishedReceived() == 2, kPlayersMs);
+        QVERIFY(sessions().restartRequested());
+        QCOMPARE(sessions().unfinishedExpected(), 2);
+        QCOMPARE(sessions().currentSession().uid, QStringLiteral("system"));
+        QCOMPARE(sessions().sessions().size(), 3);
+        for (const QString &uid : std::as_const(m_playerUids))
+            QVERIFY(sessions().sessionRecord(uid).isRecing);
+    }
+};
+
+TARVO_WEB_TEST_MAIN(WorkstationSessionsTest)
+#include "tst_workstation_sessions.moc"

@@ -1,0 +1,161 @@
+// The player windows against the reference back end and its seed: the player detail on two tabs,
+// the note dialog, and the look-up window in each of its views.
+#include "support/BackendProcess.h"
+#include "support/ScreenShot.h"
+
+#include "api/QApi.h"
+#include "common/Base64.h"
+#include "common/Json.h"
+#include "web/PageHost.h"
+#include "web/PageHttp.h"
+#include "web/WebEngineSetup.h"
+#include "windows/InputTag.h"
+#include "windows/PlayerDetail.h"
+#include "windows/PlayerWindows.h"
+#include "windows/SetPlayerNote.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWidget>
+
+using namespace tarvo;
+using namespace tarvo::windows;
+
+namespace {
+
+constexpr int kAnswerMs = 15000;
+
+// The agent's uid and token from a real login of alice.
+QPair<QString, QString> login(const BackendProcess &backend, const QString &dataRoot)
+{
+    api::DeploymentSettings settings;
+    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
+    settings.signKey = backend.signKey();
+    api::QApi api(settings, api::DataFolder(dataRoot), dataRoot + QStringLiteral("/password.key"));
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(api.getCheckLoginUrl())};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    QNetworkReply *reply =
+        network.post(request, api.buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    finished.wait(kAnswerMs);
+    Json::Object answer;
+    answer.parse(Json::view(reply->readAll()));
+    reply->deleteLater();
+    const auto &data = answer.get<Json::Object>("data");
+    return {base64DecodeText(Json::text(data, "uid")).value_or(QString()),
+            base64DecodeText(Json::text(data, "token")).value_or(QString())};
+}
+
+QString run(web::PageHost *host, const QString &script)
+{
+    QEventLoop loop;
+    QString result;
+    host->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value.toString();
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+// Waits until the script gives "true" in the page.
+bool waitFor(web::PageHost *host, const QString &script)
+{
+    return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, kAnswerMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    web::prepareWebEngine();
+    QApplication app(argc, argv);
+    bool ok = true;
+
+    BackendProcess backend;
+    const Status started = backend.start();
+    if (!started) {
+        qWarning("screens: the back end did not start: %s", qPrintable(started.error()));
+        return 1;
+    }
+    QTemporaryDir dataDir;
+    const auto [uid, token] = login(backend, dataDir.path());
+    web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
+
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 1000, 700);
+    PlayerWindows windows(api::DataFolder(dataDir.filePath(QStringLiteral("Data"))), &http, &mainWindow);
+
+    PlayerDetailData data;
+    data.uid = uid;
+    data.token = token;
+    data.playerUid = QStringLiteral("dragon___ios___90001");
+    data.playerProductCode = QStringLiteral("dragon");
+    data.userChannel = QStringLiteral("App Store");
+    data.roleName = QStringLiteral("傲天战神");
+    data.roleServer = QStringLiteral("一区 烈焰");
+    data.roleBalance = QStringLiteral("1280");
+    data.deviceId = QStringLiteral("A1B2C3D4E5F60718293A");
+    data.deviceName = QStringLiteral("iPhone 14");
+    data.deviceOs = QStringLiteral("iOS 17.2");
+    data.username = QStringLiteral("long_aotian");
+    windows.openPlayerDetail(data);
+    PlayerDetail *detail = windows.playerDetail();
+    detail->move(60, 60);
+    web::PageHost *host = detail->pageHost();
+    ok &= waitFor(host, QStringLiteral("$('.detail-loading').length === 0 && $('#accountDiv td').length > 0"));
+    ok &= screens::saveScreen(detail, QStringLiteral("playerdetail-account"), 900);
+    run(host, QStringLiteral("$('.detail-tab[data-content=askServiceDiv]').click(); true"));
+    ok &= screens::saveScreen(detail, QStringLiteral("playerdetail-visits"), 900);
+    run(host, QStringLiteral("$('.detail-tab[data-content=payDiv]').click(); true"));
+    ok &= screens::saveScreen(detail, QStringLiteral("playerdetail-payments"), 900);
+    // A player the back end does not know: what the workstation knows, and empty lists.
+    data.playerUid = QStringLiteral("dragon___ios___99999");
+    data.roleName = QStringLiteral("一个名字非常非常长的玩家角色用来看截断效果");
+    windows.openPlayerDetail(data);
+    ok &= waitFor(host, QStringLiteral("$('.detail-loading').length === 0 && $('#payDiv .tv-empty').length > 0"));
+    run(host, QStringLiteral("$('.detail-tab[data-content=accountDiv]').click(); true"));
+    ok &= screens::saveScreen(detail, QStringLiteral("playerdetail-unknown"), 900);
+    detail->hide();
+
+    windows.changePlayerNote(QStringLiteral("dragon___ios___90001|@|月卡补发-傲天"));
+    ok &= screens::saveScreen(windows.noteDialog(), QStringLiteral("setplayernote"));
+    windows.noteDialog()->input()->setText(QStringLiteral("a|@|b"));
+    windows.noteDialog()->okClick();
+    ok &= screens::saveScreen(windows.noteDialog(), QStringLiteral("setplayernote-refused"));
+    windows.noteDialog()->closeClick();
+
+    InputTag *lookUp = windows.createLookUp();
+    lookUp->move(60, 60);
+    const QString settled =
+        QStringLiteral("$('#result .lookup-loading').length === 0 && $('#result .lookup-text').filter(function () {"
+                       " return this.textContent === '正在查询'; }).length === 0");
+    windows.showTipTag(QStringLiteral("1"), QStringLiteral("13812345678"), uid, token, data.playerProductCode);
+    ok &= waitFor(lookUp->pageHost(), settled);
+    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-phone"), 900);
+    windows.showTipTag(QStringLiteral("2"), QStringLiteral("88620151210000000000064801"), uid, token,
+                       data.playerProductCode);
+    ok &= waitFor(lookUp->pageHost(), settled);
+    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-order-delivered"), 900);
+    windows.showTipTag(QStringLiteral("2"), QStringLiteral("88620151214000000000003002"), uid, token,
+                       data.playerProductCode);
+    ok &= waitFor(lookUp->pageHost(), settled);
+    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-order-paid"), 900);
+    windows.showTipTag(QStringLiteral("2"), QStringLiteral("11120100000000000000000000"), uid, token,
+                       data.playerProductCode);
+    ok &= waitFor(lookUp->pageHost(), settled);
+    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-order-missing"), 900);
+    windows.showTipTag(QStringLiteral("3"), QStringLiteral("long.aotian.player@example.com"), uid, token,
+                       data.playerProductCode);
+    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-email"), 900);
+
+    return ok ? 0 : 1;
+}

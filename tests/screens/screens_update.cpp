@@ -1,0 +1,102 @@
+// The update prompt: an optional update on its own, and a forced one over the dimmed main window.
+#include "support/ScreenShot.h"
+
+#include "api/QApi.h"
+#include "common/Base64.h"
+#include "update/ForcedShade.h"
+#include "update/UpdateTips.h"
+#include "web/PageHost.h"
+#include "web/WebEngineSetup.h"
+#include "workstation/TarvoDesk_Service.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace tarvo;
+
+namespace {
+
+constexpr int kPageDrawMs = 900;
+
+bool ready(web::PageHost *page)
+{
+    QSignalSpy spy(page, &web::PageHost::ready);
+    return page->isReady() || spy.wait(30000);
+}
+
+QString answer(const QString &isMust, const QString &versionName, const QString &packSize, const QString &changes)
+{
+    return QStringLiteral("{\"result\":true,\"data\":{\"isMust\":\"%1\",\"updateUrl\":\"http://127.0.0.1:9/p.zip\","
+                          "\"versionName\":\"%2\",\"packSize\":\"%3\",\"updateContent\":\"%4\"}}")
+        .arg(isMust, versionName, packSize, base64EncodeText(changes));
+}
+
+// Built like the workstation builds it, but under a name no running program has: showing the
+// prompt here must not end anybody's updater.
+update::UpdaterLaunch harmlessLaunch(const QString &folder)
+{
+    return update::UpdaterLaunch{127, folder, QStringLiteral("screens-no-such-updater")};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    web::prepareWebEngine();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    bool ok = true;
+
+    update::UpdateTips optional(harmlessLaunch(dir.path()));
+    optional.setUpdateData(
+        answer(QStringLiteral("0"), QStringLiteral("1.0.128"), QStringLiteral("12.3MB"),
+               QStringLiteral("<ul><li>转接客服时可以填写更长的说明</li><li>修复离线玩家的消息回执</li>"
+                              "<li>新增一组表情</li></ul>")));
+    optional.move(60, 60);
+    optional.showFadeIn();
+    ok &= ready(optional.pageHost());
+    ok &= screens::saveScreen(&optional, QStringLiteral("update-optional"), kPageDrawMs);
+    optional.hide();
+
+    api::DeploymentSettings settings;
+    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
+    settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:9/portal/");
+    settings.socketUrl = QStringLiteral("http://127.0.0.1");
+    settings.socketPort = QStringLiteral("9");
+    api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+                  dir.filePath(QStringLiteral("password.key")));
+    api::AgentRecord agent;
+    agent.username = QStringLiteral("alice");
+    agent.nickName = QStringLiteral("小爱");
+    agent.uid = QStringLiteral("10002");
+    agent.token = QStringLiteral("token");
+
+    workstation::TarvoDesk_Service window(api);
+    window.setLoginData(QString(), QString(), agent);
+    window.move(0, 0);
+    window.resize(1425, 900);
+    ok &= ready(window.userListPage()) && ready(window.chatPage()) && ready(window.actionCenterPage());
+    window.show();
+    auto *shade = new update::ForcedShade(&window);
+    shade->showOver();
+
+    QString changes = QStringLiteral("<p>本次为重要的安全更新，请立即升级：</p><ul>");
+    for (int i = 1; i <= 12; ++i)
+        changes += QStringLiteral("<li>第%1项：修复并改进会话列表、聊天记录与转接流程中的问题</li>").arg(i);
+    changes += QStringLiteral("</ul>");
+    update::UpdateTips forced(harmlessLaunch(dir.path()));
+    forced.setUpdateData(
+        answer(QStringLiteral("1"), QStringLiteral("2.0.0 正式版"), QStringLiteral("48.6MB"), changes));
+    forced.move((window.width() - forced.width()) / 2, (window.height() - forced.height()) / 2);
+    forced.showFadeIn();
+    ok &= ready(forced.pageHost());
+    ok &= screens::saveScreen(&forced, QStringLiteral("update-forced"), kPageDrawMs);
+    ok &= screens::saveScreen(&window, QStringLiteral("update-forced-mainwindow"), kPageDrawMs);
+
+    // The shade follows the window to its smallest size.
+    window.resize(1100, 700);
+    forced.move((window.width() - forced.width()) / 2, (window.height() - forced.height()) / 2);
+    ok &= screens::saveScreen(&window, QStringLiteral("update-forced-smallest"), kPageDrawMs);
+    return ok ? 0 : 1;
+}

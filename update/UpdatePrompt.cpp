@@ -1,0 +1,76 @@
+#include "update/UpdatePrompt.h"
+
+#include "update/Logging.h"
+#include "update/UpdateAnswer.h"
+#include "web/PageCall.h"
+#include "web/PageSink.h"
+
+#include <QDir>
+
+#include <optional>
+
+namespace tarvo::update {
+
+QString UpdaterLaunch::program() const
+{
+    return QDir(installFolder).filePath(updaterName);
+}
+
+UpdatePrompt::UpdatePrompt(web::PageSink &page, UpdatePromptActions &actions, UpdaterLaunch launch, QObject *parent)
+    : QObject(parent)
+    , m_page(page)
+    , m_actions(actions)
+    , m_launch(std::move(launch))
+{}
+
+void UpdatePrompt::setUpdateData(const QString &answer)
+{
+    m_updateData = answer;
+    if (m_pageLoaded && !m_dataDelivered)
+        deliver();
+}
+
+void UpdatePrompt::loadEnd()
+{
+    m_pageLoaded = true;
+    // Nothing to show yet: the first answer is delivered when it comes.
+    if (!m_dataDelivered && !m_updateData.isEmpty())
+        deliver();
+}
+
+void UpdatePrompt::deliver()
+{
+    m_page.callPage(web::PageCall(QStringLiteral("setUpdateData")).base64(m_updateData));
+    m_dataDelivered = true;
+}
+
+void UpdatePrompt::beginDown()
+{
+    const std::optional<UpdateAnswer> answer = UpdateAnswer::read(m_updateData);
+    if (!answer || answer->updateUrl.isEmpty()) {
+        qCWarning(lcUpdate) << "no update started: the version check answer names no patch archive";
+        return;
+    }
+    reboot(answer->updateUrl);
+    m_actions.hidePrompt();
+    emit noUpdateTips();
+}
+
+void UpdatePrompt::reboot(const QString &url)
+{
+    // The workstation goes on running; the updater ends it once the patch is ready and the agent
+    // agrees. A failure to start is logged by the platform layer; the agent is not told.
+    m_actions.startUpdater(m_launch.program(), {QString::number(m_launch.buildNumber), url}, m_launch.installFolder);
+}
+
+void UpdatePrompt::closeClick()
+{
+    const std::optional<UpdateAnswer> answer = UpdateAnswer::read(m_updateData);
+    if (answer && answer->forced) {
+        m_actions.endWorkstation();
+        return;
+    }
+    m_actions.hidePrompt();
+}
+
+} // namespace tarvo::update

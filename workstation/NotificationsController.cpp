@@ -1,0 +1,210 @@
+#include "workstation/NotificationsController.h"
+
+#include "common/Json.h"
+#include "web/PageCall.h"
+#include "web/PageSink.h"
+#include "workstation/Logging.h"
+#include "workstation/NotificationsShell.h"
+#include "workstation/TrayText.h"
+
+#include <QFileInfo>
+
+namespace tarvo::workstation {
+
+namespace {
+
+const QString kIdleIcon = QStringLiteral(":/Icon/Resources/icon/system.ico");
+const QString kWaitingIcon = QStringLiteral(":/Icon/Resources/icon/systemHasWait.ico");
+// The blink counter starts over long before it could overflow.
+constexpr int kBlinkWrap = 100000;
+
+void send(web::PageSink *page, const web::PageCall &call)
+{
+    if (page)
+        page->callPage(call);
+}
+
+// A decimal count as the service writes it; anything else counts as nobody.
+int decimalOrZero(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString soundFile(int kind)
+{
+    switch (kind) {
+    case NotificationsController::SoundOffline:
+        return QStringLiteral("offline.wav");
+    case NotificationsController::SoundHasPlayer:
+        return QStringLiteral("hasPlayer.wav");
+    case NotificationsController::SoundMessage:
+        return QStringLiteral("message.wav");
+    default:
+        return {};
+    }
+}
+
+QString conf(const NotificationsController::Environment &environment, const char *key)
+{
+    return environment.systemConf ? environment.systemConf(QLatin1String(key)) : QString();
+}
+
+} // namespace
+
+NotificationsController::NotificationsController(WorkstationState &state, WorkstationPages pages,
+                                                 NotificationsShell &shell, Environment environment,
+                                                 HotKeyActions actions, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_pages(pages)
+    , m_shell(shell)
+    , m_environment(std::move(environment))
+    , m_actions(std::move(actions))
+{}
+
+void NotificationsController::playSound(int kind)
+{
+    if (conf(m_environment, "closeSound") == QLatin1String("1"))
+        return;
+    const QString file = soundFile(kind);
+    if (file.isEmpty())
+        return;
+    const QString path = m_environment.soundFolder + QLatin1Char('/') + file;
+    // A missing sound is simply not played: the folder belongs to the installation.
+    if (QFileInfo::exists(path))
+        m_shell.playSoundFile(path);
+}
+
+void NotificationsController::applySystemConfig()
+{
+    const QString text = m_environment.systemConfText ? m_environment.systemConfText() : QString();
+    Json::Object config;
+    if (!config.parse(Json::utf8(text))) {
+        qCWarning(lcWorkstation) << "system configuration does not parse; hot key, close action and send key kept";
+        return;
+    }
+    const HotKeyCombination hotKey = parseHotKeyText(Json::text(config, "useGetMessageHotKeyVal"));
+    if (hotKey.hasKey()) {
+        m_hotKey = hotKey;
+        m_shell.registerHotKey(hotKey.modifiers, hotKey.virtualKey);
+    } else {
+        // Modifiers alone name no key; the agent keeps the key that worked until now.
+        qCWarning(lcWorkstation) << "hot key text names no key; the previous hot key stays";
+    }
+    m_closeSet = Json::text(config, "closeSet");
+    m_sendKeyMode =
+        Json::text(config, "useSendMessageHotKeyVal") == QLatin1String("Enter") ? SendOnEnter : SendOnCtrlEnter;
+    if (m_state.chatPageLoaded) {
+        send(m_pages.chat,
+             web::PageCall(QStringLiteral("setWaringTime")).literal(conf(m_environment, "waringKeepTime")));
+        send(m_pages.chat, web::PageCall(QStringLiteral("setFont"))
+                               .literal(m_environment.fontConfText ? m_environment.fontConfText() : QString()));
+    }
+}
+
+void NotificationsController::showWaitCount(const QString &count)
+{
+    send(m_pages.userList, web::PageCall(QStringLiteral("updateWaitUserNum")).literal(count));
+    const int waiting = decimalOrZero(count);
+    m_shell.setTrayIcon(waiting > 0 ? kWaitingIcon : kIdleIcon);
+    m_shell.setTrayToolTip(trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), true, count));
+    m_state.waitCount = waiting;
+    m_shell.showOverviewWaitCount(count);
+}
+
+void NotificationsController::updateWaitUserNum(const QString &count)
+{
+    showWaitCount(count);
+    if (m_state.waitCount == 1)
+        playSound(SoundHasPlayer);
+}
+
+void NotificationsController::checkTaskIcon()
+{
+    if (!m_state.serviceAccepted)
+        return;
+    if (m_state.blinkTick >= kBlinkWrap)
+        m_state.blinkTick = 1;
+    ++m_state.blinkTick;
+    const bool bright = m_state.blinkTick % 2 == 0;
+
+    if (!m_state.pendingColleagues.isEmpty()) {
+        Json::Object description;
+        if (!description.parse(Json::utf8(m_state.pendingColleagues.first()))) {
+            qCWarning(lcWorkstation) << "pending colleague message has an unreadable description";
+            return;
+        }
+        QString picture =
+            m_shell.colleagueHeadPicture(Json::text(description, "uid"), Json::text(description, "avatarUrl"));
+        if (picture.isEmpty() || !QFileInfo::exists(picture))
+            picture = kWaitingIcon;
+        m_shell.setTrayIcon(bright ? picture : QString());
+        return;
+    }
+    if (m_shell.windowVisible()) {
+        showWaitCount(QString::number(m_state.waitCount));
+        return;
+    }
+    if (m_state.waitCount > 0)
+        m_shell.setTrayIcon(bright ? kWaitingIcon : QString());
+}
+
+void NotificationsController::playerMessageArrived()
+{
+    m_shell.alertTaskBar();
+    playSound(SoundMessage);
+}
+
+void NotificationsController::checkWaitingWarnings(const QList<SessionActivity> &sessions, const QString &currentUid)
+{
+    const qint64 limit = decimalOrZero(conf(m_environment, "waringKeepTime"));
+    if (limit == 0)
+        return;
+    const qint64 now = m_environment.secondsNow ? m_environment.secondsNow() : 0;
+    for (const SessionActivity &session : sessions) {
+        if (session.uid != currentUid && now - session.lastActive > limit)
+            send(m_pages.userList, web::PageCall(QStringLiteral("showTips")).literal(session.uid));
+    }
+}
+
+void NotificationsController::hotKeyPressed()
+{
+    if (!m_state.pendingColleagues.isEmpty()) {
+        const auto first = m_state.pendingColleagues.constBegin();
+        if (!first.value().isEmpty()) {
+            const QString uid = first.key();
+            const QString description = first.value();
+            m_state.pendingColleagues.remove(uid);
+            if (m_actions.openColleague)
+                m_actions.openColleague(uid, description);
+        }
+        return;
+    }
+    if (m_state.waitCount > 0) {
+        if (m_actions.takeNextPlayer)
+            m_actions.takeNextPlayer();
+        m_shell.showWindowNormal();
+        return;
+    }
+    if (!m_pages.userList) {
+        return;
+    }
+    m_pages.userList->askPage(web::PageCall(QStringLiteral("getNoReadUser")), [this](const QString &uid) {
+        if (!uid.isEmpty()) {
+            if (m_actions.selectPlayer)
+                m_actions.selectPlayer(uid);
+            return;
+        }
+        if (m_shell.windowVisible()) {
+            m_shell.hideWindow();
+            return;
+        }
+        m_shell.showWindowNormal();
+        if (m_actions.hideLoginUi)
+            m_actions.hideLoginUi();
+    });
+}
+
+} // namespace tarvo::workstation

@@ -1,0 +1,74 @@
+#include "workstation/SessionsWindowHost.h"
+
+#include "windows/TvMessageBox.h"
+#include "workstation/Logging.h"
+#include "workstation/WorkstationForm.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace tarvo::workstation {
+
+SessionsWindowHost::SessionsWindowHost(QWidget &window, const WorkstationForm &form)
+    : m_window(window)
+    , m_form(form)
+{}
+
+bool SessionsWindowHost::outOfSight() const
+{
+    return !m_window.isVisible() || m_window.isMinimized();
+}
+
+void SessionsWindowHost::showPlayerTools(bool shown)
+{
+    for (QWidget *tool :
+         std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.sendForm, m_form.openFanyi})
+        tool->setVisible(shown);
+}
+
+bool SessionsWindowHost::translationModeOn() const
+{
+    return m_form.openFanyi->isChecked();
+}
+
+void SessionsWindowHost::switchTranslationModeOn()
+{
+    // Checked without a click, so the stored choice is not written again.
+    m_form.openFanyi->setChecked(true);
+}
+
+void SessionsWindowHost::setChatInput(const QString &html)
+{
+    if (html.isEmpty())
+        m_form.chatInputBox->clear();
+    else
+        m_form.chatInputBox->setHtml(html);
+}
+
+void SessionsWindowHost::refreshPlayerDetail()
+{
+    qCDebug(lcWorkstation) << "no player detail window to follow the selection yet";
+}
+
+void SessionsWindowHost::askQuestion(const QString &text, int callbackCode)
+{
+    windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
+}
+
+void SessionsWindowHost::switchToChatView()
+{
+    qCDebug(lcWorkstation) << "the work views are not switched yet; the chat view stays";
+}
+
+void SessionsWindowHost::sendTextToPlayer(const QString &uid, const QString &)
+{
+    qCDebug(lcWorkstation) << "sending a text to" << uid << "is not handled yet";
+}
+
+QString SessionsWindowHost::prepareMessageList(const QString &messageListBase64)
+{
+    return messageListBase64;
+}
+
+} // namespace tarvo::workstation

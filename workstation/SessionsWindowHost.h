@@ -1,0 +1,34 @@
+#pragma once
+
+#include "workstation/SessionsHost.h"
+
+class QWidget;
+
+namespace tarvo::workstation {
+
+struct WorkstationForm;
+
+// The main window's side of the sessions: its chat tools, input box and message box. Steps that
+// belong to flows the window does not have yet (sending a typed text, the player detail window,
+// the work views) say so in the log.
+class SessionsWindowHost : public SessionsHost {
+public:
+    SessionsWindowHost(QWidget &window, const WorkstationForm &form);
+
+    bool outOfSight() const override;
+    void showPlayerTools(bool shown) override;
+    bool translationModeOn() const override;
+    void switchTranslationModeOn() override;
+    void setChatInput(const QString &html) override;
+    void refreshPlayerDetail() override;
+    void askQuestion(const QString &text, int callbackCode) override;
+    void switchToChatView() override;
+    void sendTextToPlayer(const QString &uid, const QString &text) override;
+    QString prepareMessageList(const QString &messageListBase64) override;
+
+private:
+    QWidget &m_window;
+    const WorkstationForm &m_form;
+};
+
+} // namespace tarvo::workstation

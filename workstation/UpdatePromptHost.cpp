@@ -1,0 +1,66 @@
+#include "workstation/UpdatePromptHost.h"
+
+#include "update/ForcedShade.h"
+#include "update/UpdateTips.h"
+#include "windows/TvMessageBox.h"
+#include "workstation/WorkstationState.h"
+
+namespace tarvo::workstation {
+
+UpdatePromptHost::UpdatePromptHost(QWidget *window, update::UpdaterLaunch launch,
+                                   std::function<QString()> updateSetting, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_launch(std::move(launch))
+    , m_check(*this, std::move(updateSetting))
+{}
+
+UpdatePromptHost::~UpdatePromptHost()
+{
+    // A window of its own, so that it can appear while the main window sits in the tray; it lives
+    // as long as the main window.
+    delete m_prompt;
+}
+
+update::UpdateTips *UpdatePromptHost::prompt() const
+{
+    return m_prompt;
+}
+
+update::ForcedShade *UpdatePromptHost::shade() const
+{
+    return m_shade;
+}
+
+void UpdatePromptHost::answerArrived(const QString &answer, WorkstationState &state)
+{
+    m_check.answerArrived(answer, state.manualVersionCheck, state.updateTipsAllowed);
+}
+
+void UpdatePromptHost::showTimedMessage(const QString &text, int intervalMs)
+{
+    windows::TvMessageBox::instance()->showTimedMessage(text, intervalMs);
+}
+
+void UpdatePromptHost::showForcedShade()
+{
+    if (!m_shade)
+        m_shade = new update::ForcedShade(m_window);
+    m_shade->showOver();
+}
+
+void UpdatePromptHost::ensureUpdatePrompt()
+{
+    if (m_prompt)
+        return;
+    m_prompt = new update::UpdateTips(m_launch);
+    connect(m_prompt, &update::UpdateTips::noUpdateTips, this, &UpdatePromptHost::noUpdateTips);
+}
+
+void UpdatePromptHost::showUpdatePrompt(const QString &answer)
+{
+    m_prompt->setUpdateData(answer);
+    m_prompt->showFadeIn();
+}
+
+} // namespace tarvo::workstation
