@@ -12,11 +12,11 @@
 #include "workstation/AgentAvatar.h"
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
+#include "workstation/NotificationsController.h"
+#include "workstation/PresenceController.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/UpdatePromptHost.h"
-#include "workstation/NotificationsController.h"
-#include "workstation/PresenceController.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
