@@ -434,6 +434,16 @@ function getNoReadUser() {
   return '';
 }
 
+// The number of players waiting in the queue, on the control that takes the next one.
+function updateWaitUserNum(num) {
+  var count = pixels(num);
+  if (count === null) {
+    if (window.console) console.warn('userList: updateWaitUserNum ignored, not a count: ' + textOf(num));
+    return;
+  }
+  $('#waitNum').text(String(count)).attr('title', '当前排队人数' + count + '人 快捷键Ctrl+Alt+X').removeClass('is-offline');
+}
+
 function disconnect() {
   $('#waitNum').text(OFFLINE_TEXT).attr('title', OFFLINE_TIP).addClass('is-offline');
 }

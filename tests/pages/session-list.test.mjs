@@ -288,7 +288,7 @@ describe('session list', { timeout: 120000 }, () => {
   });
 });
 
-test('session list: a script fault of the page is shown in a dialog', { timeout: 60000 }, async () => {
+test('session list: a script fault of the page is shown in a dialog; the queue length', { timeout: 60000 }, async () => {
   const browser = await openList();
   try {
     const shown = new Promise((resolve) => browser.page.once('dialog', async (d) => {
@@ -297,6 +297,14 @@ test('session list: a script fault of the page is shown in a dialog', { timeout:
     }));
     await browser.page.evaluate(() => { setTimeout(() => { throw new Error('坏了'); }); });
     assert.deepEqual(await shown, ['alert', 'Uncaught Error: 坏了']);
+
+    // The queue length the window hands over; a text that is no count changes nothing.
+    const wait = () => browser.page.evaluate(() => [$('#waitNum').text(), $('#waitNum').attr('title')]);
+    await browser.call('updateWaitUserNum', '7');
+    await browser.call('updateWaitUserNum', 'x');
+    assert.deepEqual(await wait(), ['7', '当前排队人数7人 快捷键Ctrl+Alt+X']);
+    await browser.page.locator('#waitNum').click();
+    assert.deepEqual(await browser.calls(), [{ name: 'getPlayer', args: [''] }]);
   } finally {
     await browser.close();
   }
