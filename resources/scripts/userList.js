@@ -465,7 +465,10 @@ function openMenu(entry, x, y) {
 
 // A script fault of this page is not to pass unseen: it is shown in a dialog.
 window.addEventListener('error', function (e) {
-  if (e && e.message) alert(textOf(e.message));
+  if (!e || !e.message) return;
+  if (window.console) console.warn('userList: ' + textOf(e.message) + ' (' + textOf(e.filename) + ':' + textOf(e.lineno) + ')');
+  var message = textOf(e.message);
+  setTimeout(function () { alert(message); }, 0);
 });
 
 $(function () {
