@@ -172,6 +172,21 @@ void WorkstationBridge::updateProductList(const QString &products)
         m_window->sessions().updateProductList(products);
 }
 
+void WorkstationBridge::changePlayerNote(const QString &)
+{
+    arrivedUnhandled("changePlayerNote");
+}
+
+void WorkstationBridge::openPlayerDetail(const QString &)
+{
+    arrivedUnhandled("openPlayerDetail");
+}
+
+void WorkstationBridge::getPlayer(const QString &)
+{
+    arrivedUnhandled("getPlayer");
+}
+
 void WorkstationBridge::pushMessage(const QString &)
 {
     arrivedUnhandled("pushMessage");

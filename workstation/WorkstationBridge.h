@@ -47,6 +47,9 @@ public slots:
     void tagPlayer(const QString &uid, const QString &status);
     void updateTagPlayerList(const QString &uids);
     void updateProductList(const QString &products);
+    void changePlayerNote(const QString &text);
+    void openPlayerDetail(const QString &text);
+    void getPlayer(const QString &playerUid);
 
     // Chat.
     void pushMessage(const QString &base64);

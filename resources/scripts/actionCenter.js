@@ -29,6 +29,7 @@ function loadSayTypeList(b64) {
   }
   uid = textOf(agent.uid);
   token = textOf(agent.token);
+  return loadProductList();
 }
 
 function setRightList(b64) {
@@ -38,6 +39,7 @@ function setRightList(b64) {
     return;
   }
   rightList = { seeServiceManage: rights.seeServiceManage === true, useOrder: textOf(rights.useOrder) };
+  applyOrderRights();
 }
 
 // The recent players as a JSON array of objects; anything else is an empty list, and entries
@@ -45,6 +47,7 @@ function setRightList(b64) {
 function loadFriendList(jsonText) {
   var list = jsonFromText(jsonText);
   friendList = Array.isArray(list) ? list.filter(isObject) : [];
+  drawRecentList();
 }
 
 // Stores one of the agent's own texts on the service. The answer is not read; a failed request

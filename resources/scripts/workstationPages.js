@@ -57,3 +57,107 @@ function jsonFromText(text) {
     return undefined;
   }
 }
+
+// The pictures of the program's resources; a page may name their folder before this script (the
+// page tests serve the resource tree elsewhere).
+function iconPath(name) {
+  return (typeof ICON_BASE === 'string' ? ICON_BASE : 'qrc:/Icon/Resources/icon/') + name;
+}
+
+// A picture address that came from outside is shown only when it is an http(s) address; any other
+// scheme (javascript:, data:, file:) or a relative path gets the fallback.
+function webPicture(address, fallback) {
+  var text = textOf(address).trim();
+  return /^https?:\/\/\S+$/i.test(text) ? text : fallback;
+}
+
+// An <img> built with DOM calls; when the picture cannot be loaded the fallback is shown instead,
+// once.
+function pictureElement(src, fallback, className) {
+  var img = document.createElement('img');
+  img.alt = '';
+  if (className) img.className = className;
+  img.addEventListener('error', function onError() {
+    img.removeEventListener('error', onError);
+    if (fallback && img.getAttribute('src') !== fallback) img.setAttribute('src', fallback);
+  });
+  // The address meant, kept when the fallback replaces it.
+  img.dataset.address = src || fallback || '';
+  img.setAttribute('src', src || fallback || '');
+  return img;
+}
+
+// Splits a player uid "<productCode>___<channelCode>___<playerId>"; null for any other uid.
+function playerUidParts(uid) {
+  var parts = textOf(uid).split('___');
+  return parts.length === 3 ? { productCode: parts[0], channelCode: parts[1], playerId: parts[2] } : null;
+}
+
+// Agent uids never contain "__"; every player uid does.
+function isColleagueUid(uid) {
+  return textOf(uid).indexOf('__') < 0;
+}
+
+// Posts a request to the service; resolves with the answer parsed as JSON, or rejects when the
+// request failed, timed out or the answer is not JSON.
+function postJson(path, fields, timeoutMs) {
+  if (typeof service === 'undefined' || !service.post) {
+    return Promise.reject(new Error('the page cannot reach the service'));
+  }
+  return service.post(path, fields, timeoutMs).then(function (text) {
+    var answer = jsonFromText(text);
+    if (!isObject(answer)) throw new Error('not a JSON answer');
+    return answer;
+  });
+}
+
+// The page's own context menu: items [{ text, action, disabled }] at the pointer. A click beside
+// it, Escape, another menu or the page losing the focus closes it.
+var pageMenu = (function () {
+  var current = null;
+
+  function close() {
+    if (current) {
+      current.remove();
+      current = null;
+    }
+  }
+
+  function open(items, x, y) {
+    close();
+    var menu = document.createElement('ul');
+    menu.className = 'tv-menu';
+    items.forEach(function (item) {
+      var li = document.createElement('li');
+      li.className = 'tv-menu-item' + (item.disabled ? ' is-disabled' : '');
+      li.textContent = item.text;
+      li.addEventListener('click', function (e) {
+        e.stopPropagation();
+        if (item.disabled) return;
+        close();
+        item.action();
+      });
+      menu.appendChild(li);
+    });
+    document.body.appendChild(menu);
+    // Kept inside the page: a menu near the right or bottom edge opens to the other side.
+    var width = menu.offsetWidth;
+    var height = menu.offsetHeight;
+    var left = Math.min(x, Math.max(0, document.documentElement.clientWidth - width));
+    var top = y + height > document.documentElement.clientHeight ? Math.max(0, y - height) : y;
+    menu.style.left = left + 'px';
+    menu.style.top = top + 'px';
+    current = menu;
+    return menu;
+  }
+
+  document.addEventListener('mousedown', function (e) {
+    if (current && !current.contains(e.target)) close();
+  }, true);
+  document.addEventListener('keydown', function (e) {
+    if (e.key === 'Escape') close();
+  }, true);
+  window.addEventListener('blur', close);
+  window.addEventListener('resize', close);
+  return { open: open, close: close, items: function () { return current ? $(current).children() : $(); } };
+})();

@@ -111,6 +111,8 @@ describe('version check of the action centre page', () => {
     } });
     const { page } = browser;
     await browser.call('loadSayTypeList', b64(JSON.stringify({ uid: 'u1', token: 't1' })));
+    // The agent's identity also asks for the product list; only the version check is looked at here.
+    posts.length = 0;
 
     await browser.call('checkVersion', '127');
     assert.deepEqual(posts, [{ path: 'api/checkVersion', ms: 3000, fields: [

@@ -32,8 +32,8 @@ describe('pages of the main window', () => {
   // page, the element resize() sizes, the empty state it shows
   const pages = [
     ['userList.html', '#userList', '暂时没有会话'],
-    ['sayBox.html', '#sayBox', '暂时没有会话'],
-    ['actionCenter.html', '#actionCenter', '暂时没有会话'],
+    ['sayBox.html', '#sayBox', '暂时没有消息'],
+    ['actionCenter.html', '#actionCenter', '暂时没有新通知'],
   ];
 
   for (const [file, content, empty] of pages) {
@@ -120,7 +120,10 @@ describe('action centre page', () => {
       // The version check goes out without the agent as well.
       ['checkVersion', ['127'], {}, [{ path: 'api/checkVersion', timeoutMs: 3000, fields: [
         ['uid', ''], ['token', ''], ['versionNo', '127'], ['marketos', '1'], ['format', 'json']] }]],
-      ['loadSayTypeList', [b64Json({ uid: 'u1', token: 't1' })], { uid: 'u1', token: 't1' }, []],
+      // The agent's identity starts the product list; this answer has none, so it is asked for six times.
+      ['loadSayTypeList', [b64Json({ uid: 'u1', token: 't1' })], { uid: 'u1', token: 't1' }, Array(6).fill({
+        path: 'api/getCompProduct', fields: [['uid', 'u1'], ['token', 't1'], ['version', '2'], ['format', 'json']],
+        timeoutMs: 30000 })],
       ['loadSayTypeList', ['%%%%'], {}, []],
       ['loadSayTypeList', [b64Json(['u2', 't2'])], {}, []],
       ['setRightList', [b64Json({ seeServiceManage: true, useOrder: '1' })],

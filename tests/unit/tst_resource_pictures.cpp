@@ -79,6 +79,14 @@ private slots:
         for (const char *name : {"Sign-out.png", "tools_bordcast.png", "tools_setting.png", "chatView.png",
                                  "orderView.png", "checkView.png", "dataView.png"})
             QTest::newRow(name) << icon(name) << s16;
+        // The session list: product pictures and the group chat at 28 px, entry marks at 14, the
+        // entry's close cross at 12.
+        for (const char *name : {"defaultChannel.png", "defaultChannelGray.png", "groupChat.png"})
+            QTest::newRow(name) << icon(name) << QSize(28, 28);
+        for (const char *name : {"markIos.png", "markAndroid.png", "markWechat.png", "markPc.png", "markTag.png",
+                                 "markPush.png", "markVip.png"})
+            QTest::newRow(name) << icon(name) << QSize(14, 14);
+        QTest::newRow("entry close") << icon("entryClose.png") << QSize(12, 12);
     }
     void stillPicturesHaveTheirSizeAndTwin()
     {
