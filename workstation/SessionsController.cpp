@@ -110,13 +110,15 @@ void SessionsController::beginLogin(const QString &agentUid)
         m_taggedPlayers.clear(); // tags belong to an agent; the new one's list is loaded by its page
     m_agentUid = agentUid;
 
+    // The group chat is selected first: the session list selects its first entry by itself when
+    // the selected one goes, and that late selection would name a session that is gone.
+    if (m_currentSession.uid != PlayerRecord::kGroupChatUid)
+        selectPlayer(PlayerRecord::kGroupChatUid);
     const QStringList open = m_sessions.keys();
     for (const QString &uid : open) {
         if (uid != PlayerRecord::kGroupChatUid)
             dropSession(uid);
     }
-    if (!m_sessions.contains(m_currentSession.uid))
-        selectPlayer(PlayerRecord::kGroupChatUid);
 }
 
 void SessionsController::setPendingInput(const QString &uid, const QString &html)

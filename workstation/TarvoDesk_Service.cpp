@@ -226,9 +226,7 @@ void TarvoDesk_Service::buildAttention()
     actions.openColleague = [this](const QString &uid, const QString &description) {
         openColleagueConversation(uid, description);
     };
-    actions.takeNextPlayer = [this] {
-        m_protocolPage->call(web::PageCall(QStringLiteral("getPlayer")).literal(QString()).literal(openSessionCount()));
-    };
+    actions.takeNextPlayer = [this] { getPlayer(QString()); };
     actions.selectPlayer = [this](const QString &uid) { m_sessions->selectPlayer(uid); };
     actions.hideLoginUi = [this] { emit hideLoginUi(); };
     m_notifications =
@@ -992,6 +990,13 @@ void TarvoDesk_Service::showTipTag(const QString &type, const QString &value)
 {
     const api::AgentRecord &agent = m_controller->agent();
     m_playerWindows->showTipTag(type, value, agent.uid, agent.token, m_sessions->currentSession().productCode);
+}
+
+void TarvoDesk_Service::getPlayer(const QString &playerUid)
+{
+    if (!m_controller->agent().hasRight(QStringLiteral("tools@clickGetPlayer")))
+        return;
+    m_protocolPage->call(web::PageCall(QStringLiteral("getPlayer")).literal(playerUid).literal(openSessionCount()));
 }
 
 int TarvoDesk_Service::openSessionCount() const

@@ -142,6 +142,8 @@ public slots:
     void openPlayerDetail(const QString &unused = QString());
     void changePlayerNote(const QString &text);
     void showTipTag(const QString &type, const QString &value);
+    // The next waiting player ("") or a named one, for an agent with the right to take players.
+    void getPlayer(const QString &playerUid);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

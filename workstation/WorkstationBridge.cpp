@@ -172,19 +172,22 @@ void WorkstationBridge::updateProductList(const QString &products)
         m_window->sessions().updateProductList(products);
 }
 
-void WorkstationBridge::changePlayerNote(const QString &)
+void WorkstationBridge::changePlayerNote(const QString &text)
 {
-    arrivedUnhandled("changePlayerNote");
+    if (m_window)
+        m_window->changePlayerNote(text);
 }
 
-void WorkstationBridge::openPlayerDetail(const QString &)
+void WorkstationBridge::openPlayerDetail(const QString &text)
 {
-    arrivedUnhandled("openPlayerDetail");
+    if (m_window)
+        m_window->openPlayerDetail(text);
 }
 
-void WorkstationBridge::getPlayer(const QString &)
+void WorkstationBridge::getPlayer(const QString &text)
 {
-    arrivedUnhandled("getPlayer");
+    if (m_window)
+        m_window->getPlayer(text);
 }
 
 void WorkstationBridge::pushMessage(const QString &)

@@ -237,8 +237,8 @@ private slots:
         QVERIFY(window());
         // Not the default key: other tests' windows on the same display may hold that one.
         const auto pressHotKey = [] {
-            return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}) ==
-                   0;
+            return QProcess::execute(QStringLiteral("xdotool"),
+                                     {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}) == 0;
         };
         // Away, so a new player waits in the queue instead of being handed over.
         window()->changeUserStatus_meeting();
@@ -263,8 +263,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window()->controller().state().waitCount, 0, kPlayersMs);
         QVERIFY(pressHotKey());
         QTRY_COMPARE_WITH_TIMEOUT(sessions().currentSession().uid, uid, kAnswerMs);
-        QVERIFY(pressHotKey());
-        QTRY_VERIFY_WITH_TIMEOUT(!window()->isVisible(), kAnswerMs);
+        // Each further press selects another player with unread lines, until none is left; then
+        // the window hides, and the next press shows it again.
+        for (int press = 0; press < 5 && window()->isVisible(); ++press) {
+            const QString before = sessions().currentSession().uid;
+            QVERIFY(pressHotKey());
+            QTRY_VERIFY_WITH_TIMEOUT(!window()->isVisible() || sessions().currentSession().uid != before, kAnswerMs);
+        }
+        QVERIFY(!window()->isVisible());
         QVERIFY(pressHotKey());
         QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible(), kAnswerMs);
     }

@@ -585,11 +585,14 @@ private slots:
         f.clear();
 
         f.sessions.beginLogin(QStringLiteral("s-200"));
-        QCOMPARE(f.log.lines.mid(0, 5),
+        QCOMPARE(f.log.lines.filter(QStringLiteral("removePlayer")),
                  (QStringList{"chat removePlayer(dragon___ios___1)", "userList removePlayer(dragon___ios___1)",
                               "actionCenter removePlayer(dragon___ios___1,0)", "chat removePlayer(s-7)",
                               "userList removePlayer(s-7)"}));
-        QVERIFY(f.log.lines.contains("userList selectPlayer(system,1)"));
+        // The group chat is selected before the entries go, so the list never selects a gone one.
+        const qsizetype selected = f.log.lines.indexOf(QStringLiteral("userList selectPlayer(system,1)"));
+        QVERIFY(selected >= 0);
+        QVERIFY(selected < f.log.lines.indexOf(QStringLiteral("userList removePlayer(dragon___ios___1)")));
         QVERIFY(!f.log.lines.join(u'\n').contains(QLatin1String("protocol")));
         QCOMPARE(f.sessions.sessions().keys(), QStringList{"system"});
         QCOMPARE(f.sessions.currentSession().uid, QStringLiteral("system"));
