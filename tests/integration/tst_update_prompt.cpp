@@ -27,35 +27,6 @@ QString optionalAnswer(const QString &changes)
         .arg(kArchive, base64EncodeText(changes));
 }
 
-QString pageText(UpdateTips &window, const QString &script)
-{
-    return evaluate(window.pageHost()->page(), script).toString();
-}
-
-// A real click of the mouse on the page element that selector names.
-bool clickInPage(UpdateTips &window, const QString &selector)
-{
-    const QVariantList centre =
-        evaluate(window.pageHost()->page(),
-                 QStringLiteral(
-                     "(function () { var e = document.querySelector('%1'); if (!e) return null;"
-                     " var r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                     .arg(selector))
-            .toList();
-    if (centre.size() != 2)
-        return false;
-    QWebEngineView *view = window.pageHost()->view();
-    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
-    return true;
-}
-
-bool waitReady(UpdateTips &window)
-{
-    QSignalSpy ready(window.pageHost(), &web::PageHost::ready);
-    return window.pageHost()->isReady() || ready.wait(20000);
-}
-
 } // namespace
 
 // The update prompt with its real page: building it ends an updater left running, and "立即更新"
@@ -114,14 +85,14 @@ private slots:
             QStringLiteral("<ul><li>修复转接失败</li></ul><img src=x onerror=\"document.title='ran'\">")));
         window.showFadeIn();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(waitReady(window));
-        QTRY_COMPARE(pageText(window, QStringLiteral("$('#headline').text()")),
+        QVERIFY(waitPageReady(window.pageHost()));
+        QTRY_COMPARE(pageText(window.pageHost(), QStringLiteral("$('#headline').text()")),
                      QStringLiteral("发现新的客户端版本 1.0.128 (12.3MB)，可选升级！"));
-        QCOMPARE(pageText(window, QStringLiteral("$('#changes').text()")), QStringLiteral("修复转接失败"));
-        QCOMPARE(pageText(window, QStringLiteral("document.title")), QStringLiteral("系统更新"));
+        QCOMPARE(pageText(window.pageHost(), QStringLiteral("$('#changes').text()")), QStringLiteral("修复转接失败"));
+        QCOMPARE(pageText(window.pageHost(), QStringLiteral("document.title")), QStringLiteral("系统更新"));
 
         QSignalSpy noMoreTips(&window, &UpdateTips::noUpdateTips);
-        QVERIFY(clickInPage(window, QStringLiteral("#now")));
+        QVERIFY(clickInPage(window.pageHost(), QStringLiteral("#now")));
         QVERIFY(noMoreTips.wait(10000));
         QVERIFY(!window.isVisible());
         const QString started = m_install.filePath(QStringLiteral("started.txt"));

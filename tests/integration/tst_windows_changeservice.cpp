@@ -34,35 +34,6 @@ QString confirmationMessage(const QString &note)
         .arg(escaped, kPlayer);
 }
 
-QString pageText(ChangeService &window, const QString &script)
-{
-    return evaluate(window.pageHost()->page(), script).toString();
-}
-
-// A real click of the mouse on the page element that selector names.
-bool clickInPage(ChangeService &window, const QString &selector)
-{
-    const QVariantList centre =
-        evaluate(window.pageHost()->page(),
-                 QStringLiteral(
-                     "(function () { var e = document.querySelector('%1'); if (!e) return null;"
-                     " var r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                     .arg(selector))
-            .toList();
-    if (centre.size() != 2)
-        return false;
-    QWebEngineView *view = window.pageHost()->view();
-    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
-    return true;
-}
-
-bool waitReady(ChangeService &window)
-{
-    QSignalSpy ready(window.pageHost(), &web::PageHost::ready);
-    return window.pageHost()->isReady() || ready.wait(20000);
-}
-
 } // namespace
 
 // Both transfer windows with their real pages: what a click in the page sends to the workstation.
@@ -89,18 +60,19 @@ private slots:
         window.setServerList(kColleagues);
         window.showFadeIn();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(waitReady(window));
-        QTRY_COMPARE(pageText(window, QStringLiteral("$('#colleagues li').map(function () { return this.dataset.uid; })"
-                                                     ".get().join(',')")),
+        QVERIFY(waitPageReady(window.pageHost()));
+        QTRY_COMPARE(pageText(window.pageHost(),
+                              QStringLiteral("$('#colleagues li').map(function () { return this.dataset.uid; })"
+                                             ".get().join(',')")),
                      QStringLiteral("me,c1,c2"));
 
         QSignalSpy requests(&window, &ChangeService::changeServiceRun);
-        QVERIFY(clickInPage(window, QStringLiteral("#colleagues li[data-uid=\"c1\"]")));
-        QTRY_COMPARE(pageText(window, QStringLiteral("$('#colleagues .is-selected').attr('data-uid')")),
+        QVERIFY(clickInPage(window.pageHost(), QStringLiteral("#colleagues li[data-uid=\"c1\"]")));
+        QTRY_COMPARE(pageText(window.pageHost(), QStringLiteral("$('#colleagues .is-selected').attr('data-uid')")),
                      QStringLiteral("c1"));
         evaluate(window.pageHost()->page(),
                  QStringLiteral("$('#note').val('%1')").arg(web::escapeScriptLiteral(kNote)));
-        QVERIFY(clickInPage(window, QStringLiteral("#transfer")));
+        QVERIFY(clickInPage(window.pageHost(), QStringLiteral("#transfer")));
         QVERIFY(requests.wait(10000));
         QCOMPARE(requests.count(), 1);
         QCOMPARE(requests.first().first().toString(), kPlayer + "|tvCut|c1|tvCut|" + kNote);
@@ -134,16 +106,16 @@ private slots:
         window.setChangeConfirm(confirmationMessage(kNote)); // before the page is ready
         window.showFadeIn();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(waitReady(window));
-        QTRY_COMPARE(pageText(window, QStringLiteral("$('#note').val()")), kNote);
-        QCOMPARE(pageText(window, QStringLiteral("$('#handover').text()")),
+        QVERIFY(waitPageReady(window.pageHost()));
+        QTRY_COMPARE(pageText(window.pageHost(), QStringLiteral("$('#note').val()")), kNote);
+        QCOMPARE(pageText(window.pageHost(), QStringLiteral("$('#handover').text()")),
                  QStringLiteral("[小李] 向您转交了一位玩家"));
 
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
 
         QSignalSpy answers(&window, &ChangeService::changeServiceConfirmRun);
-        QVERIFY(clickInPage(window, button));
+        QVERIFY(clickInPage(window.pageHost(), button));
         QVERIFY(answers.wait(10000));
         QCOMPARE(answers.count(), 1);
         QVERIFY(!window.isVisible());
@@ -158,7 +130,7 @@ private slots:
 
         // The next request reaches the page that is ready at once.
         window.setChangeConfirm(confirmationMessage(QStringLiteral("第二位玩家")));
-        QTRY_COMPARE(pageText(window, QStringLiteral("$('#note').val()")), QStringLiteral("第二位玩家"));
+        QTRY_COMPARE(pageText(window.pageHost(), QStringLiteral("$('#note').val()")), QStringLiteral("第二位玩家"));
     }
 
     void unreadableRequestCanStillBeClosed()
@@ -167,13 +139,15 @@ private slots:
         window.setChangeConfirm(confirmationMessage(QStringLiteral("第一位玩家")));
         window.showFadeIn();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(waitReady(window));
-        QTRY_COMPARE(pageText(window, QStringLiteral("String($('#request').prop('hidden'))")), QStringLiteral("false"));
+        QVERIFY(waitPageReady(window.pageHost()));
+        QTRY_COMPARE(pageText(window.pageHost(), QStringLiteral("String($('#request').prop('hidden'))")),
+                     QStringLiteral("false"));
 
         window.setChangeConfirm(QStringLiteral("{\"changeNote\": oops"));
-        QTRY_COMPARE(pageText(window, QStringLiteral("String($('#nothing').prop('hidden'))")), QStringLiteral("false"));
+        QTRY_COMPARE(pageText(window.pageHost(), QStringLiteral("String($('#nothing').prop('hidden'))")),
+                     QStringLiteral("false"));
         QSignalSpy answers(&window, &ChangeService::changeServiceConfirmRun);
-        QVERIFY(clickInPage(window, QStringLiteral("#close")));
+        QVERIFY(clickInPage(window.pageHost(), QStringLiteral("#close")));
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(answers.count(), 0);
     }

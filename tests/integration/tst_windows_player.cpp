@@ -45,11 +45,6 @@ PlayerDetailData player(const QString &uid, const QString &token, const QString 
     return data;
 }
 
-QString pageText(web::PageHost *host, const QString &script)
-{
-    return evaluate(host->page(), script).toString();
-}
-
 // The colour at the middle and at the very corner of a label's picture.
 QPair<QColor, QColor> middleAndCorner(const QLabel *label)
 {

@@ -16,19 +16,6 @@ using namespace tarvo::windows;
 
 namespace {
 
-template <typename Window>
-bool waitReady(Window &window)
-{
-    QSignalSpy ready(window.pageHost(), &web::PageHost::ready);
-    return window.pageHost()->isReady() || ready.wait(kPageLoadMs);
-}
-
-template <typename Window>
-QString pageText(Window &window, const QString &script)
-{
-    return evaluate(window.pageHost()->page(), script).toString();
-}
-
 api::AgentRecord agent(const char *uid)
 {
     api::AgentRecord record;
@@ -75,14 +62,16 @@ private slots:
         // No text handed over: the page fetches the notice for the agent.
         notice.showCenterTips(QString(), agent("10002"), QStringLiteral("0"));
         QVERIFY(!notice.isVisible());
-        QVERIFY(waitReady(notice));
-        QTRY_COMPARE(pageText(notice, QStringLiteral("$('#notice').text()")), QStringLiteral("本周六停服维护"));
+        QVERIFY(waitPageReady(notice.pageHost(), kPageLoadMs));
+        QTRY_COMPARE(pageText(notice.pageHost(), QStringLiteral("$('#notice').text()")),
+                     QStringLiteral("本周六停服维护"));
         QCOMPARE(uidsAsked(m_server, "/svc/api/getSystemCast"), QStringList{"10002"});
 
         // A new notice replaces the shown one; the setting decides about showing it.
         notice.showCenterTips(QStringLiteral("<p>今晚全员会议</p>"), agent("10002"), QStringLiteral("1"));
         QVERIFY(notice.isVisible());
-        QTRY_COMPARE(pageText(notice, QStringLiteral("$('#notice').text()")), QStringLiteral("今晚全员会议"));
+        QTRY_COMPARE(pageText(notice.pageHost(), QStringLiteral("$('#notice').text()")),
+                     QStringLiteral("今晚全员会议"));
 
         // The notice button: fetched again, for the agent logged in now; the loading frame shows
         // until the page has its answer.
@@ -90,23 +79,23 @@ private slots:
         notice.openSystemNotice(agent("10004"));
         QVERIFY(notice.isLoadingShown());
         QVERIFY(notice.noticeText().isEmpty());
-        QVERIFY(waitReady(notice));
+        QVERIFY(waitPageReady(notice.pageHost(), kPageLoadMs));
         QTRY_VERIFY_WITH_TIMEOUT(!notice.isLoadingShown(), kAnswerMs);
-        QCOMPARE(pageText(notice, QStringLiteral("$('#notice').text()")), QStringLiteral("本周六停服维护"));
+        QCOMPARE(pageText(notice.pageHost(), QStringLiteral("$('#notice').text()")), QStringLiteral("本周六停服维护"));
         QCOMPARE(uidsAsked(m_server, "/svc/api/getSystemCast"), (QStringList{"10002", "10004"}));
 
         // Refused: the link; the link shows the loading frame again until the next answer.
         m_server.answer("/svc/api/getSystemCast", 200, R"({"result":false,"error":{"message":"busy"}})");
         notice.openSystemNotice(agent("10004"));
-        QVERIFY(waitReady(notice));
-        QTRY_COMPARE_WITH_TIMEOUT(pageText(notice, QStringLiteral("$('#retry').text()")),
+        QVERIFY(waitPageReady(notice.pageHost(), kPageLoadMs));
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(notice.pageHost(), QStringLiteral("$('#retry').text()")),
                                   QStringLiteral("哎哟加载失败了，点击重新加载"), kAnswerMs);
         QTRY_VERIFY(!notice.isLoadingShown());
         m_server.setAnswer("/svc/api/getSystemCast", {"application/json", kCast, 1500});
         evaluate(notice.pageHost()->page(), QStringLiteral("$('#retry').click()"));
         QTRY_VERIFY(notice.isLoadingShown());
         QTRY_VERIFY_WITH_TIMEOUT(!notice.isLoadingShown(), kAnswerMs);
-        QCOMPARE(pageText(notice, QStringLiteral("$('#notice').text()")), QStringLiteral("本周六停服维护"));
+        QCOMPARE(pageText(notice.pageHost(), QStringLiteral("$('#notice').text()")), QStringLiteral("本周六停服维护"));
     }
 
     void formPickerLoadsTheListOfTheAgentOfEachOpening()
@@ -114,8 +103,8 @@ private slots:
         m_server.answer("/svc/api/getFormList", 200, R"({"result":true,"data":[{"id":7,"formName":"账号申诉表"}]})");
         SelectForm picker(agent("10002"), m_http.get());
         QCOMPARE(picker.windowFlags().toInt(), 0x4E80B);
-        QVERIFY(waitReady(picker));
-        QTRY_COMPARE_WITH_TIMEOUT(pageText(picker, QStringLiteral("$('#forms .form').text()")),
+        QVERIFY(waitPageReady(picker.pageHost(), kPageLoadMs));
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(picker.pageHost(), QStringLiteral("$('#forms .form').text()")),
                                   QStringLiteral("账号申诉表"), kAnswerMs);
 
         picker.toggleAt(agent("10002"), 40, 40);
@@ -144,11 +133,12 @@ private slots:
         texts.publisherCopyright = QStringLiteral("© 2026 \\ \"版权所有\"\n第二行");
         Copyright help(texts, [](const QUrl &) {});
         QCOMPARE(help.windowFlags().toInt(), 0x4E80B);
-        QVERIFY(waitReady(help));
-        QTRY_COMPARE(pageText(help, QStringLiteral("$('.about-version').text()")),
+        QVERIFY(waitPageReady(help.pageHost(), kPageLoadMs));
+        QTRY_COMPARE(pageText(help.pageHost(), QStringLiteral("$('.about-version').text()")),
                      QStringLiteral("版本号 : Standard 1.2.7(201802)"));
-        QCOMPARE(pageText(help, QStringLiteral("$('#publisherName').text()")), texts.publisherName);
-        QCOMPARE(pageText(help, QStringLiteral("$('#publisherCopyright').text()")), texts.publisherCopyright);
+        QCOMPARE(pageText(help.pageHost(), QStringLiteral("$('#publisherName').text()")), texts.publisherName);
+        QCOMPARE(pageText(help.pageHost(), QStringLiteral("$('#publisherCopyright').text()")),
+                 texts.publisherCopyright);
     }
 
     void viewerShowsThePictureAskedForBeforeItsPageWasUp()
@@ -157,11 +147,11 @@ private slots:
         const QString first = QStringLiteral("qrc:/Icon/Resources/icon/noRight.png");
         viewer.openImage(first, base64EncodeText(QStringLiteral("[\"qrc:/Icon/Resources/icon/tipsIcon.png\"]")));
         QVERIFY(viewer.isVisible());
-        QVERIFY(waitReady(viewer));
-        QTRY_COMPARE(
-            pageText(viewer, QStringLiteral("$('#pictures img').map(function () { return this.dataset.original; })"
-                                            ".get().join(' ')")),
-            first + QStringLiteral("?showHd=1 qrc:/Icon/Resources/icon/tipsIcon.png?showHd=1"));
+        QVERIFY(waitPageReady(viewer.pageHost(), kPageLoadMs));
+        QTRY_COMPARE(pageText(viewer.pageHost(),
+                              QStringLiteral("$('#pictures img').map(function () { return this.dataset.original; })"
+                                             ".get().join(' ')")),
+                     first + QStringLiteral("?showHd=1 qrc:/Icon/Resources/icon/tipsIcon.png?showHd=1"));
     }
 
 private:

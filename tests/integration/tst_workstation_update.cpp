@@ -19,12 +19,6 @@ using namespace tarvo::workstation;
 
 namespace {
 
-bool waitReady(web::PageHost *page)
-{
-    QSignalSpy ready(page, &web::PageHost::ready);
-    return page->isReady() || ready.wait(30000);
-}
-
 std::unique_ptr<api::QApi> apiFor(const BackendProcess &backend, const QString &folder)
 {
     api::DeploymentSettings settings;
@@ -53,7 +47,7 @@ private slots:
         QTemporaryDir dir;
         std::unique_ptr<api::QApi> api = apiFor(backend, dir.path());
         TarvoDesk_Service window(*api);
-        QVERIFY(waitReady(window.actionCenterPage()));
+        QVERIFY(waitPageReady(window.actionCenterPage()));
 
         windows::TvMessageBox *box = windows::TvMessageBox::instance();
         window.checkVersionPlayer();
@@ -92,7 +86,7 @@ private slots:
         window.updatePrompt()->setLaunch(update::UpdaterLaunch{127, dir.path(), updater});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(waitReady(window.actionCenterPage()));
+        QVERIFY(waitPageReady(window.actionCenterPage()));
 
         // The check at start-up finds the forced update: whatever the agent's update setting.
         window.checkVersionUpdate();
@@ -104,7 +98,7 @@ private slots:
         QCOMPARE(shade->geometry(), QRect(QPoint(6, 6), window.size() - QSize(12, 10)));
         window.resizeBy(-200, -100);
         QCOMPARE(shade->geometry(), QRect(QPoint(6, 6), window.size() - QSize(12, 10)));
-        QVERIFY(waitReady(prompt->pageHost()));
+        QVERIFY(waitPageReady(prompt->pageHost()));
         QTRY_COMPARE(evaluate(prompt->pageHost()->page(), QStringLiteral("$('#headline').text()")).toString(),
                      QStringLiteral("发现新的客户端版本 1.0.128 (12.3MB)，强制升级！"));
 

@@ -1,10 +1,13 @@
 #include "WebTest.h"
 
 #include "support/TestFiles.h"
+#include "web/PageHost.h"
 
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -21,6 +24,34 @@ QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs)
     });
     loop.exec();
     return *result;
+}
+
+bool waitPageReady(tarvo::web::PageHost *host, int timeoutMs)
+{
+    QSignalSpy ready(host, &tarvo::web::PageHost::ready);
+    return host->isReady() || ready.wait(timeoutMs);
+}
+
+bool clickInPage(tarvo::web::PageHost *host, const QString &selector)
+{
+    const QVariantList centre =
+        evaluate(host->page(),
+                 QStringLiteral(
+                     "(function () { var e = document.querySelector('%1'); if (!e) return null;"
+                     " var r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                     .arg(selector))
+            .toList();
+    if (centre.size() != 2)
+        return false;
+    QWebEngineView *view = host->view();
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
+    return true;
+}
+
+QString pageText(tarvo::web::PageHost *host, const QString &script)
+{
+    return evaluate(host->page(), script).toString();
 }
 
 QUrl fixturePage(const QString &name)

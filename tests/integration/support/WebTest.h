@@ -10,6 +10,9 @@
 using namespace tarvo::web;
 
 class QWebEnginePage;
+namespace tarvo::web {
+class PageHost;
+}
 
 // How long, on a busy machine, a page may take to load and connect its channel, a request to be
 // answered, and a script to run.
@@ -19,6 +22,14 @@ constexpr int kScriptMs = 5000;
 
 // Runs script in the page and waits for its result (an invalid QVariant after timeoutMs).
 QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = kScriptMs);
+
+// Waits until the host's page is ready (loaded and connected); false after timeoutMs.
+bool waitPageReady(tarvo::web::PageHost *host, int timeoutMs = 2 * kPageLoadMs);
+// A real click of the mouse on the centre of the page element that selector names; false when the
+// page has no such element.
+bool clickInPage(tarvo::web::PageHost *host, const QString &selector);
+// The text of a script's result in the host's page.
+QString pageText(tarvo::web::PageHost *host, const QString &script);
 
 // A fixture page compiled into the test (prefix /TestPages), e.g. "qrc:/TestPages/echo.html".
 QUrl fixturePage(const QString &name);
