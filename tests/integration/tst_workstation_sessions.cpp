@@ -230,6 +230,25 @@ private slots:
             QVERIFY(sessions().sessionRecord(uid).isRecing);
     }
 
+    // A presence the agent chooses shows only once the service confirms it; the shift buttons report
+    // the service's answer.
+    void presenceAndAttendanceFollowTheService()
+    {
+        QVERIFY(readyAndShown());
+        window()->changeUserStatus_meeting();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->controller().agent().status == 4, kAnswerMs);
+        window()->changeUserStatus_online();
+        QTRY_VERIFY_WITH_TIMEOUT(window()->controller().agent().status == 1, kAnswerMs);
+
+        windows::TvMessageBox *box = windows::TvMessageBox::instance();
+        window()->signInClick();
+        // The notice shows for 2 s only: its text is what stays to be read.
+        QTRY_VERIFY2_WITH_TIMEOUT(box->message().startsWith(QStringLiteral("上班签到")), qPrintable(box->message()),
+                                  2 * kAnswerMs);
+        QVERIFY2(box->message().contains(QStringLiteral("成功,时间:")), qPrintable(box->message()));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000); // a timed notice closes itself
+    }
+
     // The system-wide key, pressed as a person would: it takes a waiting player and shows the
     // window, then selects the unread player, then hides and shows the window.
     void hotKeyFetchesTheNextThingToDo()
