@@ -3,6 +3,7 @@
 #include "common/Json.h"
 #include "web/PageCall.h"
 #include "web/PageSink.h"
+#include "workstation/DecimalText.h"
 #include "workstation/Logging.h"
 #include "workstation/NotificationsShell.h"
 #include "workstation/TrayText.h"
@@ -22,14 +23,6 @@ void send(web::PageSink *page, const web::PageCall &call)
 {
     if (page)
         page->callPage(call);
-}
-
-// A decimal count as the service writes it; anything else counts as nobody.
-int decimalOrZero(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
 }
 
 QString soundFile(int kind)

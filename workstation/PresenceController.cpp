@@ -4,6 +4,7 @@
 #include "common/Json.h"
 #include "web/PageCall.h"
 #include "web/PageSink.h"
+#include "workstation/DecimalText.h"
 #include "workstation/Logging.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationShell.h"
@@ -13,13 +14,6 @@ namespace tarvo::workstation {
 namespace {
 
 const QString kIdleAwayMessage = QStringLiteral("键盘长时间未活动");
-
-int decimalOrZero(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 } // namespace
 

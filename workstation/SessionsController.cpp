@@ -5,6 +5,7 @@
 #include "web/PageCall.h"
 #include "web/PageSink.h"
 #include "workstation/ArrivalToast.h"
+#include "workstation/DecimalText.h"
 #include "workstation/Logging.h"
 #include "workstation/SessionsHost.h"
 #include "workstation/WorkstationController.h"
@@ -51,14 +52,6 @@ int wholeNumber(double value)
     if (cut <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return int(cut);
-}
-
-// A decimal integer held in a text; anything else reads as 0.
-int decimal(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
 }
 
 } // namespace
@@ -176,7 +169,7 @@ void SessionsController::imGetPlayer(const QString &str)
             record.vipLevelName = Json::text(data, "vipLevelName");
     }
     if (data.contains("hasPutOrder"))
-        record.hasPutOrder = decimal(Json::text(data, "hasPutOrder"));
+        record.hasPutOrder = decimalOrZero(Json::text(data, "hasPutOrder"));
     record.lastActive = now();
 
     createPlayerSession(record);
@@ -362,7 +355,7 @@ void SessionsController::checkRemovePlayer(const QString &uid)
     const PlayerRecord record = sessionRecord(uid);
     // Job orders are filed for players only; a colleague or the group chat has no form to file.
     if (!record.isService && record.hasPutOrder == 0 && agent().mustPutOrder == 1 &&
-        decimal(conf("autoSubmitOrder")) == 0) {
+        decimalOrZero(conf("autoSubmitOrder")) == 0) {
         m_host.askQuestion(QStringLiteral("您需要先提交工单方可结束会话"), WorkstationController::OpenOrderSubmit);
         return;
     }
@@ -453,7 +446,7 @@ void SessionsController::concatPlayFromGongdan(const QString &uid)
 
 void SessionsController::getLastUnEndPlayerNum(const QString &unEndNum)
 {
-    m_unfinishedExpected = qMax(0, decimal(unEndNum));
+    m_unfinishedExpected = qMax(0, decimalOrZero(unEndNum));
     if (m_unfinishedExpected == 0)
         handOutProductList();
     if (m_restartRequested)
