@@ -63,7 +63,12 @@ test('a working day: players wait, are handed out, talk, move between agents and
     alice.emit('SServiceGetUserConfirm', { playerUid: p1.uid });
     assert.equal((await alice.nextJson('CServiceGetPlayerMessage', (m) => m.uid === p1.uid)).message, '你好,充值没到账');
     await p1.say('<img src=x onerror=alert(1)>');
-    assert.equal((await alice.nextJson('CServiceGetPlayerMessage', (m) => m.uid === p1.uid)).message, '&lt;img src=x onerror=alert(1)&gt;');
+    const escaped = await alice.nextJson('CServiceGetPlayerMessage', (m) => m.uid === p1.uid);
+    assert.equal(escaped.message, '&lt;img src=x onerror=alert(1)&gt;');
+    // The line carries its stored id, so a page that also fetched the history can tell it is the same line.
+    const history = await postForm(server.baseUrl, 'api/loadMorePlayerChat', {
+      uid: alice.identity.uid, token: alice.identity.token, playerUid: p1.uid, page: 1, lastId: 0, format: 'json' });
+    assert.equal(history.json.data.list.at(-1).id, escaped.id);
     // Reading the pane clears the unread count, the line written while waiting included.
     alice.emit('SServiceGetPlayerData', { playerUid: p1.uid });
     assert.equal((await alice.nextJson('CReturnPlayerData')).hasNoRead, 2);

@@ -46,12 +46,13 @@ class Lines {
     return { id, session };
   }
 
-  // A stored player line to its agent; marked delivered when the agent is connected. Emits
+  // A stored player line to its agent; marked delivered when the agent is connected. The stored id
+  // travels with it so a page that also fetched the line with the history shows it once. Emits
   // ctx.bus 'message' {kind, playerUid, agentUid, delivered} for each line passed on.
   forwardToAgent(agentUid, line) {
     const rt = this.rt;
     const delivered = rt.send.toAgent(agentUid, 'CServiceGetPlayerMessage', JSON.stringify({
-      uid: line.playerUid, showType: line.showType, message: line.message,
+      id: line.id, uid: line.playerUid, showType: line.showType, message: line.message,
       productCode: line.productCode || '', sendTime: line.sendTime,
     }));
     if (delivered) rt.store.markDeliveredToAgent(line.id);
