@@ -1,0 +1,271 @@
+#!/usr/bin/env node
+'use strict';
+// Latency of a player's line to the workstation's chat page, beside the floor measured in the same
+// run: the same back end delivering the same event to a bare socket.io client.
+//
+// Floor: a scripted agent (a bare socket.io client, signed in as boss) serves a scripted player; the
+// time runs from the player's send to the agent's receipt of CServiceGetPlayerMessage.
+// Workstation: build/bin/TarvoDesk_Service signed in as alice serves another player; the time runs
+// from the player's send to the line's text being in the chat page's document (a MutationObserver
+// installed over the page's remote-debugging port notes the time). Both clocks are the machine's
+// wall clock at sub-millisecond resolution (performance.timeOrigin + performance.now()).
+//
+//   node bench/chat-latency.js [--lines 1000] [--interval 30] [--timeout 90] [--only floor] [--build DIR] [--keep]
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { performance } = require('node:perf_hooks');
+const {
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, stop, stopAll,
+} = require('./startup/launch');
+
+const BACKEND = path.join(TOP, 'backend');
+const { io } = require(require.resolve('socket.io-client', { paths: [BACKEND] }));
+const WebSocket = require(require.resolve('ws', { paths: [TOP] }));
+const { ScriptedPlayer } = require(path.join(BACKEND, 'support', 'scriptedPlayer'));
+const { buildLoginBody } = require(path.join(BACKEND, 'src', 'http', 'loginBody'));
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(`--${name}`);
+  if (i < 0) return fallback;
+  return typeof fallback === 'number' ? Number(process.argv[i + 1]) : process.argv[i + 1];
+}
+
+const OPTIONS = {
+  lines: option('lines', 1000),
+  intervalMs: option('interval', 30),
+  timeoutS: option('timeout', 90),
+  build: path.resolve(option('build', path.join(TOP, 'build'))),
+  only: option('only', ''),
+  keep: process.argv.includes('--keep'),
+};
+const GOALS = { p50AboveFloorMs: 10, p99AboveFloorMs: 30 };
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const wallNow = () => performance.timeOrigin + performance.now();
+
+function percentile(sorted, p) {
+  if (sorted.length === 0) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+async function until(test, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function loginToken(backend, username, password) {
+  const body = buildLoginBody(username, password, backend.signKey);
+  const res = await fetch(`http://127.0.0.1:${backend.httpPort}/api/checkLogin`, {
+    method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' }, body,
+  });
+  const json = await res.json();
+  if (json.result !== true) throw new Error(`login of ${username} refused`);
+  const unb64 = (s) => Buffer.from(s, 'base64').toString('utf8');
+  return { uid: unb64(json.data.uid), token: unb64(json.data.token) };
+}
+
+// Sends the lines at a steady pace and returns the send times by number.
+async function sendLines(player, tag) {
+  const sentAt = new Map();
+  const start = performance.now();
+  for (let n = 0; n < OPTIONS.lines; n++) {
+    const wait = start + n * OPTIONS.intervalMs - performance.now();
+    if (wait > 1) await sleep(wait);
+    sentAt.set(n, wallNow());
+    player.socket.emit('PMessage', { text: `${tag}${n}x` });
+  }
+  return sentAt;
+}
+
+function latencies(sentAt, seenAt) {
+  const values = [];
+  for (const [n, t0] of sentAt) if (seenAt[n] !== undefined) values.push(seenAt[n] - t0);
+  return values.sort((a, b) => a - b);
+}
+
+async function measureFloor(backend) {
+  const url = `http://127.0.0.1:${backend.socketPort}`;
+  const boss = await loginToken(backend, 'boss', 'boss123');
+  const socket = io(url, { transports: ['websocket'], forceNew: true, reconnection: false });
+  const seenAt = {};
+  let served = false;
+  socket.on('connect', () => socket.emit('SServiceOnLine', {
+    uid: boss.uid, token: boss.token, username: 'boss', nickName: '', companyId: '1001', avatarUrl: '', clientVersion: 1,
+  }));
+  socket.on('CGetAuthResult', (ok) => {
+    if (ok) socket.emit('SServiceChangeStatus', { serviceUid: boss.uid, serviceStatus: '1', message: '' });
+  });
+  socket.on('CServiceNeedGetUser', (n) => { for (let i = 0; i < n; i++) socket.emit('SServiceGetUser', { playerUid: '' }); });
+  socket.on('CServiceGetUser', (text) => {
+    served = true;
+    socket.emit('SServiceGetUserConfirm', { playerUid: JSON.parse(text).uid });
+  });
+  socket.on('CServiceGetPlayerMessage', (text) => {
+    const m = /^F(\d+)x$/.exec(JSON.parse(text).message);
+    if (m && seenAt[m[1]] === undefined) seenAt[m[1]] = wallNow();
+  });
+  const player = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'bench', playerId: 'floor1' });
+  try {
+    await until(() => served, 30000, 'the floor agent to take the player');
+    const sentAt = await sendLines(player, 'F');
+    await until(() => Object.keys(seenAt).length >= OPTIONS.lines, 10000, 'the floor lines').catch(() => {});
+    return latencies(sentAt, seenAt);
+  } finally {
+    await player.end().catch(() => {});
+    player.close();
+    socket.close();
+  }
+}
+
+// ---- the workstation ------------------------------------------------------------------------
+
+function getJson(port, pathName) {
+  return new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port, path: pathName }, (res) => {
+      let body = '';
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
+    }).on('error', reject);
+  });
+}
+
+// A remote-debugging connection to one page: evaluate(expression) → its value.
+async function pageSession(port, urlPart) {
+  const target = await until(async () => {
+    const list = await getJson(port, '/json/list').catch(() => []);
+    return list.find((t) => t.type === 'page' && t.url.includes(urlPart));
+  }, OPTIONS.timeoutS * 1000, `the page ${urlPart}`);
+  const ws = new WebSocket(target.webSocketDebuggerUrl);
+  await new Promise((resolve, reject) => { ws.once('open', resolve); ws.once('error', reject); });
+  let id = 0;
+  const waiting = new Map();
+  ws.on('message', (data) => {
+    const message = JSON.parse(data);
+    const w = waiting.get(message.id);
+    if (w) { waiting.delete(message.id); w(message); }
+  });
+  return {
+    evaluate(expression) {
+      const n = ++id;
+      ws.send(JSON.stringify({ id: n, method: 'Runtime.evaluate', params: { expression, returnByValue: true } }));
+      return new Promise((resolve) => waiting.set(n, (m) => resolve(m.result && m.result.result && m.result.result.value)));
+    },
+    close() { ws.close(); },
+  };
+}
+
+const OBSERVER = `(function () {
+  if (window.benchSeen) return true;
+  window.benchSeen = {};
+  new MutationObserver(function (changes) {
+    var t = performance.timeOrigin + performance.now();
+    changes.forEach(function (c) {
+      c.addedNodes.forEach(function (node) {
+        var text = node.textContent || '', re = /W(\\d+)x/g, m;
+        while ((m = re.exec(text))) if (!(m[1] in benchSeen)) benchSeen[m[1]] = t;
+      });
+    });
+  }).observe(document.documentElement, { childList: true, subtree: true });
+  return true;
+})()`;
+
+async function measureWorkstation(root, backend, env) {
+  const cwd = fs.mkdtempSync(path.join(root, 'workstation-'));
+  for (const d of ['config', 'runtime', 'plugins', path.join('Data', 'Conf')]) fs.mkdirSync(path.join(cwd, d), { recursive: true, mode: 0o700 });
+  const debugPort = 20000 + Math.floor(Math.random() * 20000);
+  const runEnv = {
+    ...env, XDG_CONFIG_HOME: path.join(cwd, 'config'), XDG_RUNTIME_DIR: path.join(cwd, 'runtime'),
+    TARVODESK_SETTINGS: path.join(cwd, 'TarvoDesk.ini'), QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${debugPort}`,
+  };
+  writeDeploymentSettings(runEnv.TARVODESK_SETTINGS, backend);
+  fs.copyFileSync(path.join(TOP, 'resources', 'icon.ico'), path.join(cwd, 'icon.ico'));
+  // Online as soon as accepted.
+  fs.writeFileSync(path.join(cwd, 'Data', 'Conf', 'alice_SystemConf.data'),
+    JSON.stringify({ autoAfk: '0', autoSelect: '0', closeSet: '1', restartLastPlayer: '0' }));
+  const { spawnSync, spawn } = require('node:child_process');
+  const remembered = spawnSync(path.join(OPTIONS.build, 'bench', 'bench_remember_account'),
+    [path.join(cwd, 'Data'), 'alice'], { input: 'alice123\n', env: runEnv, encoding: 'utf8' });
+  if (remembered.status !== 0) throw new Error(`the remembered account was not set up: ${remembered.stderr}`);
+  const log = fs.openSync(path.join(cwd, 'workstation.log'), 'a');
+  const program = spawn(path.join(OPTIONS.build, 'bin', 'TarvoDesk_Service'), [], { cwd, env: runEnv, stdio: ['ignore', log, log] });
+  fs.closeSync(log);
+  let page = null;
+  let player = null;
+  try {
+    page = await pageSession(debugPort, 'sayBox.html');
+    await until(() => page.evaluate(OBSERVER), OPTIONS.timeoutS * 1000, 'the chat page');
+    const url = `http://127.0.0.1:${backend.socketPort}`;
+    player = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'bench', playerId: 'ws1' });
+    // The first line waits for the agent to be online and to take the player.
+    player.socket.emit('PMessage', { text: 'W-1x' });
+    await until(() => page.evaluate("typeof benchSeen['-1'] === 'undefined' ? false : true")
+      .then(async (seen) => seen || (await page.evaluate(`document.body.textContent.indexOf('W-1x') >= 0`))),
+    OPTIONS.timeoutS * 1000, 'the workstation to take the player').catch(() => {});
+    await until(() => page.evaluate(`document.body.textContent.indexOf('W-1x') >= 0`), OPTIONS.timeoutS * 1000,
+      'the first line in the chat page');
+    const sentAt = await sendLines(player, 'W');
+    await until(async () => (await page.evaluate('Object.keys(benchSeen).length')) >= OPTIONS.lines, 15000,
+      'the workstation lines').catch(() => {});
+    const seenAt = await page.evaluate('benchSeen');
+    return { values: latencies(sentAt, seenAt), log: path.join(cwd, 'workstation.log') };
+  } finally {
+    if (player) player.close();
+    if (page) page.close();
+    program.kill('SIGTERM');
+    await new Promise((r) => (program.exitCode !== null ? r() : program.once('exit', r)));
+  }
+}
+
+function describe(name, values) {
+  const f = (v) => `${v.toFixed(2)} ms`;
+  console.log(`${name.padEnd(12)} ${String(values.length).padStart(5)}/${OPTIONS.lines} lines  p50 ${f(percentile(values, 50))}`
+    + `  p99 ${f(percentile(values, 99))}  max ${f(values[values.length - 1] ?? NaN)}`);
+}
+
+async function main() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-chat-latency-'));
+  const xvfb = await startXvfb();
+  const env = { ...sharedEnvironment(), DISPLAY: xvfb.display };
+  delete env.WAYLAND_DISPLAY;
+  let failed = false;
+  try {
+    const backend = await startBackend(root, path.join(root, 'backend.log'));
+    const floor = await measureFloor(backend);
+    if (OPTIONS.only === 'floor') {
+      await stop(backend.child);
+      describe('floor', floor);
+      return;
+    }
+    const ws = await measureWorkstation(root, backend, env);
+    await stop(backend.child);
+    console.log('');
+    describe('floor', floor);
+    describe('workstation', ws.values);
+    const dp50 = percentile(ws.values, 50) - percentile(floor, 50);
+    const dp99 = percentile(ws.values, 99) - percentile(floor, 99);
+    console.log(`above the floor: p50 +${dp50.toFixed(2)} ms (goal within ${GOALS.p50AboveFloorMs} ms: `
+      + `${dp50 <= GOALS.p50AboveFloorMs ? 'met' : 'missed'}), p99 +${dp99.toFixed(2)} ms (goal within `
+      + `${GOALS.p99AboveFloorMs} ms: ${dp99 <= GOALS.p99AboveFloorMs ? 'met' : 'missed'})`);
+    if (ws.values.length < OPTIONS.lines) console.log(`lines missing from the chat page: ${OPTIONS.lines - ws.values.length}`);
+  } catch (e) {
+    failed = true;
+    throw e;
+  } finally {
+    await stopAll();
+    if (OPTIONS.keep || failed) console.log(`run folder kept in ${root}`);
+    else fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(`chat-latency: ${e.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,320 @@
+#include "api/QApi.h"
+#include "login/LoginPanel.h"
+#include "support/BackendProcess.h"
+#include "support/PlayerConsole.h"
+#include "support/TestFiles.h"
+#include "support/WebTest.h"
+#include "web/PageHost.h"
+#include "workstation/SessionsController.h"
+#include "workstation/TarvoDesk_Service.h"
+#include "workstation/WorkstationController.h"
+#include "workstation/WorkstationForm.h"
+#include "workstation/WorkstationLink.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWebEnginePage>
+
+using namespace tarvo;
+using namespace tarvo::api;
+using namespace tarvo::login;
+using namespace tarvo::workstation;
+
+namespace {
+
+constexpr int kReadyMs = 45000;   // login, four pages and the announcement on a busy machine
+constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
+constexpr int kReconnectMs = 60000;
+
+// Text nodes of the page (scripts and styles left out) whose trimmed text is exactly the given one;
+// the texts of this test hold no quote or backslash.
+QString countScript(const QString &text)
+{
+    return QStringLiteral("(function (want) { var n = 0, w = document.createTreeWalker(document.body, "
+                          "NodeFilter.SHOW_TEXT);"
+                          "  while (w.nextNode()) { var p = w.currentNode.parentNode.nodeName;"
+                          "    if (p !== 'SCRIPT' && p !== 'STYLE' && w.currentNode.data.trim() === want) n++; }"
+                          "  return n; })('%1')")
+        .arg(text);
+}
+
+// One workstation: its own data folder, API and login window.
+struct Desk {
+    QString account;
+    QString password;
+    std::unique_ptr<QApi> api;
+    std::unique_ptr<LoginPanel> panel;
+    QPointer<WorkstationLink> link;
+
+    TarvoDesk_Service *window() const { return link ? link->window() : nullptr; }
+    QWebEnginePage *chat() const { return window()->chatPage()->page(); }
+
+    bool readyAndShown() const
+    {
+        TarvoDesk_Service *w = window();
+        return w && w->isVisible() && !panel->isVisible() && w->userListPage()->isReady() && w->chatPage()->isReady() &&
+               w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
+    }
+
+    int count(const QString &text) const { return evaluate(chat(), countScript(text)).toInt(); }
+
+    // Types text into the chat input box and presses the send button, as the agent does.
+    void write(const QString &text) const
+    {
+        QTextEdit *input = window()->form().chatInputBox;
+        input->setFocus();
+        input->setPlainText(text);
+        QTest::mouseClick(window()->form().sendButton, Qt::LeftButton);
+    }
+
+    // The message key of the agent's own line holding text ("" when there is none).
+    QString ownLineKey(const QString &text) const
+    {
+        return evaluate(chat(), QStringLiteral("(function () { var found = '';"
+                                               "  document.querySelectorAll('[id^=userKey_]').forEach(function (e) {"
+                                               "    if (e.textContent.indexOf('%1') >= 0) found = e.id.slice(8); });"
+                                               "  return found; })()")
+                                    .arg(text))
+            .toString();
+    }
+
+    // The tool tip of the delivery mark of an own line.
+    QString deliveryMark(const QString &key) const
+    {
+        return evaluate(chat(),
+                        QStringLiteral("(function () { var e = document.getElementById('messageStatus%1');"
+                                       "  return e ? (e.title || e.getAttribute('data-tip') || '') : 'none'; })()")
+                            .arg(key))
+            .toString();
+    }
+};
+
+} // namespace
+
+// Conversations through the real pages and the reference back end: a scripted player and the agent
+// write to each other (text and pictures), receipts and recalls reach the chat page, two
+// workstations talk in the group chat, and a back end that dies and comes back loses no line and
+// shows none twice.
+class WorkstationChatTest : public QObject {
+    Q_OBJECT
+
+    BackendProcess m_backend;
+    QTemporaryDir m_dir;
+    Desk m_alice{QStringLiteral("alice"), QStringLiteral("alice123"), {}, {}, {}};
+    Desk m_bob{QStringLiteral("bob"), QStringLiteral("bob123"), {}, {}, {}};
+    PlayerConsole m_player;
+    QString m_playerUid;
+
+    void openDesk(Desk &desk)
+    {
+        const DataFolder folder(m_dir.filePath(desk.account + QStringLiteral("/Data")));
+        DeploymentSettings settings;
+        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
+        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
+        settings.socketUrl = QStringLiteral("http://127.0.0.1");
+        settings.socketPort = QString::number(m_backend.socketPort());
+        settings.signKey = m_backend.signKey();
+        desk.api = std::make_unique<QApi>(settings, folder, m_dir.filePath(desk.account + QStringLiteral(".key")));
+
+        // Online at once, no automatic selection; its own hot key so the two desks do not compete.
+        const QString file = desk.api->dataFolder().systemConfFile(desk.account);
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0",)"
+                                                         R"("closeSet":"1","restartLastPlayer":"1",)"
+                                                         R"("useGetMessageHotKeyVal":"Ctrl + Alt + %1"})")
+                                              .arg(desk.account == QLatin1String("alice") ? u'M' : u'N')));
+
+        LoginPanelSetup setup;
+        setup.api = desk.api.get();
+        setup.openUrl = [](const QUrl &) {};
+        setup.createMainWindow = [&desk] {
+            desk.link = new WorkstationLink(*desk.api);
+            return desk.link.data();
+        };
+        desk.panel = std::make_unique<LoginPanel>(std::move(setup));
+        desk.panel->show();
+        desk.panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(desk.account);
+        desk.panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(desk.password);
+        QTest::mouseClick(desk.panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.readyAndShown(), kReadyMs);
+    }
+
+    void closeDesk(Desk &desk)
+    {
+        desk.panel.reset();
+        delete desk.link;
+    }
+
+    void selectPlayer() { m_alice.window()->sessions().selectPlayer(m_playerUid); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const tarvo::Status started = m_backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
+        openDesk(m_alice);
+    }
+
+    void cleanupTestCase()
+    {
+        closeDesk(m_bob);
+        closeDesk(m_alice);
+    }
+
+    void aPlayerLineReachesTheChatPage()
+    {
+        QVERIFY(m_player.start(m_backend.socketPort()));
+        m_playerUid =
+            m_player.join(QStringLiteral("c") + QString::number(QDateTime::currentMSecsSinceEpoch()), kAnswerMs);
+        QVERIFY2(!m_playerUid.isEmpty(), qPrintable(m_player.errors()));
+        m_player.say(QStringLiteral("玩家的第一句话"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_alice.window()->sessions().sessions().contains(m_playerUid), kPlayersMs);
+        selectPlayer();
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("玩家的第一句话")), 1, kAnswerMs);
+
+        // A line written while the pane is open arrives as it is written.
+        m_player.say(QStringLiteral("second line"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("second line")), 1, kAnswerMs);
+    }
+
+    void theAgentsTextReachesThePlayerWithItsReceipt()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        m_alice.write(QStringLiteral("agent says hello"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("agent says hello")), kAnswerMs);
+        QVERIFY(m_alice.window()->form().chatInputBox->toPlainText().isEmpty());
+
+        const QString key = m_alice.ownLineKey(QStringLiteral("agent says hello"));
+        QCOMPARE(key.size(), 32);
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.deliveryMark(key), QStringLiteral("已在线送达"), kAnswerMs);
+    }
+
+    void picturesGoBothWays()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        const QString served = m_backend.serviceBaseUrl().toString();
+
+        // The agent pastes a picture and sends it: the protocol page uploads it and the player gets
+        // its address on the service, not the picture's bytes.
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 40));
+        QGuiApplication::clipboard()->setImage(picture);
+        QTextEdit *input = m_alice.window()->form().chatInputBox;
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(input->toHtml().contains(QLatin1String("<img")));
+        QTest::mouseClick(m_alice.window()->form().sendButton, Qt::LeftButton);
+        QString sent;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QString &line : m_player.agentLines())
+                    if (line.contains(QLatin1String("<img")))
+                        sent = line;
+                return !sent.isEmpty();
+            }(),
+            kAnswerMs);
+        QVERIFY2(sent.contains(QStringLiteral("src=\"") + served) || sent.contains(QStringLiteral("src=") + served),
+                 qPrintable(sent));
+        QVERIFY2(!sent.contains(QLatin1String("base64,")), qPrintable(sent.left(200)));
+
+        // The player's picture shows in the pane from the service's address.
+        const QString countPictures =
+            QStringLiteral("Array.prototype.filter.call(document.images, function (i) {"
+                           "  return i.src.indexOf('%1') === 0 && i.src.indexOf('im_image') < 0; }).length")
+                .arg(served);
+        const int before = evaluate(m_alice.chat(), countPictures).toInt();
+        const QString file = m_dir.filePath(QStringLiteral("player.png"));
+        QImage(24, 24, QImage::Format_RGB32).save(file);
+        m_player.sendPicture(file);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_alice.chat(), countPictures).toInt() > before, kAnswerMs);
+    }
+
+    void aRecalledLineBecomesANotice()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        m_alice.write(QStringLiteral("take this back"));
+        QString key;
+        QTRY_VERIFY_WITH_TIMEOUT(!(key = m_alice.ownLineKey(QStringLiteral("take this back"))).isEmpty(), kAnswerMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.deliveryMark(key), QStringLiteral("已在线送达"), kAnswerMs);
+        const int notices = m_alice.count(QStringLiteral("你撤回了一条消息"));
+
+        QVERIFY(QMetaObject::invokeMethod(m_alice.window(), "callBackMessage", Q_ARG(QString, key)));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_player.reports(QStringLiteral("PRecall")).empty(), kAnswerMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("你撤回了一条消息")), notices + 1, kAnswerMs);
+        QCOMPARE(m_alice.ownLineKey(QStringLiteral("take this back")), QString());
+    }
+
+    void twoWorkstationsTalkInTheGroupChat()
+    {
+        openDesk(m_bob);
+        m_alice.window()->sessions().selectPlayer(QStringLiteral("system"));
+        m_bob.window()->sessions().selectPlayer(QStringLiteral("system"));
+
+        m_alice.write(QStringLiteral("hello group from alice"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.count(QStringLiteral("hello group from alice")), 1, kAnswerMs);
+        QCOMPARE(m_alice.count(QStringLiteral("hello group from alice")), 1);
+
+        m_bob.write(QStringLiteral("bob answers the group"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("bob answers the group")), 1, kAnswerMs);
+        QCOMPARE(m_bob.count(QStringLiteral("bob answers the group")), 1);
+        closeDesk(m_bob);
+    }
+
+    // The back end is killed while the player keeps writing and comes back on the same store: every
+    // line the player wrote is shown exactly once and in order, and every line of the agent the
+    // back end acknowledged before the cut reached the player once.
+    void noLineLostNoneTwiceAcrossABackEndRestart()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        const QStringList agentLines{QStringLiteral("before the cut 1"), QStringLiteral("before the cut 2")};
+        for (const QString &line : agentLines) {
+            m_alice.write(line);
+            QString key;
+            QTRY_VERIFY_WITH_TIMEOUT(!(key = m_alice.ownLineKey(line)).isEmpty(), kAnswerMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_alice.deliveryMark(key), QStringLiteral("已在线送达"), kAnswerMs);
+        }
+
+        constexpr int kLines = 30;
+        m_player.sayMany(QStringLiteral("L"), kLines, 150);
+        QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("L8")), 1, kAnswerMs);
+        m_backend.kill();
+        const WorkstationController &controller = m_alice.window()->controller();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.state().connectionLive, kReconnectMs);
+        const tarvo::Status restarted = m_backend.restart();
+        QVERIFY2(restarted, qPrintable(restarted.error()));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.state().connectionLive, kReconnectMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_player.reports(QStringLiteral("saidMany")).empty(), kReconnectMs);
+
+        const QString lastLine = QStringLiteral("L%1").arg(kLines);
+        QTRY_VERIFY_WITH_TIMEOUT(m_alice.count(lastLine) >= 1, kReconnectMs);
+        const QStringList shown =
+            evaluate(m_alice.chat(), QStringLiteral("(function () { var seen = [], w = document.createTreeWalker("
+                                                    "document.body, NodeFilter.SHOW_TEXT);"
+                                                    "  while (w.nextNode()) { var t = w.currentNode.data.trim();"
+                                                    "    if (/^L[0-9]+$/.test(t)) seen.push(t); }"
+                                                    "  return seen; })()"))
+                .toStringList();
+        QStringList expected;
+        for (int i = 1; i <= kLines; ++i)
+            expected << QStringLiteral("L%1").arg(i);
+        QCOMPARE(shown, expected);
+
+        const QStringList received = m_player.agentLines();
+        for (const QString &line : agentLines)
+            QCOMPARE(received.count(line), 1);
+    }
+};
+
+TARVO_WEB_TEST_MAIN(WorkstationChatTest)
+#include "tst_workstation_chat.moc"
