@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QSoundEffect>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -128,6 +129,15 @@ class WorkstationTest : public QObject {
                w->chatPage()->isReady() && w->actionCenterPage()->isReady() && state().serviceAccepted;
     }
 
+    // Whether the window's sound player holds the sound file of that name (the last one it was given).
+    bool soundGiven(const QString &fileName) const
+    {
+        for (const QSoundEffect *sound : window()->findChildren<QSoundEffect *>())
+            if (sound->source().fileName() == fileName)
+                return true;
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -215,6 +225,8 @@ private slots:
         m_backend.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!state().connectionLive, kReconnectMs);
         QVERIFY(state().wasDisconnected);
+        // The drop is heard: the sound player was given the offline sound.
+        QTRY_VERIFY_WITH_TIMEOUT(soundGiven(QStringLiteral("offline.wav")), kAnswerMs);
         QVERIFY(shows(window()->form().userIcon->icon(), "offline.png"));
         QVERIFY(window()->isVisible());
 

@@ -241,12 +241,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window()->controller().agent().status == 1, kAnswerMs);
 
         windows::TvMessageBox *box = windows::TvMessageBox::instance();
-        window()->signInClick();
+        // Not signed in today in a company that keeps attendance: the reminder asks, and its OK signs in.
+        evaluate(window()->protocolPage()->page(), QStringLiteral("checkSignStatus('0'); true"));
+        QTRY_COMPARE_WITH_TIMEOUT(box->message(), QStringLiteral("您今日尚未进行签到,是否点击签到?"), 2 * kAnswerMs);
+        QVERIFY(box->isVisible());
+        box->okClick();
         // The notice shows for 2 s only: its text is what stays to be read.
         QTRY_VERIFY2_WITH_TIMEOUT(box->message().startsWith(QStringLiteral("上班签到")), qPrintable(box->message()),
                                   2 * kAnswerMs);
         QVERIFY2(box->message().contains(QStringLiteral("成功,时间:")), qPrintable(box->message()));
         QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000); // a timed notice closes itself
+
+        window()->signOutClick();
+        QTRY_VERIFY2_WITH_TIMEOUT(box->message().startsWith(QStringLiteral("下班签到")), qPrintable(box->message()),
+                                  2 * kAnswerMs);
+        QVERIFY2(box->message().contains(QStringLiteral("成功,时间:")), qPrintable(box->message()));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000);
     }
 
     // The system-wide key, pressed as a person would: it takes a waiting player and shows the
