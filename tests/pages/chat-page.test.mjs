@@ -47,7 +47,7 @@ beforeEach(async () => {
 });
 
 const history = (n, first = 1000) => Array.from({ length: n }, (_, i) => ({
-  id: first + i, showType: 1, sendUid: PLAYER, message: `第${i}条`, time: now() - 3600 + i, backTime: 0, messageKey: '' }));
+  id: first + i, showType: 1, sendUid: PLAYER, message: `第${first + i}条`, time: now() - 3600 + i, backTime: 0, messageKey: '' }));
 
 // A player pane whose history is already there (handed over with the session).
 async function playerWithHistory(uid, list = history(1)) {
@@ -73,7 +73,7 @@ test('recognisers: phone numbers, order numbers and e-mail addresses become link
       .map((a) => [a.dataset.type, a.dataset.value]), PLAYER);
     assert.deepEqual(links, expected, name);
   }
-  await page.locator('.say-line:last-child').evaluate((line) => line.remove());
+  await page.evaluate((u) => paneOf(u).querySelector('.say-lines').lastElementChild.remove(), PLAYER);
   await page.locator('.say-link').last().click();
   assert.deepEqual((await takeCalls(page)).filter((c) => c.name === 'showTipTag').map((c) => c.args),
                    [['3', 'wang.li@example.com']]);
@@ -148,8 +148,7 @@ test('history: the "加载历史记录" link after a page of exactly 10 or 50 en
   await page.waitForFunction((u) => paneOf(u).querySelectorAll('.say-line').length === 20, uid);
   assert.deepEqual(requests.map((r) => [r.fields, r.timeoutMs]), [[[['uid', AGENT], ['token', 'token'], ['page', '2'],
     ['playerUid', uid], ['lastId', '1000'], ['format', 'json']], 10000]]);
-  assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-lines .say-line').dataset.time,
-                                   uid), String(history(1)[0].time));
+  assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-lines .say-bubble').textContent, uid), '第500条');
   answers['api/loadMorePlayerChat'] = () => ({ result: true, data: { list: [] } });
   await page.locator('.say-pane:not([hidden]) .say-older').click();
   await page.waitForFunction((u) => !paneOf(u).querySelector('.say-older, .say-fetching'), uid);
@@ -202,6 +201,43 @@ test('recall: offered on own lines of player and colleague panes, never on syste
   assert.equal(await page.locator('.say-float').count(), 0);
   assert.equal(await page.locator('[id="userKey_r1"]').count(), 0);
   assert.match(await paneHtml(PLAYER), /你撤回了一条消息/);
+});
+
+test('tabs: job orders with the urge button, orders and complaints with their empty texts', async () => {
+  await playerWithHistory(PLAYER);
+  await call('hidePlayerDetail', '1');
+  answers['api/getAskServiceLog'] = () => ({ result: true, data: { jobs: [
+    { id: 7, icon: '', productName: '龙之远征', questionDesc: '月卡未到账', btime: '2026-12-14 10:00', delStatus: '处理中', delNickName: '小波', status: 1 },
+    { id: 8, icon: '', productName: '龙之远征', questionDesc: '改名', btime: '2026-12-13 10:00', delStatus: '已完结', delNickName: '小爱', status: 2 }] } });
+  answers['api/getTVToolsOrder'] = () => ({ result: true, status: false, data: { count: { count: 3, amount: 30 } } });
+  answers['api/getPlayerSocre'] = () => ({ result: true, data: [] });
+  const layer = () => page.locator('#tabLayer').innerText();
+  await page.locator('#sayTabs .say-tab', { hasText: '事件' }).click();
+  await page.waitForFunction(() => !!document.querySelector('#tabLayer table'));
+  assert.match(await layer(), /与此玩家有关的事件共计2个/);
+  assert.equal(await page.locator('#tabLayer .say-urge').count(), 1);
+  await page.locator('#tabLayer .say-urge').click();
+  assert.deepEqual(await takeCalls(page), [{ name: 'reminderOrder', args: [PLAYER, '7'] }]);
+  await page.locator('#sayTabs .say-tab', { hasText: '订单' }).click();
+  await page.waitForFunction(() => /订单共计/.test(document.getElementById('tabLayer').textContent));
+  assert.match(await layer(), /与此玩家有关的订单共计 0 笔，支付金额 0 元[\s\S]*没有符合条件的订单记录/);
+  await page.locator('#sayTabs .say-tab', { hasText: '投诉' }).click();
+  await page.waitForFunction(() => /玩家投诉记录/.test(document.getElementById('tabLayer').textContent));
+  assert.match(await layer(), /玩家没有进行过投诉/);
+  assert.deepEqual(requests.map((r) => [r.path, r.fields.map(([k]) => k).join(',')]), [
+    ['api/getAskServiceLog', 'productCode,uid,token,userId,channelCode,format'],
+    ['api/getTVToolsOrder', 'productCode,uid,token,userId,channelCode,page,format'],
+    ['api/getPlayerSocre', 'productCode,uid,token,userId,channelCode,page,format']]);
+  assert.deepEqual(requests[0].fields.slice(0, 5), [['productCode', 'dragon'], ['uid', AGENT], ['token', 'token'],
+                                                   ['userId', '90001'], ['channelCode', 'ios']]);
+  // A failed request keeps the loading text.
+  delete answers['api/getPlayerSocre'];
+  await page.locator('#sayTabs .say-tab', { hasText: '事件' }).click();
+  await page.locator('#sayTabs .say-tab', { hasText: '投诉' }).click();
+  await page.waitForTimeout(200);
+  assert.equal(await layer(), '正在加载...');
+  await page.locator('#sayTabs .say-tab', { hasText: '聊天' }).click();
+  assert.equal(await page.locator('#tabLayer').isVisible(), false);
 });
 
 // Markup that would run if it got into the page unchanged.
