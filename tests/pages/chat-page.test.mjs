@@ -240,6 +240,29 @@ test('tabs: job orders with the urge button, orders and complaints with their em
   assert.equal(await page.locator('#tabLayer').isVisible(), false);
 });
 
+test('pictures of received lines join the job-order form; a double click opens the viewer, newest first', async () => {
+  await call('setServiceBaseUrl', 'http://service.test/');
+  await playerWithHistory(PLAYER);
+  for (const key of ['p1', 'p2']) {
+    await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, productCode: 'dragon', sendTime: now(),
+      message: `<img class="userImage openImage" src="http://service.test/static/im_image/imageLoading.jpg" truesrc="http://service.test/apiForFile/getPlayerFiles?key=${key}">` }));
+  }
+  const images = (await takeCalls(page)).filter((c) => c.name === 'getUserImage')
+    .map((c) => JSON.parse(Buffer.from(c.args[0], 'base64').toString('utf8')));
+  assert.deepEqual(images.map((i) => i.uid), [PLAYER, PLAYER]);
+  assert.match(images[0].image, /^<img class="userImage openImage"\s+src="http:\/\/service\.test\/apiForFile\/getPlayerFiles\?key=p1">$/);
+  // The viewer gets the addresses of the pane's pictures as they are shown.
+  await playerWithHistory('dragon___ios___5');
+  for (const key of ['v1', 'v2']) {
+    await call('pushMessage', b64Json({ uid: 'dragon___ios___5', showType: 1, productCode: 'dragon', sendTime: now(),
+      message: `<img class="userImage openImage" src="http://pages.test/qrc/Icon/Resources/icon/star.png?key=${key}">` }));
+  }
+  await page.locator('.say-pane:not([hidden]) img.openImage').first().dblclick();
+  const [open] = (await takeCalls(page)).filter((c) => c.name === 'openImage');
+  assert.equal(open.args[0].replace(/.*key=/, ''), 'v1');
+  assert.deepEqual(JSON.parse(Buffer.from(open.args[1], 'base64').toString('utf8')).map((a) => a.replace(/.*key=/, '')), ['v2', 'v1']);
+});
+
 // Markup that would run if it got into the page unchanged.
 const PAYLOADS = [
   '<script>window.__ran = (window.__ran || 0) + 1</script>',

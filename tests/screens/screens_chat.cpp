@@ -84,11 +84,12 @@ int main(int argc, char **argv)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const auto at = [now](int minutesAgo) { return QString::number(now - minutesAgo * 60); };
 
-    base64Call(list, QStringLiteral("createPlayer"),
-               {QStringLiteral(R"({"userRoleName":"傲天战神","uid":"%1","productCode":"dragon","isService":false,)"
-                               R"("userOnline":true,"deviceName":"","deviceOs":"iPhone OS 17","noteName":"","taged":false,)"
-                               R"("canPush":false,"isVip":false,"vipLevelName":"","iconUrl":"","noReadNum":0})")
-                    .arg(player)});
+    base64Call(
+        list, QStringLiteral("createPlayer"),
+        {QStringLiteral(R"({"userRoleName":"傲天战神","uid":"%1","productCode":"dragon","isService":false,)"
+                        R"("userOnline":true,"deviceName":"","deviceOs":"iPhone OS 17","noteName":"","taged":false,)"
+                        R"("canPush":false,"isVip":false,"vipLevelName":"","iconUrl":"","noReadNum":0})")
+             .arg(player)});
     const QString history =
         QStringLiteral(
             R"([{"id":1,"showType":2,"sendUid":"","message":"您好，您已接入客服，请描述您的问题","time":%2,"backTime":0,"messageKey":""},)"
@@ -113,11 +114,12 @@ int main(int argc, char **argv)
                    {QStringLiteral(R"({"type":"1","sendTime":%1,"uid":"10002","toUid":"%2","md5Key":"%3",)"
                                    R"("groupId":"","message":"%4","showType":"1"})")
                         .arg(at(1), player, send[0], b64(send[1]))});
-    literalCall(chat, QStringLiteral("messageBack"),
-                {QStringLiteral(R"({"messageKey":"s1","recTime":%1,"status":"online","playerUid":"%2"})").arg(at(1), player)});
-    literalCall(chat, QStringLiteral("messageBack"),
-                {QStringLiteral(R"({"messageKey":"s2","recTime":%1,"status":"offline","playerUid":"%2"})")
-                     .arg(at(0), player)});
+    literalCall(
+        chat, QStringLiteral("messageBack"),
+        {QStringLiteral(R"({"messageKey":"s1","recTime":%1,"status":"online","playerUid":"%2"})").arg(at(1), player)});
+    literalCall(
+        chat, QStringLiteral("messageBack"),
+        {QStringLiteral(R"({"messageKey":"s2","recTime":%1,"status":"offline","playerUid":"%2"})").arg(at(0), player)});
 
     for (web::PageHost *page : {list, chat, window.actionCenterPage()})
         literalCall(page, QStringLiteral("selectPlayer"), {player, QStringLiteral("0")});
@@ -129,17 +131,20 @@ int main(int argc, char **argv)
     base64Call(list, QStringLiteral("createService"),
                {QStringLiteral(R"({"userRoleName":"小波","uid":"10003","avatarUrl":"","isService":true})")});
     base64Call(chat, QStringLiteral("createService"), {QStringLiteral(R"({"uid":"10003"})")});
-    base64Call(chat, QStringLiteral("pushServiceMessage"),
-               {QStringLiteral(R"({"sendUid":"10003","sendNickName":"小波","sendUsername":"bob","sendAvatarUrl":"",)"
-                               R"("showType":1,"message":"这个玩家的补单我已经提交了[s:20]","sendTime":%1,"productCode":""})")
-                    .arg(at(6))});
+    base64Call(
+        chat, QStringLiteral("pushServiceMessage"),
+        {QStringLiteral(R"({"sendUid":"10003","sendNickName":"小波","sendUsername":"bob","sendAvatarUrl":"",)"
+                        R"("showType":1,"message":"这个玩家的补单我已经提交了[s:20]","sendTime":%1,"productCode":""})")
+             .arg(at(6))});
     base64Call(chat, QStringLiteral("sendMessage"),
                {QStringLiteral(R"({"type":"1","sendTime":%1,"uid":"10002","toUid":"10003","md5Key":"c1",)"
                                R"("groupId":"","message":"%2","showType":"1"})")
                     .arg(at(5), b64(QStringLiteral("好的，谢谢")))});
-    base64Call(chat, QStringLiteral("pushGroupMessage"),
-               {QStringLiteral(R"({"uid":"10004","nickName":"老板","avatarUrl":"","showType":2,"message":"今晚维护延长一小时","sendTime":%1})")
-                    .arg(at(20))});
+    base64Call(
+        chat, QStringLiteral("pushGroupMessage"),
+        {QStringLiteral(
+             R"({"uid":"10004","nickName":"老板","avatarUrl":"","showType":2,"message":"今晚维护延长一小时","sendTime":%1})")
+             .arg(at(20))});
     base64Call(chat, QStringLiteral("pushGroupMessage"),
                {QStringLiteral(R"({"uid":"10004","nickName":"老板","avatarUrl":"","showType":1,)"
                                R"("message":"大家注意：\n维护公告已经发出","sendTime":%1})")
