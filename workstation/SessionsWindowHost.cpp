@@ -1,6 +1,7 @@
 #include "workstation/SessionsWindowHost.h"
 
 #include "windows/TvMessageBox.h"
+#include "workstation/ChatController.h"
 #include "workstation/Logging.h"
 #include "workstation/WorkstationForm.h"
 
@@ -61,14 +62,17 @@ void SessionsWindowHost::switchToChatView()
     qCDebug(lcWorkstation) << "the work views are not switched yet; the chat view stays";
 }
 
-void SessionsWindowHost::sendTextToPlayer(const QString &uid, const QString &)
+void SessionsWindowHost::sendTextToPlayer(const QString &uid, const QString &text)
 {
-    qCDebug(lcWorkstation) << "sending a text to" << uid << "is not handled yet";
+    if (m_chat)
+        m_chat->sendTextToSession(uid, text);
+    else
+        qCWarning(lcWorkstation) << "no chat to send the text to" << uid;
 }
 
 QString SessionsWindowHost::prepareMessageList(const QString &messageListBase64)
 {
-    return messageListBase64;
+    return m_chat ? m_chat->prepareMessageList(messageListBase64) : messageListBase64;
 }
 
 } // namespace tarvo::workstation

@@ -13,6 +13,8 @@
 #include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/AgentAvatar.h"
+#include "workstation/ChatController.h"
+#include "workstation/ChatWindowShell.h"
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
@@ -143,6 +145,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
         tool->hide();
     m_form.fontSelect->addItems(m_api.getFontNames());
     m_form.fontSizeSelect->addItems(m_api.getFontSizes());
+    // After the font selectors are filled: filling them is not the agent choosing a font.
+    buildChat();
 
     auto *loading = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading.gif"), QByteArray(), this);
     m_form.loadingLabel->setMovie(loading);
@@ -326,14 +330,12 @@ void TarvoDesk_Service::connectButtons()
     connect(f.openConsole, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openConsoleClick));
     connect(f.signIn, &QPushButton::clicked, this, &TarvoDesk_Service::signInClick);
     connect(f.signOut, &QPushButton::clicked, this, &TarvoDesk_Service::signOutClick);
-    // Broadcast, overview, message box, history, pictures, fonts and the work views come with
+    // Broadcast, overview, translation languages and the work views come with
     // their own flows.
     const struct {
         QPushButton *button;
         const char *slot;
     } later[] = {{f.sendCast, "openServiceBroadcastClick"}, {f.openServiceManage, "openServiceManageClick"},
-                 {f.messageBox, "openMessageManageUi"},     {f.messageHistory, "openMessageManageUi"},
-                 {f.ImageChose, "selectImageFile"},         {f.FontChose, "selectFont"},
                  {f.setLangButton, "selectFyLang"},         {f.gongdanViewButton, "changeToJobOrderView"},
                  {f.checkViewButton, "changeToCheckView"},  {f.dataViewButton, "changeToDataView"}};
     for (const auto &entry : later) {
@@ -409,6 +411,9 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     // one.
     if (m_userListPage->isReady())
         m_controller->userListReady();
+    // The chat page likewise fetches history as the agent it was told of.
+    if (m_chatPage->isReady())
+        m_chat->pushChatSettings();
 }
 
 void TarvoDesk_Service::setFeatureRights(const QMap<QString, QString> &featureRights)
@@ -450,6 +455,7 @@ void TarvoDesk_Service::sayBoxLoadEnd(bool)
 {
     qCDebug(lcWorkstation) << "chat page ready";
     m_controller->chatPageReady();
+    m_chat->pushChatSettings();
     announcePageSize(m_chatPage);
 }
 
@@ -825,6 +831,8 @@ void TarvoDesk_Service::announcePageSize(web::PageHost *page)
 
 bool TarvoDesk_Service::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == m_form.chatInputBox || watched == m_form.fanyiChatInput))
+        return chatKeyPressed(watched, static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::Resize) {
         for (web::PageHost *page : {m_userListPage, m_chatPage, m_actionCenterPage})
             if (watched == page->view())

@@ -31,6 +31,8 @@ class SmallWindows;
 
 namespace tarvo::workstation {
 
+class ChatController;
+class ChatWindowShell;
 class SessionsController;
 class SessionsWindowHost;
 class UpdatePromptHost;
@@ -65,6 +67,7 @@ public:
     SessionsController &sessions() const { return *m_sessions; }
     NotificationsController &notifications() const { return *m_notifications; }
     PresenceController &presence() const { return *m_presence; }
+    ChatController &chat() const { return *m_chat; }
     web::PageHost *protocolPage() const { return m_protocolPage; }
     web::PageHost *userListPage() const { return m_userListPage; }
     web::PageHost *chatPage() const { return m_chatPage; }
@@ -172,6 +175,8 @@ private:
     void buildPages();
     void buildAttention();
     void buildSecondaryWindows();
+    void buildChat();
+    bool chatKeyPressed(QObject *box, QKeyEvent *event);
     void startTimers();
     void connectButtons();
     void buildPresenceMenu();
@@ -199,6 +204,8 @@ private:
     DesktopAttention *m_attention = nullptr;
     NotificationsController *m_notifications = nullptr;
     PresenceController *m_presence = nullptr;
+    std::unique_ptr<ChatWindowShell> m_chatShell;
+    ChatController *m_chat = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;
     std::unique_ptr<ArrivalToast> m_arrivalToast;

@@ -1,5 +1,6 @@
 #include "workstation/WorkstationBridge.h"
 
+#include "workstation/ChatController.h"
 #include "workstation/Logging.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
@@ -190,44 +191,53 @@ void WorkstationBridge::getPlayer(const QString &text)
         m_window->getPlayer(text);
 }
 
-void WorkstationBridge::pushMessage(const QString &)
+void WorkstationBridge::pushMessage(const QString &base64)
 {
-    arrivedUnhandled("pushMessage");
+    if (m_window)
+        m_window->chat().pushMessage(base64);
 }
 
-void WorkstationBridge::pushServiceMessage(const QString &)
+void WorkstationBridge::pushServiceMessage(const QString &base64)
 {
-    arrivedUnhandled("pushServiceMessage");
+    if (m_window)
+        m_window->chat().pushServiceMessage(base64);
 }
 
-void WorkstationBridge::systemGroupMessage(const QString &)
+void WorkstationBridge::systemGroupMessage(const QString &base64)
 {
-    arrivedUnhandled("systemGroupMessage");
+    if (m_window)
+        m_window->chat().systemGroupMessage(base64);
 }
 
-void WorkstationBridge::recGroupMessageList(const QString &)
+void WorkstationBridge::recGroupMessageList(const QString &text)
 {
-    arrivedUnhandled("recGroupMessageList");
+    if (m_window)
+        m_window->chat().recGroupMessageList(text);
 }
 
-void WorkstationBridge::messageRecback(const QString &)
+void WorkstationBridge::messageRecback(const QString &text)
 {
-    arrivedUnhandled("messageRecback");
+    if (m_window)
+        m_window->chat().messageRecback(text);
 }
 
-void WorkstationBridge::callbackMessageStatus(const QString &)
+void WorkstationBridge::callbackMessageStatus(const QString &base64)
 {
-    arrivedUnhandled("callbackMessageStatus");
+    if (m_window)
+        m_window->chat().callbackMessageStatus(base64);
 }
 
-void WorkstationBridge::putMessageToChat(const QString &, const QString &, const QString &, const QString &)
+void WorkstationBridge::putMessageToChat(const QString &uid, const QString &say, const QString &sendTime,
+                                         const QString &md5Key)
 {
-    arrivedUnhandled("putMessageToChat");
+    if (m_window)
+        m_window->chat().putMessageToChat(uid, say, sendTime, md5Key);
 }
 
-void WorkstationBridge::showSendFormRec(const QString &, const QString &)
+void WorkstationBridge::showSendFormRec(const QString &uid, const QString &recMessage)
 {
-    arrivedUnhandled("showSendFormRec");
+    if (m_window)
+        m_window->chat().showSendFormRec(uid, recMessage);
 }
 
 void WorkstationBridge::toChangeServiceConfirm(const QString &)
@@ -280,6 +290,78 @@ void WorkstationBridge::pushServiceUserOnWait(const QString &)
 void WorkstationBridge::pushServiceGetUser(const QString &)
 {
     arrivedUnhandled("pushServiceGetUser");
+}
+
+void WorkstationBridge::callBackMessage(const QString &messageKey)
+{
+    if (m_window)
+        m_window->chat().callBackMessage(messageKey);
+}
+
+void WorkstationBridge::loadGroupHistoryMessage(const QString &page)
+{
+    if (m_window)
+        m_window->chat().loadGroupHistoryMessage(page);
+}
+
+void WorkstationBridge::reminderOrder(const QString &uid, const QString &ggid)
+{
+    if (m_window)
+        m_window->chat().reminderOrder(uid, ggid);
+}
+
+void WorkstationBridge::copy(const QString &text)
+{
+    if (m_window)
+        m_window->chat().copy(text);
+}
+
+void WorkstationBridge::searchProblem(const QString &text)
+{
+    if (m_window)
+        m_window->chat().searchProblem(text);
+}
+
+void WorkstationBridge::getUserImage(const QString &base64)
+{
+    if (m_window)
+        m_window->chat().getUserImage(base64);
+}
+
+void WorkstationBridge::joinConcatToOrder(const QString &uid, const QString &info)
+{
+    if (m_window)
+        m_window->chat().joinConcatToOrder(uid, info);
+}
+
+void WorkstationBridge::openImage(const QString &image, const QString &imageList)
+{
+    if (m_window)
+        m_window->chat().openImage(image, imageList);
+}
+
+void WorkstationBridge::openMessageManageUi()
+{
+    if (m_window)
+        m_window->chat().openMessageManageUi();
+}
+
+void WorkstationBridge::openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl)
+{
+    if (m_window)
+        m_window->chat().openMessageManageForUid(uid, nickName, avatarUrl);
+}
+
+void WorkstationBridge::selectHs(const QString &html)
+{
+    if (m_window)
+        m_window->chat().selectHs(html);
+}
+
+void WorkstationBridge::selectHs(const QString &html, const QString &replace)
+{
+    if (m_window)
+        m_window->chat().selectHs(html, replace);
 }
 
 } // namespace tarvo::workstation

@@ -60,6 +60,19 @@ public slots:
     void callbackMessageStatus(const QString &base64);
     void putMessageToChat(const QString &uid, const QString &say, const QString &sendTime, const QString &md5Key);
     void showSendFormRec(const QString &uid, const QString &recMessage);
+    // What the chat page and the action centre ask of the chat.
+    void callBackMessage(const QString &messageKey);
+    void loadGroupHistoryMessage(const QString &page);
+    void reminderOrder(const QString &uid, const QString &ggid);
+    void copy(const QString &text);
+    void searchProblem(const QString &text);
+    void getUserImage(const QString &base64);
+    void joinConcatToOrder(const QString &uid, const QString &info);
+    void openImage(const QString &image, const QString &imageList);
+    void openMessageManageUi();
+    void openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl);
+    void selectHs(const QString &html);
+    void selectHs(const QString &html, const QString &replace);
 
     // Transfer, assignment and the queue.
     void toChangeServiceConfirm(const QString &text);

@@ -318,7 +318,7 @@ test('chat page: one pane per session, only the selected one shown; the player t
     const panes = () => page.$$eval('#panes .say-pane', (ps) => ps.map((p) => [p.dataset.uid, !p.hidden,
       p.querySelector('.say-more')?.textContent ?? (p.querySelector('.say-loading') ? 'loading' : '')]));
     const tabs = () => page.$$eval('#sayTabs .say-tab', (ts) => ts.filter((t) => !t.hidden).map((t) => t.textContent));
-    assert.deepEqual(await panes(), [['system', true, '']]);
+    assert.deepEqual(await panes(), [['system', true, '加载历史记录']]);
 
     const [a, b] = [PLAYERS.dragonIos, PLAYERS.dragonAndroid];
     await browser.call('createPlayer', b64Json({ userRoleName: '傲天战神', uid: a, userOnline: true, productCode: 'dragon',
@@ -331,16 +331,16 @@ test('chat page: one pane per session, only the selected one shown; the player t
     // Only online players are confirmed, so the service forwards their waiting messages.
     assert.deepEqual(await browser.calls(), [{ name: 'createPlayerConfim', args: [a] },
                                              { name: 'createPlayerConfim', args: [a] }]);
-    assert.deepEqual(await panes(), [['system', true, ''], [a, false, '打开消息中心查看更多'], [b, false, 'loading'],
+    assert.deepEqual(await panes(), [['system', true, '加载历史记录'], [a, false, '打开消息中心查看更多'], [b, false, 'loading'],
                                      ['10003', false, '']]);
 
     await browser.call('selectPlayer', b, '0');
     await browser.call('hidePlayerDetail', '1');
     assert.deepEqual((await panes()).filter((p) => p[1]).map((p) => p[0]), [b]);
     assert.deepEqual(await tabs(), ['聊天', '事件', '订单', '投诉', '玩家资料']);
-    // A player without a pane gets one when selected.
+    // A player without a pane gets one when selected (and asks for its latest messages).
     await browser.call('selectPlayer', PLAYERS.stars, '0');
-    assert.deepEqual((await panes()).filter((p) => p[1]), [[PLAYERS.stars, true, 'loading']]);
+    assert.deepEqual((await panes()).filter((p) => p[1]).map((p) => p[0]), [PLAYERS.stars]);
     await page.locator('#sayTabs .say-tab', { hasText: '订单' }).click();
     await browser.call('selectPlayer', '10003', '1');
     await browser.call('hidePlayerDetail', '0');

@@ -4,17 +4,27 @@
 
 #include "web/PageCall.h"
 #include "web/PageSink.h"
+#include "workstation/ChatShell.h"
 #include "workstation/WorkstationShell.h"
 
+#include <QFile>
+#include <QList>
 #include <QStringList>
+
+#include <functional>
 
 namespace tarvo::workstation::fakes {
 
 // One page: the script texts it was sent, in order; askPage answers with `answer`.
 struct RecordedPage : web::PageSink {
     QStringList scripts;
+    QList<web::PageCall> calls;
     QString answer;
-    void callPage(const web::PageCall &call) override { scripts << call.script(); }
+    void callPage(const web::PageCall &call) override
+    {
+        scripts << call.script();
+        calls << call;
+    }
     void askPage(const web::PageCall &call, std::function<void(const QString &)> onResult) override
     {
         scripts << call.script();
@@ -46,5 +56,68 @@ struct RecordedShell : WorkstationShell {
         done << QStringLiteral("open colleague ") + uid;
     }
 };
+
+// The chat input and the pickers around it. The input box is a plain text in which a picture is
+// one object replacement character; every change is reported to `changed` as the box's change
+// signal does.
+struct RecordedChatShell : ChatShell {
+    QStringList done;
+    QString plain;
+    std::function<void()> changed;
+    QString chosenFile;
+    bool clipboardPicture = true;
+
+    void setPlain(const QString &text)
+    {
+        plain = text;
+        if (changed)
+            changed();
+    }
+    QString inputPlainText() const override { return plain; }
+    QString inputHtml() const override { return QStringLiteral("<p>") + plain + QStringLiteral("</p>"); }
+    void emptyInput() override
+    {
+        done << QStringLiteral("empty");
+        setPlain(QString());
+    }
+    void appendInputParagraph(const QString &html) override
+    {
+        const QString shown = html.startsWith(QLatin1String("<img")) ? QString(QChar(0xFFFC)) : html;
+        setPlain(plain.isEmpty() ? shown : plain + QLatin1Char('\n') + shown);
+    }
+    void setInputPlainText(const QString &text) override { setPlain(text); }
+    void resetTranslationBox() override { done << QStringLiteral("reset translation"); }
+    bool saveClipboardPicture(const QString &path) override;
+    void setClipboardText(const QString &text) override { done << QStringLiteral("clipboard ") + text; }
+    QString choosePictureFile() override { return chosenFile; }
+    void showTimedMessage(const QString &text, int ms) override
+    {
+        done << QStringLiteral("message %1 %2").arg(ms).arg(text);
+    }
+    void toggleFacePanel() override { done << QStringLiteral("faces"); }
+    void hideFacePanel() override { done << QStringLiteral("hide faces"); }
+    void toggleFormPicker() override { done << QStringLiteral("forms"); }
+    void toggleFontPanel() override { done << QStringLiteral("fonts"); }
+    void selectFontName(const QString &name) override { done << QStringLiteral("font ") + name; }
+    void selectFontSize(const QString &size) override { done << QStringLiteral("size ") + size; }
+    int fontNameIndex() const override { return 0; }
+    int fontSizeIndex() const override { return 0; }
+    int chatPageWidth() const override { return 600; }
+    int chatPageHeight() const override { return 400; }
+    void openImage(const QString &image, const QString &) override { done << QStringLiteral("image ") + image; }
+    void openMessageHistory(const QString &uid, const QString &, const QString &) override
+    {
+        done << QStringLiteral("history ") + uid;
+    }
+};
+
+// A small picture file stands for the clipboard's picture.
+inline bool RecordedChatShell::saveClipboardPicture(const QString &path)
+{
+    if (!clipboardPicture)
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("picture bytes of " + path.toUtf8()) > 0;
+}
 
 } // namespace tarvo::workstation::fakes

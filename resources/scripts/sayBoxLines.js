@@ -1,0 +1,199 @@
+/*
+ * The lines of a chat pane: player, own, colleague and group lines, notices, ratings and forms.
+ * Every builder cleans the text it is given (sayText) before it becomes part of the page; the
+ * callers hand over messages as they arrived.
+ */
+
+var sayLines = (function () {
+  var DEFAULT_HEAD = 'defaultChannel.png';
+  var DEFAULT_AVATAR = 'defaultAvatar.png';
+  var MAX_STARS = 10;
+
+  // The agent's own head picture, from setUserData.
+  var ownHead = '';
+
+  function ownHeadAddress() {
+    return ownHead || iconPath(DEFAULT_HEAD);
+  }
+
+  function setOwnHead(address) {
+    ownHead = webPicture(address, '');
+    document.querySelectorAll('img.say-head.is-own').forEach(function (img) {
+      img.dataset.address = ownHeadAddress();
+      img.setAttribute('src', ownHeadAddress());
+    });
+  }
+
+  function productPicture(productCode) {
+    var product = typeof productIcons !== 'undefined' ? productIcons.get(textOf(productCode)) : undefined;
+    return webPicture(product && product.icon, iconPath(DEFAULT_HEAD));
+  }
+
+  // Product pictures drawn before the product list arrived get theirs now.
+  function redrawProducts() {
+    document.querySelectorAll('img.say-head[data-product]').forEach(function (img) {
+      var address = productPicture(img.dataset.product);
+      if (img.dataset.address !== address) {
+        img.dataset.address = address;
+        img.setAttribute('src', address);
+      }
+    });
+  }
+
+  function element(tag, className, text) {
+    var el = document.createElement(tag);
+    if (className) el.className = className;
+    if (text !== undefined) el.textContent = text;
+    return el;
+  }
+
+  function timeLabel(seconds, id) {
+    var t = sayText.times(seconds);
+    var label = element('span', 'say-time', t.short);
+    if (t.long) label.title = t.long;
+    if (id) label.id = id;
+    return label;
+  }
+
+  // kind: 'player', 'own', 'colleague', 'group'; head: the picture element; bubble: an element
+  // with the content; time: seconds or ''.
+  function frame(kind, head, bubble, time, name, timeId) {
+    var line = element('div', 'say-line is-' + kind);
+    line.dataset.kind = kind;
+    line.dataset.time = textOf(time);
+    head.classList.add('say-head');
+    var body = element('div', 'say-body');
+    if (name !== undefined) body.appendChild(element('div', 'say-name', name));
+    body.appendChild(bubble);
+    var meta = element('div', 'say-meta');
+    meta.appendChild(timeLabel(time, timeId));
+    body.appendChild(meta);
+    line.appendChild(head);
+    line.appendChild(body);
+    return line;
+  }
+
+  function bubble(processed, plain) {
+    var box = element('div', 'say-bubble' + (plain ? ' is-plain' : ''));
+    box.innerHTML = processed.html;
+    return box;
+  }
+
+  // live: the message arrived as an event (not with a history page).
+  function player(message, time, productCode, live) {
+    var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
+    head.dataset.product = textOf(productCode);
+    var line = frame('player', head, bubble(sayText.process(sayText.outside(message), 'player')), time);
+    // What the line says, to know it again when the same message also comes with the history.
+    if (live) line.dataset.sig = textOf(time) + '|' + textOf(message);
+    return line;
+  }
+
+  // key: the message key; waiting: the delivery mark is shown (messages to players); own: the
+  // HTML was written by this agent (its local pictures are kept).
+  function own(html, time, key, options) {
+    options = options || {};
+    var cleaned = options.fromAgent ? sayText.clean(html, true) : sayText.outside(html);
+    var processed = sayText.process(cleaned, 'own');
+    var head = pictureElement(ownHeadAddress(), iconPath(DEFAULT_HEAD));
+    head.classList.add('is-own');
+    var line = frame('own', head, bubble(processed, processed.changed), time, undefined,
+                     key !== '' ? 'messageTime' + key : undefined);
+    line.dataset.raw = textOf(html);
+    if (key !== '') {
+      line.id = 'userKey_' + key;
+      line.dataset.key = key;
+    }
+    if (options.waiting) {
+      var mark = element('span', 'say-status is-waiting');
+      mark.title = '等待送达';
+      if (key !== '') mark.id = 'messageStatus' + key;
+      mark.dataset.sendTime = textOf(options.sendTime);
+      line.querySelector('.say-meta').appendChild(mark);
+    }
+    return line;
+  }
+
+  function colleague(message, avatar, time, productCode) {
+    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var line = frame('colleague', head, bubble(sayText.process(sayText.outside(message), 'colleague')), time);
+    line.dataset.product = textOf(productCode);
+    return line;
+  }
+
+  function group(message, nickName, avatar, time) {
+    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    return frame('group', head, bubble(sayText.process(sayText.outside(message), 'group')), time, textOf(nickName));
+  }
+
+  function notice(message) {
+    var line = element('div', 'say-notice');
+    var text = element('span', 'say-notice-text');
+    text.innerHTML = sayText.outside(sayText.notice(message));
+    line.appendChild(text);
+    return line;
+  }
+
+  // A notice of our own: text only, nothing from outside in it.
+  function ownNotice(text) {
+    var line = element('div', 'say-notice');
+    line.appendChild(element('span', 'say-notice-text', text));
+    return line;
+  }
+
+  function rating(value, time, productCode) {
+    var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
+    head.dataset.product = textOf(productCode);
+    var box = element('div', 'say-bubble say-rating');
+    box.appendChild(element('div', 'say-rating-title', '玩家评分'));
+    var stars = element('div', 'say-stars');
+    // A count, not a length: a damaged value draws no more than a row of stars.
+    var count = Math.max(0, Math.min(MAX_STARS, parseInt(textOf(value), 10) || 0));
+    for (var i = 0; i < count; i++) stars.appendChild(pictureElement(iconPath('star.png'), '', 'say-star'));
+    box.appendChild(stars);
+    var line = frame('rating', head, box, time);
+    line.classList.add('is-player');
+    return line;
+  }
+
+  function form(html) {
+    var text = textOf(html)
+      .replace(/(?:https?:\/\/[^"'\s>]*?)?\/static\/im_image\/saveForm\.png/, iconPath('saveForm.png'))
+      .replace(/(?:https?:\/\/[^"'\s>]*?)?\/static\/im_image\/imageLoading\.jpg/g, iconPath('imageLoading.jpg'));
+    var line = element('div', 'say-line is-form');
+    line.dataset.kind = 'form';
+    var box = element('div', 'say-form');
+    box.innerHTML = sayText.clean(text, false);
+    line.appendChild(box);
+    return line;
+  }
+
+  // The delivery mark of an own line after its receipt.
+  var STATUS = {
+    online: { className: 'is-online', title: '已在线送达' },
+    playerEnd: { className: 'is-failed', title: '发送失败' },
+    offline: { className: 'is-offline', title: '作为留言发给玩家' },
+  };
+
+  function setStatus(key, status) {
+    var mark = document.getElementById('messageStatus' + key);
+    if (!mark) return;
+    var look = STATUS[status] || STATUS.offline;
+    mark.className = 'say-status ' + look.className;
+    mark.title = look.title;
+  }
+
+  function setTime(key, seconds) {
+    var label = document.getElementById('messageTime' + key);
+    if (!label) return;
+    var t = sayText.times(seconds);
+    label.textContent = t.short;
+    label.title = t.long;
+  }
+
+  return {
+    player: player, own: own, colleague: colleague, group: group, notice: notice, ownNotice: ownNotice,
+    rating: rating, form: form, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
+    redrawProducts: redrawProducts,
+  };
+})();

@@ -1,0 +1,314 @@
+// The chat page as it ships, with a fake main window and a fake service: recognised numbers and
+// addresses, notices, delivery marks, history paging, the waiting notice, the recall entry and
+// markup from outside that must not run.
+import { test, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { openPage } from './support/browser.mjs';
+import { fakeChannel, openChannel, takeCalls } from './support/bridge.mjs';
+
+const SLOTS = ['createPlayerConfim', 'playOnline', 'playOffline', 'getPlayer', 'openPlayerDetail', 'openServiceDetail',
+  'showTipTag', 'copy', 'searchProblem', 'callBackMessage', 'loadGroupHistoryMessage', 'getUserImage',
+  'joinConcatToOrder', 'reminderOrder', 'openImage', 'openMessageManageUi', 'rightClickImage'];
+const PLAYER = 'dragon___ios___90001';
+const AGENT = '10002';
+const b64 = (text) => Buffer.from(text, 'utf8').toString('base64');
+const b64Json = (value) => b64(JSON.stringify(value));
+const now = () => Math.floor(Date.now() / 1000);
+
+// The service behind service.post: each path answers with what `answers[path]` gives for the
+// fields, or fails when there is none. Every request is kept.
+let answers = {};
+let requests = [];
+async function post(path, fields, timeoutMs) {
+  requests.push({ path, fields, timeoutMs });
+  const answer = answers[path];
+  if (!answer) throw new Error('network unreachable');
+  return { ok: true, text: JSON.stringify(answer(Object.fromEntries(fields))) };
+}
+
+let browser;
+let page;
+const call = (name, ...args) => page.evaluate(([n, a]) => window[n](...a), [name, args]);
+
+before(async () => {
+  browser = await openPage({ file: 'sayBox.html', init: fakeChannel(SLOTS, { post: '__post' }), expose: { __post: post } });
+  page = browser.page;
+  await openChannel(page);
+  await call('setUserData', AGENT, 'token', '');
+});
+after(async () => { await browser?.close(); });
+beforeEach(async () => {
+  answers = {};
+  requests = [];
+  // A fresh page state for every test: panes of earlier tests are removed.
+  await page.evaluate(() => [...panes.keys()].filter((u) => u !== 'system').forEach((u) => removePlayer(u)));
+  await call('setWaringTime', '0');
+  await takeCalls(page);
+});
+
+const history = (n, first = 1000) => Array.from({ length: n }, (_, i) => ({
+  id: first + i, showType: 1, sendUid: PLAYER, message: `第${first + i}条`, time: now() - 3600 + i, backTime: 0, messageKey: '' }));
+
+// A player pane whose history is already there (handed over with the session).
+async function playerWithHistory(uid, list = history(1)) {
+  await call('createPlayer', b64Json({ uid, userOnline: false, messageList: b64Json(list) }));
+  await call('selectPlayer', uid, '0');
+}
+
+const paneHtml = (uid) => page.evaluate((u) => paneOf(u).innerHTML, uid);
+
+test('recognisers: phone numbers, order numbers and e-mail addresses become links', async () => {
+  await playerWithHistory(PLAYER);
+  const cases = [
+    ['a word, a blank and a mobile number', '我的号码 13812345678', [['1', '13812345678']]],
+    ['a letter right before the number', 'tel13812345678', [['1', '13812345678']]],
+    ['a digit right before the number', '013812345678', []],
+    ['an order number', '订单98720151234567890123456783', [['2', '98720151234567890123456783']]],
+    ['an e-mail address', '邮箱 wang.li@example.com 谢谢', [['3', 'wang.li@example.com']]],
+    ['a text with a picture', '<img src="x.png"> 13812345678', []],
+  ];
+  for (const [name, message, expected] of cases) {
+    await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message, productCode: 'dragon', sendTime: now() }));
+    const links = await page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-line:last-child .say-link')]
+      .map((a) => [a.dataset.type, a.dataset.value]), PLAYER);
+    assert.deepEqual(links, expected, name);
+  }
+  await page.evaluate((u) => paneOf(u).querySelector('.say-lines').lastElementChild.remove(), PLAYER);
+  await page.locator('.say-link').last().click();
+  assert.deepEqual((await takeCalls(page)).filter((c) => c.name === 'showTipTag').map((c) => c.args),
+                   [['3', 'wang.li@example.com']]);
+  // An own line with a face is drawn in the plain white style; a plain one is not.
+  await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'k-face', sendTime: now(), message: b64('好的[s:3]') }));
+  await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'k-text', sendTime: now(), message: b64('好的\n马上') }));
+  assert.deepEqual(await page.evaluate(() => ['k-face', 'k-text'].map((k) => {
+    const bubble = document.getElementById('userKey_' + k).querySelector('.say-bubble');
+    return [bubble.classList.contains('is-plain'), bubble.querySelectorAll('img.say-face, br').length];
+  })), [[true, 1], [false, 1]]);
+});
+
+test('a notice shows the first polite "您" as "玩家", later ones stay', async () => {
+  await playerWithHistory(PLAYER);
+  await call('pushMessage', b64Json({ uid: PLAYER, showType: 2, message: '您好，您的问题已记录，感谢您', productCode: 'dragon' }));
+  const text = await page.evaluate((u) => paneOf(u).querySelector('.say-lines').lastElementChild.textContent, PLAYER);
+  assert.equal(text, '玩家好，您的问题已记录，感谢您');
+});
+
+test('delivery marks: waiting until the receipt, then delivered, noted or failed', async () => {
+  await playerWithHistory(PLAYER);
+  await call('createService', b64Json({ uid: '10003' }));
+  for (const key of ['k1', 'k2', 'k3']) {
+    await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: key, sendTime: now(), message: b64('在的') }));
+  }
+  await call('sendMessage', b64Json({ toUid: '10003', md5Key: 'kc', sendTime: now(), message: b64('同事你好') }));
+  const mark = (key) => page.evaluate((k) => {
+    const el = document.getElementById('messageStatus' + k);
+    return el ? [el.className, el.title] : null;
+  }, key);
+  assert.equal(await mark('kc'), null);
+  assert.match((await mark('k1'))[0], /is-waiting/);
+  const recTime = 1765700000;
+  await call('messageBack', JSON.stringify({ messageKey: 'k1', recTime, status: 'online', playerUid: PLAYER }));
+  await call('messageBack', JSON.stringify({ messageKey: 'k2', recTime, status: 'offline', playerUid: PLAYER }));
+  for (let i = 0; i < 2; i++) {
+    await call('messageBack', JSON.stringify({ messageKey: 'k3', recTime, status: 'playerEnd', playerUid: PLAYER }));
+  }
+  assert.deepEqual(await mark('k1'), ['say-status is-online', '已在线送达']);
+  assert.deepEqual(await mark('k2'), ['say-status is-offline', '作为留言发给玩家']);
+  assert.deepEqual(await mark('k3'), ['say-status is-failed', '发送失败']);
+  const label = await page.evaluate(() => [document.getElementById('messageTimek1').textContent,
+                                           document.getElementById('messageTimek1').title]);
+  const local = await page.evaluate((t) => [getLocalTime(t), getLocalTime(t, true)], recTime);
+  assert.deepEqual(label, local);
+  // One "ended" notice however often the receipt comes, and its link takes the player back.
+  assert.equal(await page.locator('.say-notice.is-ended').count(), 1);
+  assert.match(await page.locator('.say-notice.is-ended').textContent(), /^此玩家已主动结束对话其消息将不会转发至客服，重新将其接入对话$/);
+  await page.locator('.say-back').click();
+  const calls = (await takeCalls(page)).map((c) => [c.name, ...c.args]);
+  assert.deepEqual(calls, [['playOnline', PLAYER], ['playOffline', PLAYER], ['getPlayer', PLAYER]]);
+});
+
+test('history: the "加载历史记录" link after a page of exactly 10 or 50 entries, and paging back', async () => {
+  for (const [n, link] of [[49, false], [50, true], [10, true], [0, false]]) {
+    const uid = `dragon___ios___${n}`;
+    answers['api/loadMorePlayerChat'] = () => ({ result: true, data: { list: history(n).map((e) => ({ ...e, sendUid: uid })) } });
+    await call('selectPlayer', uid, '0');
+    await page.waitForFunction((u) => !paneOf(u).querySelector('.say-loading'), uid);
+    assert.equal(await page.evaluate((u) => paneOf(u).querySelectorAll('.say-line').length, uid), n);
+    assert.equal(await page.evaluate((u) => !!paneOf(u).querySelector('.say-older'), uid), link, `${n} entries`);
+  }
+  assert.deepEqual(requests[0], { path: 'api/loadMorePlayerChat', timeoutMs: 0, fields: [['uid', AGENT], ['token', 'token'],
+    ['page', '1'], ['lastId', '0'], ['playerUid', 'dragon___ios___49'], ['format', 'json']] });
+
+  // The next page asks from the oldest entry shown and goes above it; an empty page ends the link.
+  const uid = 'dragon___ios___10';
+  requests = [];
+  await call('selectPlayer', uid, '0');
+  answers['api/loadMorePlayerChat'] = () => ({ result: true, data: { list: history(10, 500).map((e) => ({ ...e, sendUid: uid })) } });
+  await page.locator('.say-pane:not([hidden]) .say-older').click();
+  await page.waitForFunction((u) => paneOf(u).querySelectorAll('.say-line').length === 20, uid);
+  assert.deepEqual(requests.map((r) => [r.fields, r.timeoutMs]), [[[['uid', AGENT], ['token', 'token'], ['page', '2'],
+    ['playerUid', uid], ['lastId', '1000'], ['format', 'json']], 10000]]);
+  assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-lines .say-bubble').textContent, uid), '第500条');
+  answers['api/loadMorePlayerChat'] = () => ({ result: true, data: { list: [] } });
+  await page.locator('.say-pane:not([hidden]) .say-older').click();
+  await page.waitForFunction((u) => !paneOf(u).querySelector('.say-older, .say-fetching'), uid);
+  assert.equal(requests[1].fields.find(([k]) => k === 'lastId')[1], '500');
+
+  // A failed first fetch keeps the loading mark and offers the message centre.
+  delete answers['api/loadMorePlayerChat'];
+  await call('selectPlayer', 'dragon___ios___77', '0');
+  await page.waitForFunction(() => !!paneOf('dragon___ios___77').querySelector('.say-centre'));
+  assert.equal(await page.evaluate(() => !!paneOf('dragon___ios___77').querySelector('.say-loading')), true);
+});
+
+test('the waiting notice: only with a time set, only after that long, at most once in a row', async () => {
+  await playerWithHistory(PLAYER, [{ ...history(1)[0], time: now() - 120 }]);
+  await call('selectPlayer', PLAYER, '0');
+  const notices = () => page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-notice')].map((n) => n.textContent), PLAYER);
+  assert.deepEqual(await notices(), []);
+  await call('setWaringTime', '60');
+  await call('selectPlayer', PLAYER, '0');
+  await call('selectPlayer', PLAYER, '0');
+  assert.deepEqual(await notices(), ['此玩家已超过60秒没有回复，可推送结束语后关闭此会话']);
+  // A player who just wrote gets no notice.
+  await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message: '还在吗', productCode: 'dragon', sendTime: now() }));
+  await call('selectPlayer', PLAYER, '0');
+  assert.equal((await notices()).length, 1);
+});
+
+test('recall: offered on own lines of player and colleague panes, never on system replies or in the group', async () => {
+  await playerWithHistory(PLAYER);
+  await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'r1', sendTime: now(), message: b64('稍等') }));
+  await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'r2', sendTime: now(), message: b64('[系统回复]欢迎') }));
+  await call('selectPlayer', 'system', '1');
+  await call('sendMessage', b64Json({ toUid: 'system', md5Key: 'r3', sendTime: now(), message: b64('大家好') }));
+  const recallEntry = async (key, uid, isService) => {
+    await call('selectPlayer', uid, isService);
+    await page.locator(`[id="userKey_${key}"] .say-bubble`).click({ button: 'right' });
+    const entry = page.locator('.say-menu .tv-menu-item', { hasText: '撤回' });
+    const disabled = await entry.evaluate((li) => li.classList.contains('is-disabled'));
+    return { entry, disabled };
+  };
+  assert.equal((await recallEntry('r2', PLAYER, '0')).disabled, true);
+  assert.equal((await recallEntry('r3', 'system', '1')).disabled, true);
+  const { entry, disabled } = await recallEntry('r1', PLAYER, '0');
+  assert.equal(disabled, false);
+  await takeCalls(page);
+  await entry.click();
+  assert.equal(await page.locator('.say-float').textContent(), '正在撤回消息');
+  assert.deepEqual(await takeCalls(page), [{ name: 'callBackMessage', args: ['r1'] }]);
+  await call('callbackMessageStatus', b64Json({ status: true, playerUid: PLAYER, messageKey: 'r1' }));
+  assert.equal(await page.locator('.say-float').count(), 0);
+  assert.equal(await page.locator('[id="userKey_r1"]').count(), 0);
+  assert.match(await paneHtml(PLAYER), /你撤回了一条消息/);
+});
+
+test('tabs: job orders with the urge button, orders and complaints with their empty texts', async () => {
+  await playerWithHistory(PLAYER);
+  await call('hidePlayerDetail', '1');
+  answers['api/getAskServiceLog'] = () => ({ result: true, data: { jobs: [
+    { id: 7, icon: '', productName: '龙之远征', questionDesc: '月卡未到账', btime: '2026-12-14 10:00', delStatus: '处理中', delNickName: '小波', status: 1 },
+    { id: 8, icon: '', productName: '龙之远征', questionDesc: '改名', btime: '2026-12-13 10:00', delStatus: '已完结', delNickName: '小爱', status: 2 }] } });
+  answers['api/getTVToolsOrder'] = () => ({ result: true, status: false, data: { count: { count: 3, amount: 30 } } });
+  answers['api/getPlayerSocre'] = () => ({ result: true, data: [] });
+  const layer = () => page.locator('#tabLayer').innerText();
+  await page.locator('#sayTabs .say-tab', { hasText: '事件' }).click();
+  await page.waitForFunction(() => !!document.querySelector('#tabLayer table'));
+  assert.match(await layer(), /与此玩家有关的事件共计2个/);
+  assert.equal(await page.locator('#tabLayer .say-urge').count(), 1);
+  await page.locator('#tabLayer .say-urge').click();
+  assert.deepEqual(await takeCalls(page), [{ name: 'reminderOrder', args: [PLAYER, '7'] }]);
+  await page.locator('#sayTabs .say-tab', { hasText: '订单' }).click();
+  await page.waitForFunction(() => /订单共计/.test(document.getElementById('tabLayer').textContent));
+  assert.match(await layer(), /与此玩家有关的订单共计 0 笔，支付金额 0 元[\s\S]*没有符合条件的订单记录/);
+  await page.locator('#sayTabs .say-tab', { hasText: '投诉' }).click();
+  await page.waitForFunction(() => /玩家投诉记录/.test(document.getElementById('tabLayer').textContent));
+  assert.match(await layer(), /玩家没有进行过投诉/);
+  assert.deepEqual(requests.map((r) => [r.path, r.fields.map(([k]) => k).join(',')]), [
+    ['api/getAskServiceLog', 'productCode,uid,token,userId,channelCode,format'],
+    ['api/getTVToolsOrder', 'productCode,uid,token,userId,channelCode,page,format'],
+    ['api/getPlayerSocre', 'productCode,uid,token,userId,channelCode,page,format']]);
+  assert.deepEqual(requests[0].fields.slice(0, 5), [['productCode', 'dragon'], ['uid', AGENT], ['token', 'token'],
+                                                   ['userId', '90001'], ['channelCode', 'ios']]);
+  // A failed request keeps the loading text.
+  delete answers['api/getPlayerSocre'];
+  await page.locator('#sayTabs .say-tab', { hasText: '事件' }).click();
+  await page.locator('#sayTabs .say-tab', { hasText: '投诉' }).click();
+  await page.waitForTimeout(200);
+  assert.equal(await layer(), '正在加载...');
+  await page.locator('#sayTabs .say-tab', { hasText: '聊天' }).click();
+  assert.equal(await page.locator('#tabLayer').isVisible(), false);
+});
+
+test('pictures of received lines join the job-order form; a double click opens the viewer, newest first', async () => {
+  await call('setServiceBaseUrl', 'http://service.test/');
+  await playerWithHistory(PLAYER);
+  for (const key of ['p1', 'p2']) {
+    await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, productCode: 'dragon', sendTime: now(),
+      message: `<img class="userImage openImage" src="http://service.test/static/im_image/imageLoading.jpg" truesrc="http://service.test/apiForFile/getPlayerFiles?key=${key}">` }));
+  }
+  const images = (await takeCalls(page)).filter((c) => c.name === 'getUserImage')
+    .map((c) => JSON.parse(Buffer.from(c.args[0], 'base64').toString('utf8')));
+  assert.deepEqual(images.map((i) => i.uid), [PLAYER, PLAYER]);
+  assert.match(images[0].image, /^<img class="userImage openImage"\s+src="http:\/\/service\.test\/apiForFile\/getPlayerFiles\?key=p1">$/);
+  // The viewer gets the addresses of the pane's pictures as they are shown.
+  await playerWithHistory('dragon___ios___5');
+  for (const key of ['v1', 'v2']) {
+    await call('pushMessage', b64Json({ uid: 'dragon___ios___5', showType: 1, productCode: 'dragon', sendTime: now(),
+      message: `<img class="userImage openImage" src="http://pages.test/qrc/Icon/Resources/icon/star.png?key=${key}">` }));
+  }
+  await page.locator('.say-pane:not([hidden]) img.openImage').first().dblclick();
+  const [open] = (await takeCalls(page)).filter((c) => c.name === 'openImage');
+  assert.equal(open.args[0].replace(/.*key=/, ''), 'v1');
+  assert.deepEqual(JSON.parse(Buffer.from(open.args[1], 'base64').toString('utf8')).map((a) => a.replace(/.*key=/, '')), ['v2', 'v1']);
+});
+
+// Markup that would run if it got into the page unchanged.
+const PAYLOADS = [
+  '<script>window.__ran = (window.__ran || 0) + 1</script>',
+  '<img src="x" onerror="window.__ran = (window.__ran || 0) + 1">',
+  '<a href="javascript:window.__ran = (window.__ran || 0) + 1">点我</a>',
+  '<svg><script>window.__ran = (window.__ran || 0) + 1</script></svg>',
+  '<svg onload="window.__ran = (window.__ran || 0) + 1"><animate onbegin="window.__ran=1" attributeName="x" dur="1s"/></svg>',
+  '<iframe src="javascript:parent.__ran = (parent.__ran || 0) + 1"></iframe>',
+  '<iframe srcdoc="<script>parent.__ran = (parent.__ran || 0) + 1</script>"></iframe>',
+  '<math><mtext><table><mglyph><style><img src=x onerror="window.__ran=1">',
+  '<form><button formaction="javascript:window.__ran=1">提交</button></form>',
+  '<img src="x.png" truesrc="javascript:window.__ran=1">',
+  '<div onmouseover="window.__ran=1" style="width:100px;height:20px">悬停</div>',
+];
+
+test('markup from outside never runs: player, colleague and group messages, notices, forms and history', async () => {
+  await call('createService', b64Json({ uid: '10003' }));
+  await playerWithHistory(PLAYER, PAYLOADS.map((message, i) => ({ ...history(1)[0], id: i, message, showType: 1 + (i % 2) })));
+  for (const [i, message] of PAYLOADS.entries()) {
+    await call('pushMessage', b64Json({ uid: PLAYER, showType: [1, 2, 4, 5][i % 4], message, productCode: 'dragon', sendTime: now() }));
+    await call('pushServiceMessage', b64Json({ sendUid: '10003', showType: 1 + (i % 2), message, sendTime: now() }));
+    await call('pushGroupMessage', b64Json({ uid: '10004', nickName: message, avatarUrl: 'javascript:window.__ran=1', showType: 1 + (i % 2), message, sendTime: now() }));
+    await call('sendForm', PLAYER, message);
+    await call('appendMessage', PLAYER, message, String(now()), `u${i}`);
+  }
+  await call('setGroupMessage', JSON.stringify({ page: 1, list: PAYLOADS.map((m) => ({ content: b64(m), showType: 1, sendUid: '10004', sendNickName: m, avatarUrl: '', sendTime: now() })) }));
+  // Pointer events on everything shown, as an agent moving over and clicking the lines would make.
+  for (const uid of [PLAYER, '10003', 'system']) {
+    await call('selectPlayer', uid, uid === PLAYER ? '0' : '1');
+    await page.evaluate(() => document.querySelectorAll('.say-pane:not([hidden]) .say-lines *').forEach((el) => {
+      for (const type of ['mouseover', 'mouseenter', 'click', 'dblclick']) el.dispatchEvent(new MouseEvent(type, { bubbles: true }));
+    }));
+  }
+  await page.waitForTimeout(300);
+  const seen = await page.evaluate(() => ({
+    ran: window.__ran ?? 0,
+    handlers: [...document.querySelectorAll('*')].filter((el) => [...el.attributes].some((a) => /^on/i.test(a.name))).length,
+    scripts: [...document.querySelectorAll('script')].filter((s) => !s.src).length,
+    frames: document.querySelectorAll('iframe, frame, object, embed').length,
+    scriptUrls: [...document.querySelectorAll('[href], [src], [action], [formaction]')]
+      .filter((el) => ['href', 'src', 'action', 'formaction'].some((a) => /^\s*javascript:/i.test(el.getAttribute(a) || ''))).length,
+  }));
+  assert.deepEqual(seen, { ran: 0, handlers: 0, scripts: 1, frames: 0, scriptUrls: 0 }); // the page's own ICON_BASE line
+  // Plain player text is the text it is.
+  await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message: 'a < b && c > d', productCode: 'dragon', sendTime: now() }));
+  assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-lines').lastElementChild.querySelector('.say-bubble').textContent, PLAYER),
+               'a < b && c > d');
+  assert.deepEqual(browser.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
+});
