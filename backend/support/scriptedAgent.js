@@ -6,19 +6,24 @@ const { io } = require('socket.io-client');
 const { EventInbox } = require('./eventInbox');
 
 class ScriptedAgent {
-  constructor(socket, identity) {
+  constructor(socket, identity, { acknowledge = true } = {}) {
     this.socket = socket;
     this.identity = identity;
     this.inbox = new EventInbox();
-    socket.onAny((event, data) => this.inbox.push(event, data));
+    // Acknowledges what asks for it, as the workstation's protocol page does (unless told not to,
+    // as a connection that dies before its acknowledgements leave).
+    socket.onAny((event, data, ack) => {
+      this.inbox.push(event, data);
+      if (acknowledge && typeof ack === 'function') ack();
+    });
     socket.on('disconnect', (reason) => this.inbox.push('disconnect', reason));
   }
 
   // identity: { uid, token, username?, nickName?, companyId?, avatarUrl? }. Resolves once the
   // service answered the announce; `accepted` tells how.
-  static async connect(socketBaseUrl, identity, { timeoutMs = 5000, announce = true } = {}) {
+  static async connect(socketBaseUrl, identity, { timeoutMs = 5000, announce = true, acknowledge = true } = {}) {
     const socket = io(socketBaseUrl, { transports: ['websocket'], forceNew: true, reconnection: false, timeout: timeoutMs });
-    const agent = new ScriptedAgent(socket, identity);
+    const agent = new ScriptedAgent(socket, identity, { acknowledge });
     await new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error('agent could not connect')), timeoutMs);
       socket.once('connect', () => { clearTimeout(timer); resolve(); });

@@ -49,6 +49,25 @@ test('lines written while the agent is away reach it exactly once', async (t) =>
     assert.equal((await again.nextJson('CServiceGetPlayerMessage')).message, 'while you were gone');
   });
 
+  await t.test('a line the workstation never acknowledged is sent again after a reconnect', async () => {
+    const identity = await loginAs(server, ACCOUNTS.alice);
+    // A connection whose acknowledgements never leave: it dies with the line in flight.
+    const dying = await ScriptedAgent.connect(url, identity, { acknowledge: false });
+    const player = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'away', playerId: 'a0' });
+    open.push(player);
+    dying.emit('SServiceGetUser', { playerUid: player.uid });
+    await dying.nextJson('CServiceGetUser');
+    await player.say('in flight');
+    assert.equal((await dying.nextJson('CServiceGetPlayerMessage')).message, 'in flight');
+    dying.close();
+    await observer.nextJson('CServiceListUpdate', (list) => !list.some((a) => a.uid === identity.uid));
+    const again = await ScriptedAgent.connect(url, identity);
+    open.push(again);
+    assert.equal((await again.nextJson('CServiceGetPlayerMessage')).message, 'in flight');
+    await sleep(CATCH_UP_MS + QUIET_MS);
+    assert.deepEqual(linesTo(again, player.uid).map((m) => m.message), ['in flight'], 'sent once more, not twice');
+  });
+
   await t.test('a restore of an offline player carries them in the list', async () => {
     const { player } = await servedThenAway('a2', 'left a note');
     player.close();

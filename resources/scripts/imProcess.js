@@ -186,13 +186,16 @@ function openConnection() {
 }
 
 // A handler that fails (a JSON text that does not parse, say) drops its event and reports why.
+// An event the service wants acknowledged (a player's line) is acknowledged once it has been
+// handed on, also when its handler failed: sending it again would fail the same way.
 function listen(name, handler) {
-  socket.on(name, function (argument) {
+  socket.on(name, function (argument, ack) {
     try {
       handler(argument);
     } catch (e) {
       reportCaught(e);
     }
+    if (typeof ack === 'function') ack();
   });
 }
 

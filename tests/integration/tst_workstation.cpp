@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QPushButton>
+#include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QWebEnginePage>

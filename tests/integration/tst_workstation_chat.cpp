@@ -173,7 +173,7 @@ private slots:
         QVERIFY(m_player.start(m_backend.socketPort()));
         m_playerUid =
             m_player.join(QStringLiteral("c") + QString::number(QDateTime::currentMSecsSinceEpoch()), kAnswerMs);
-        QVERIFY2(!m_playerUid.isEmpty(), qPrintable(m_player.errors()));
+        QVERIFY2(!m_playerUid.isEmpty(), qPrintable(m_player.errors() + m_player.failures()));
         m_player.say(QStringLiteral("玩家的第一句话"));
         QTRY_VERIFY_WITH_TIMEOUT(m_alice.window()->sessions().sessions().contains(m_playerUid), kPlayersMs);
         selectPlayer();
@@ -248,7 +248,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.deliveryMark(key), QStringLiteral("已在线送达"), kAnswerMs);
         const int notices = m_alice.count(QStringLiteral("你撤回了一条消息"));
 
-        QVERIFY(QMetaObject::invokeMethod(m_alice.window(), "callBackMessage", Q_ARG(QString, key)));
+        // What the chat page's "撤回" does.
+        evaluate(m_alice.chat(), QStringLiteral("mainWindowObject.callBackMessage('%1'); true").arg(key));
         QTRY_VERIFY_WITH_TIMEOUT(!m_player.reports(QStringLiteral("PRecall")).empty(), kAnswerMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("你撤回了一条消息")), notices + 1, kAnswerMs);
         QCOMPARE(m_alice.ownLineKey(QStringLiteral("take this back")), QString());
@@ -308,7 +309,7 @@ private slots:
         QStringList expected;
         for (int i = 1; i <= kLines; ++i)
             expected << QStringLiteral("L%1").arg(i);
-        QCOMPARE(shown, expected);
+        QCOMPARE(shown.join(u' '), expected.join(u' '));
 
         const QStringList received = m_player.agentLines();
         for (const QString &line : agentLines)

@@ -46,16 +46,16 @@ class Lines {
     return { id, session };
   }
 
-  // A stored player line to its agent; marked delivered when the agent is connected. The stored id
-  // travels with it so a page that also fetched the line with the history shows it once. Emits
+  // A stored player line to its agent; marked delivered when the agent's workstation acknowledges
+  // it. The stored id travels with it, so a page that also fetched the line with the history, or
+  // gets it again after a lost acknowledgement, shows it once. Emits
   // ctx.bus 'message' {kind, playerUid, agentUid, delivered} for each line passed on.
   forwardToAgent(agentUid, line) {
     const rt = this.rt;
     const delivered = rt.send.toAgent(agentUid, 'CServiceGetPlayerMessage', JSON.stringify({
       id: line.id, uid: line.playerUid, showType: line.showType, message: line.message,
       productCode: line.productCode || '', sendTime: line.sendTime,
-    }));
-    if (delivered) rt.store.markDeliveredToAgent(line.id);
+    }), () => rt.store.markDeliveredToAgent(line.id));
     if (rt.ctx.bus) rt.ctx.bus.emit('message', { kind: 'player', playerUid: line.playerUid, agentUid, delivered });
     return delivered;
   }

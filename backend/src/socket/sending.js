@@ -4,19 +4,23 @@
 const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
 const { listStatus } = require('./presence');
 
-// How long a player's client has to acknowledge a line before it counts as not delivered.
+// How long a client has to acknowledge a line before it counts as not delivered.
 const PLAYER_ACK_MS = 30000;
+const AGENT_ACK_MS = 30000;
 
 class Sender {
   constructor(rt) {
     this.rt = rt;
   }
 
-  // True when the agent is connected (the event was sent), false otherwise.
-  toAgent(uid, event, payload) {
+  // True when the agent is connected (the event was sent), false otherwise. onAck, when given, runs
+  // once the agent's workstation acknowledged the event: a line sent into a connection that dies
+  // before it arrives (the server or the network going down) stays undelivered and is sent again.
+  toAgent(uid, event, payload, onAck) {
     const entry = this.rt.presence.agent(uid);
     if (!entry) return false;
-    entry.socket.emit(event, payload);
+    if (onAck) entry.socket.timeout(AGENT_ACK_MS).emit(event, payload, (err) => { if (!err) onAck(); });
+    else entry.socket.emit(event, payload);
     return true;
   }
 

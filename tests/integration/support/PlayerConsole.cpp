@@ -27,7 +27,7 @@ bool PlayerConsole::start(int socketPort)
 
 void PlayerConsole::send(const Json::Object &command)
 {
-    m_process.write(QByteArray::fromStdString(command.write()) + '\n');
+    m_process.write(QByteArray::fromStdString(Json::compact(command.write())) + '\n');
 }
 
 QString PlayerConsole::join(const QString &playerId, int timeoutMs)
@@ -112,4 +112,12 @@ QStringList PlayerConsole::agentLines()
 QString PlayerConsole::errors()
 {
     return QString::fromUtf8(m_process.readAllStandardError());
+}
+
+QString PlayerConsole::failures()
+{
+    QString text;
+    for (const Json::Object &report : reports(QStringLiteral("failed")))
+        text += Json::text(report, "op") + QStringLiteral(": ") + Json::text(report, "message") + u'\n';
+    return text;
 }

@@ -30,6 +30,8 @@ public:
     // The texts of the agent lines the player was shown, in order of arrival.
     QStringList agentLines();
     QString errors();
+    // The messages of the commands that failed, one a line.
+    QString failures();
 
 private:
     void send(const tarvo::Json::Object &command);
