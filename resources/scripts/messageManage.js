@@ -137,7 +137,10 @@
       return;
     }
     var answerUid = textOf(data.uid) || uid;
-    if (answerUid !== uid) return;
+    if (answerUid !== uid) {
+      showNotice('加载聊天记录失败');
+      return;
+    }
     var nothingSelected = $('#userList .contact.is-selected, #resultList .contact.is-selected').length === 0;
     if (answerUid === 'system' && nothingSelected) {
       showNotice('没有群组消息');
@@ -251,7 +254,7 @@
     var request = ++searchRequest;
     $('#results').show();
     $('#resultList').empty().append(loadingMark('正在努力加载...'));
-    $('#messageList').empty();
+    $('#messageList').empty().append($('<div class="tv-empty"></div>').text('请在左侧选择查找结果'));
     pane.uid = '';
     var fields = [['uid', state.uid], ['token', state.token], ['keyword', keyword],
                   ['type', $('#searchType').val() === SEARCH_MESSAGES ? '2' : '1'], ['format', 'json']];
