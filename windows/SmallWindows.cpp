@@ -1,6 +1,8 @@
 #include "windows/SmallWindows.h"
 
 #include "api/QApi.h"
+#include "common/Base64.h"
+#include "common/Json.h"
 #include "web/PageHttp.h"
 #include "windows/CenterTips.h"
 #include "windows/FacePanel.h"
@@ -107,6 +109,15 @@ void SmallWindows::openImage(const QString &image, const QString &imageList)
     if (!m_imageViewer)
         m_imageViewer = new ShowImage(m_mainWindow);
     m_imageViewer->openImage(image, imageList);
+}
+
+void SmallWindows::openImageAlone(const QString &image)
+{
+    const Json::Array alone{Json::Value(image)};
+    openImage(image, Json::qstr(tarvo::base64EncodeString(Json::compact(alone.write()))));
+    // Both windows stay on top; the one opened last must come first.
+    m_imageViewer->raise();
+    m_imageViewer->activateWindow();
 }
 
 void SmallWindows::hideAll()

@@ -52,6 +52,8 @@ public:
     void openAwayWindow();
     // A chat picture: image first, imageList Base64 of the JSON array of the conversation's pictures.
     void openImage(const QString &image, const QString &imageList);
+    // A picture of the message box: the viewer shows it alone, above the message box.
+    void openImageAlone(const QString &image);
 
     // Going back to the login window: every small window and the toast disappear.
     void hideAll();

@@ -9,12 +9,31 @@ const Database = require('better-sqlite3');
 const { makePasswordRecord } = require('./auth');
 const { newPlayerKey, playerKeyHash } = require('./domain/playerKey');
 const { nowSeconds } = require('./domain/time');
+const { messageText } = require('./domain/messageText');
 
 const SCHEMA_DIR = path.join(__dirname, 'schema');
 
 function applySchema(db) {
   const files = fs.readdirSync(SCHEMA_DIR).filter((f) => f.endsWith('.sql')).sort();
   for (const f of files) db.exec(fs.readFileSync(path.join(SCHEMA_DIR, f), 'utf8'));
+  keepPlainText(db);
+}
+
+// Keyword searches read messages.plainText, the message without its markup. Triggers fill it for
+// every line however it is written (socket side, seed, tests); a store made before the column
+// existed gets it here, filled for the rows it already holds.
+function keepPlainText(db) {
+  db.function('message_text', { deterministic: true }, (html) => messageText(html));
+  if (!columnsOf(db, 'messages').has('plainText')) {
+    db.transaction(() => {
+      db.exec("ALTER TABLE messages ADD COLUMN plainText TEXT NOT NULL DEFAULT ''");
+      db.exec('UPDATE messages SET plainText = message_text(message)');
+    })();
+  }
+  db.exec(`CREATE TRIGGER IF NOT EXISTS messages_plain_insert AFTER INSERT ON messages BEGIN
+             UPDATE messages SET plainText = message_text(NEW.message) WHERE id = NEW.id; END;
+           CREATE TRIGGER IF NOT EXISTS messages_plain_update AFTER UPDATE OF message ON messages BEGIN
+             UPDATE messages SET plainText = message_text(NEW.message) WHERE id = NEW.id; END;`);
 }
 
 function tableNames(db) {

@@ -67,3 +67,62 @@ test('colleague conversations are visible to their two agents only', async (t) =
   assert.equal((await read(ACCOUNTS.carol, ACCOUNTS.alice.uid)).result, false, 'an agent of another company');
   assert.equal((await read(ACCOUNTS.carol, 'system')).data.list.length, 0, 'group chat of another company stays hidden');
 });
+
+test('keywords match the text the agent reads, never the markup', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const alice = await loginAs(srv, ACCOUNTS.alice);
+  const me = { uid: alice.uid, token: alice.token };
+  const db = srv.ctx.db;
+  db.prepare('DELETE FROM messages').run();
+  const insert = db.prepare(`INSERT INTO messages (kind, companyId, playerUid, sendUid, toUid, message, sendTime)
+                             VALUES ('player', ?, ?, ?, ?, ?, ?)`);
+  const lines = [
+    '<img class="openImage" src="http://127.0.0.1/apiForFile/getPlayerFiles?key=k1">',
+    '我的img文件打不开 &lt;img&gt;',
+    '<span style="color:red">充值</span>没有到账',
+    'a&amp;b <b>class</b>',
+  ];
+  lines.forEach((text, i) => insert.run(COMPANY.stars, PLAYER, PLAYER, ACCOUNTS.alice.uid, text, Math.floor(Date.now() / 1000) + i));
+  const found = async (searchKey) => (await postForm(srv.baseUrl, 'api/getChatLog', { ...me, messageUid: PLAYER, page: '1', date: '0', searchKey })).json.data.list.map((m) => m.message);
+  const players = async (keyword) => (await postForm(srv.baseUrl, 'api/searchPlayer', { ...me, keyword, type: '2' })).json.data.map((p) => p.uid);
+  const cases = [
+    ['img', [lines[1]]],
+    ['<img>', [lines[1]]],
+    ['充值没有', [lines[2]]],
+    ['color', []],
+    ['openImage', []],
+    ['a&b', [lines[3]]],
+    ['class', [lines[3]]],
+  ];
+  for (const [keyword, expected] of cases) {
+    assert.deepEqual(await found(keyword), expected, `record, keyword ${keyword}`);
+    assert.deepEqual(await players(keyword), expected.length ? [PLAYER] : [], `search, keyword ${keyword}`);
+  }
+  // A line changed in place is searched by its new text.
+  db.prepare('UPDATE messages SET message = ? WHERE message = ?').run('<i>改过的</i>', lines[3]);
+  assert.deepEqual(await found('改过的'), ['<i>改过的</i>']);
+  assert.deepEqual(await found('class'), []);
+});
+
+test('a store written before the text column gets it filled at the next start', async (t) => {
+  const { openDatabase } = require('../src/db');
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-migrate-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const settings = { dbPath: path.join(dir, 'store.db'), seedFile: '' };
+  // The older store: the same table without the column and its triggers.
+  let db = openDatabase(settings);
+  db.exec('DROP TRIGGER messages_plain_insert; DROP TRIGGER messages_plain_update; ALTER TABLE messages DROP COLUMN plainText');
+  db.prepare(`INSERT INTO messages (kind, playerUid, sendUid, message, sendTime) VALUES ('player', ?, ?, ?, 1)`)
+    .run(PLAYER, PLAYER, '<img src="http://x/p.png">看这里');
+  db.close();
+  db = openDatabase(settings);
+  t.after(() => db.close());
+  assert.deepEqual(db.prepare('SELECT plainText FROM messages').all(), [{ plainText: '看这里' }]);
+  db.prepare(`INSERT INTO messages (kind, playerUid, sendUid, message, sendTime) VALUES ('player', ?, ?, ?, 2)`)
+    .run(PLAYER, PLAYER, 'x&lt;y');
+  assert.equal(db.prepare('SELECT plainText FROM messages WHERE sendTime = 2').get().plainText, 'x<y');
+});

@@ -2,6 +2,7 @@
 #include "windows/ChangeService.h"
 #include "windows/Copyright.h"
 #include "windows/FacePanel.h"
+#include "windows/MessageManage.h"
 #include "windows/NoRights.h"
 #include "windows/SelectForm.h"
 #include "windows/SetLanguage.h"
@@ -45,6 +46,9 @@ private slots:
         QTest::newRow("picture viewer") << &ShowImageBridge::staticMetaObject
                                         << QStringList{"closeClick()", "loadEnd(bool)", "closeSelf(QString)",
                                                        "showSelf(QString)"};
+        QTest::newRow("message box") << &MessageManageBridge::staticMetaObject
+                                     << QStringList{"closeClick()", "webViewLoadEnd(bool)", "reStartPlayer(QString)",
+                                                    "openImage(QString)"};
     }
 
     void bridgeOffersExactlyThePageFacingSlots()

@@ -66,7 +66,8 @@ function register(router) {
       params.push(now() - RANGE_DAYS[range] * 86400);
     }
     if (searchKey !== '') {
-      where += " AND message LIKE ? ESCAPE '\\'";
+      // The text the agent reads, not the stored HTML: "img" must not find every picture.
+      where += " AND plainText LIKE ? ESCAPE '\\'";
       params.push(likeContains(searchKey));
     }
     const total = db.prepare(`SELECT COUNT(*) AS n FROM messages WHERE ${where}`).get(...params).n;
@@ -94,7 +95,7 @@ function register(router) {
                     ORDER BY p.userRoleName LIMIT 50`).all(agent.companyId, pattern, pattern, pattern)
       : db.prepare(`SELECT DISTINCT m.playerUid AS uid, COALESCE(p.userRoleName, m.playerUid) AS userRoleName
                     FROM messages m LEFT JOIN players p ON p.uid = m.playerUid
-                    WHERE m.kind = 'player' AND m.companyId = ? AND m.message LIKE ? ESCAPE '\\'
+                    WHERE m.kind = 'player' AND m.companyId = ? AND m.plainText LIKE ? ESCAPE '\\'
                     ORDER BY m.id DESC LIMIT 50`).all(agent.companyId, pattern);
     return ok(rows.map((r) => ({ uid: r.uid, userRoleName: r.userRoleName })));
   });

@@ -39,7 +39,8 @@ CREATE TABLE IF NOT EXISTS messages (
   backTime         INTEGER NOT NULL DEFAULT 0,  -- recall time, 0 = not recalled
   deliveredToAgent INTEGER NOT NULL DEFAULT 0,  -- a line for an agent reached a live connection
   deliveredToPlayer INTEGER NOT NULL DEFAULT 0, -- an agent's line reached the live player
-  readByAgent      INTEGER NOT NULL DEFAULT 0   -- cleared unread count (api/clearMessage sets 1)
+  readByAgent      INTEGER NOT NULL DEFAULT 0,  -- cleared unread count (api/clearMessage sets 1)
+  plainText        TEXT NOT NULL DEFAULT ''     -- message without markup, for keyword searches (src/db.js fills it)
 );
 CREATE INDEX IF NOT EXISTS messages_player ON messages (playerUid, id);
 CREATE INDEX IF NOT EXISTS messages_key ON messages (sendUid, md5Key);

@@ -1,0 +1,103 @@
+/*
+ * The blocks of the message box's record: one stored line each, its heading drawn as text, its
+ * HTML cleaned before it is inserted, the searched keyword marked inside the text only.
+ */
+(function (global) {
+  'use strict';
+
+  var PICTURE_ADDRESS = /^(https?:\/\/|data:image\/)/i;
+  var PICTURE_ATTRIBUTES = { src: true, truesrc: true };
+  var KEPT_CLASS = 'openImage';
+
+  function textOf(value) {
+    return value === undefined || value === null ? '' : String(value);
+  }
+
+  // Stored lines are HTML written by players and agents: no script, no handlers, pictures only
+  // from web or inline image addresses, and of the classes only the one that opens the viewer.
+  function keepAttribute(node, data) {
+    var name = data.attrName;
+    if (PICTURE_ATTRIBUTES[name]) {
+      data.keepAttr = PICTURE_ADDRESS.test(String(data.attrValue).trim());
+      if (!data.keepAttr) return;
+      data.forceKeepAttr = name === 'truesrc';
+    } else if (name === 'class') {
+      var classes = String(data.attrValue).split(/\s+/).filter(function (c) { return c === KEPT_CLASS; });
+      data.attrValue = classes.join(' ');
+      data.keepAttr = classes.length > 0;
+    }
+  }
+
+  var purifier = null;
+  function cleaner() {
+    if (purifier) return purifier;
+    purifier = global.DOMPurify(global);
+    purifier.addHook('uponSanitizeAttribute', keepAttribute);
+    return purifier;
+  }
+
+  function cleanFragment(html) {
+    return cleaner().sanitize(textOf(html), {
+      ADD_ATTR: ['truesrc'],
+      ALLOW_DATA_ATTR: false,
+      FORBID_TAGS: ['style', 'form', 'input', 'button', 'textarea', 'select', 'iframe', 'object', 'embed'],
+      RETURN_DOM_FRAGMENT: true,
+    });
+  }
+
+  // A picture with a deferred address takes it once its first picture has loaded.
+  function deferPictures(root) {
+    Array.prototype.forEach.call(root.querySelectorAll('img[truesrc]'), function (img) {
+      img.addEventListener('load', function takeTrueAddress() {
+        img.removeEventListener('load', takeTrueAddress);
+        var current = img.getAttribute('src') || '';
+        var wanted = img.getAttribute('truesrc') || '';
+        if (current.indexOf('file:') === -1 && PICTURE_ADDRESS.test(wanted)) img.setAttribute('src', wanted);
+      });
+    });
+  }
+
+  // Marks the first occurrence of keyword (ASCII letters without regard to case) in the text of
+  // root; markup and attributes are never touched. Answers whether it was found.
+  function highlight(root, keyword) {
+    if (!keyword) return false;
+    var wanted = keyword.toLowerCase();
+    var walker = global.document.createTreeWalker(root, global.NodeFilter.SHOW_TEXT);
+    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+      var at = node.nodeValue.toLowerCase().indexOf(wanted);
+      if (at === -1) continue;
+      var hit = node.splitText(at);
+      hit.splitText(keyword.length);
+      var mark = global.document.createElement('span');
+      mark.className = 'highlight';
+      hit.parentNode.replaceChild(mark, hit);
+      mark.appendChild(hit);
+      return true;
+    }
+    return false;
+  }
+
+  // entry: an element of data.list; contact: { uid, name }; options: { keywordSent, keyword, rows }.
+  function recordBlock(entry, contact, options) {
+    var $ = global.jQuery;
+    var sendUid = textOf(entry.sendUid);
+    var nick = textOf(entry.sendNickName);
+    var fromContact = sendUid === contact.uid;
+    var name = fromContact ? contact.name : (sendUid === nick ? '系统' : nick);
+    var block = $('<div class="entry"></div>').attr('data-id', textOf(entry.id));
+    var head = $('<div class="entry-head"></div>').addClass(fromContact ? 'from-contact' : 'from-service');
+    if (Number(entry.backTime) > 0) head.append($('<span class="recalled"></span>').text('(已撤回)'));
+    head.append($('<span class="sender"></span>').text(name + ' ' + textOf(entry.time)));
+    if (options.keywordSent) {
+      head.append($('<a class="around"></a>').text('查看前后消息')
+        .attr('data-id', textOf(entry.id)).attr('data-rows', textOf(options.rows)));
+    }
+    var body = $('<div class="entry-body"></div>');
+    body[0].appendChild(cleanFragment(entry.message));
+    deferPictures(body[0]);
+    highlight(body[0], options.keyword);
+    return block.append(head, body);
+  }
+
+  global.messageRecord = { recordBlock: recordBlock, highlight: highlight, cleanFragment: cleanFragment };
+})(window);

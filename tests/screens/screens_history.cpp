@@ -1,0 +1,146 @@
+// The message box against the reference back end and its seed: the record of a player with a
+// searched word marked, the results of a search of the service, and the time-range panel.
+#include "support/BackendProcess.h"
+#include "support/ScreenShot.h"
+
+#include "api/QApi.h"
+#include "api/RecentPlayerStore.h"
+#include "common/Base64.h"
+#include "common/Json.h"
+#include "web/PageHost.h"
+#include "web/PageHttp.h"
+#include "web/WebEngineSetup.h"
+#include "windows/MessageManage.h"
+#include "windows/MessageManageOpener.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+
+using namespace tarvo;
+using namespace tarvo::windows;
+
+namespace {
+
+constexpr int kAnswerMs = 15000;
+
+api::AgentRecord login(const BackendProcess &backend, const QString &dataRoot)
+{
+    api::DeploymentSettings settings;
+    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
+    settings.signKey = backend.signKey();
+    api::QApi api(settings, api::DataFolder(dataRoot), dataRoot + QStringLiteral("/password.key"));
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(api.getCheckLoginUrl())};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    QNetworkReply *reply =
+        network.post(request, api.buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    finished.wait(kAnswerMs);
+    Json::Object answer;
+    answer.parse(Json::view(reply->readAll()));
+    reply->deleteLater();
+    const auto &data = answer.get<Json::Object>("data");
+    api::AgentRecord agent;
+    agent.uid = base64DecodeText(Json::text(data, "uid")).value_or(QString());
+    agent.token = base64DecodeText(Json::text(data, "token")).value_or(QString());
+    return agent;
+}
+
+QString run(web::PageHost *host, const QString &script)
+{
+    QEventLoop loop;
+    QString result;
+    host->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value.toString();
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+bool waitFor(web::PageHost *host, const QString &script)
+{
+    return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, kAnswerMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    web::prepareWebEngine();
+    QApplication app(argc, argv);
+    bool ok = true;
+
+    BackendProcess backend;
+    const Status started = backend.start();
+    if (!started) {
+        qWarning("screens: the back end did not start: %s", qPrintable(started.error()));
+        return 1;
+    }
+    QTemporaryDir dataDir;
+    const api::AgentRecord agent = login(backend, dataDir.path());
+    web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
+
+    const api::DataFolder folder(dataDir.filePath(QStringLiteral("Data")));
+    api::RecentPlayerStore store(folder, 127);
+    const struct {
+        const char *uid;
+        const char *product;
+        const char *name;
+    } served[] = {{"farm___android___50001", "farm", "开心农夫"},
+                  {"dragon___android___90002", "dragon", "小雨点"},
+                  {"dragon___ios___90001", "dragon", "傲天战神"},
+                  {"10003", "", "小博"}};
+    for (const auto &contact : served) {
+        api::RecentContact c;
+        c.uid = QString::fromUtf8(contact.uid);
+        c.productCode = QString::fromUtf8(contact.product);
+        c.userRoleName = QString::fromUtf8(contact.name);
+        store.addRecentPlayer(agent.uid, c, QStringLiteral("0"));
+        store.addRecentPlayer(agent.uid, c, QStringLiteral("0"));
+    }
+    Json::Array products;
+    for (const char *code : {"dragon", "stars", "farm"}) {
+        Json::Object p;
+        p.set("productCode", code);
+        p.set("icon",
+              backend.serviceBaseUrl().toString() + QStringLiteral("static/product/%1.png").arg(QLatin1String(code)));
+        products.push_back(std::move(p));
+    }
+    const QString productList = base64EncodeText(Json::qstr(Json::compact(products.write())));
+
+    MessageManageOpener opener(store, &http);
+    opener.openMessageManageForUid(agent, QStringLiteral("dragon___ios___90001"), QStringLiteral("傲天战神"),
+                                   QStringLiteral("qrc:/Icon/Resources/icon/defaultChannel.png"), productList);
+    MessageManage *window = opener.window();
+    window->move(40, 40);
+    web::PageHost *host = window->pageHost();
+    const QString settled = QStringLiteral("$('#messageList .entry').length > 0 && $('.loading').length === 0");
+    ok &= waitFor(host, settled);
+    ok &= screens::saveScreen(window, QStringLiteral("messagemanage-record"), 900);
+
+    // A word searched in the messages: the record of the player with it marked.
+    run(host, QStringLiteral("$('#searchType').val('2'); $('#searchKey').val('充值'); "
+                             "$('#userList .contact').first().click(); true"));
+    ok &= waitFor(host, QStringLiteral("$('.highlight').length > 0"));
+    ok &= screens::saveScreen(window, QStringLiteral("messagemanage-keyword"), 900);
+
+    run(host, QStringLiteral("$('#searchType').val('1'); $('#searchKey').val('a'); $('#searchGo').click(); true"));
+    ok &=
+        waitFor(host, QStringLiteral("$('#resultList .loading').length === 0 && $('#resultList .contact').length > 0"));
+    ok &= screens::saveScreen(window, QStringLiteral("messagemanage-results"), 900);
+
+    run(host,
+        QStringLiteral("$('#searchKey').val('').trigger('input'); $('#userList .contact').first().click(); true"));
+    ok &= waitFor(host, settled);
+    run(host, QStringLiteral("$('#recordKey').val('订单'); $('#dateButton').click(); true"));
+    QTest::qWait(500);
+    ok &= screens::saveScreen(window, QStringLiteral("messagemanage-datepanel"), 900);
+    return ok ? 0 : 1;
+}
