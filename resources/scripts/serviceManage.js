@@ -217,8 +217,13 @@
     agent.total.textContent = '累计完成：' + agent.allService + ' 人/次';
   }
 
+  // Only what changed is written: each write would lay out the box again.
+  function setText(node, text) {
+    if (node.textContent !== text) node.textContent = text;
+  }
+
   function showAgentCount(agent) {
-    agent.count.textContent = '(' + agent.players.size + ')';
+    setText(agent.count, '(' + agent.players.size + ')');
   }
 
   function addAgent(data, into) {
@@ -273,7 +278,7 @@
     row.appendChild(name);
     row.appendChild(track);
     row.appendChild(num);
-    var entry = { code: code, row: row, icon: icon, bar: bar, num: num, count: count };
+    var entry = { code: code, row: row, icon: icon, bar: bar, num: num, count: count, width: -1 };
     name.__bar = entry;
     icon.__bar = entry;
     bars.set(code, entry);
@@ -304,8 +309,11 @@
       entry.count = counts[entry.code] || 0;
       // Nobody waiting: every bar is empty.
       var width = total > 0 ? Math.min(BAR_WIDTH, Math.round(entry.count / total * BAR_WIDTH)) : 0;
-      entry.bar.style.width = width + 'px';
-      entry.num.textContent = String(entry.count);
+      if (entry.width !== width) {
+        entry.width = width;
+        entry.bar.style.width = width + 'px';
+      }
+      setText(entry.num, String(entry.count));
       entries.push(entry);
     });
     var sorted = entries.slice().sort(function (a, b) { return b.count - a.count; });
@@ -320,7 +328,7 @@
   }
 
   function showWaitCount() {
-    parts.waitNum.textContent = String(waiting.size);
+    setText(parts.waitNum, String(waiting.size));
   }
 
   function showServedCounts() {
@@ -329,7 +337,7 @@
       showAgentCount(agent);
       total += agent.players.size;
     });
-    parts.servedNum.textContent = String(total);
+    setText(parts.servedNum, String(total));
   }
 
   function recount() {
@@ -356,9 +364,9 @@
   // ---- times -------------------------------------------------------------------------------
 
   function refreshTimes() {
-    waiting.forEach(function (line) { line.time.textContent = timeText('已排队', line.start); });
+    waiting.forEach(function (line) { setText(line.time, timeText('已排队', line.start)); });
     agents.forEach(function (agent) {
-      agent.players.forEach(function (line) { line.time.textContent = timeText('已接待', line.start); });
+      agent.players.forEach(function (line) { setText(line.time, timeText('已接待', line.start)); });
     });
   }
 
