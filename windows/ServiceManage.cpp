@@ -57,7 +57,11 @@ ServiceManage::ServiceManage(QWidget *parent)
     m_maxButton->setFixedSize(ui::WindowChrome::kTitleButtonSize, ui::WindowChrome::kTitleButtonSize);
     m_maxButton->setFocusPolicy(Qt::NoFocus);
     m_maxButton->setCursor(Qt::PointingHandCursor);
-    m_maxButton->setStyleSheet(m_chrome.closeButton->styleSheet());
+    m_maxButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; border-radius: %1px; }"
+                       " QPushButton:hover { background: %2; } QPushButton:pressed { background: %3; }")
+            .arg(ui::palette::kRadius)
+            .arg(QLatin1String(ui::palette::kTitleButtonHover), QLatin1String(ui::palette::kTitleButtonPressed)));
     if (auto *buttons = m_chrome.closeButton->parentWidget()->layout()) {
         for (int i = 0; i < buttons->count(); ++i) {
             auto *row = qobject_cast<QHBoxLayout *>(buttons->itemAt(i)->layout());
@@ -157,6 +161,11 @@ void ServiceManage::loadEnd(bool)
 
 void ServiceManage::wantServiceGetPlayer(const QString &request)
 {
+    // The page greys its menu without the right; the record decides.
+    if (!m_agent.hasRight(QLatin1String(kAssignRight))) {
+        qCWarning(lcWindows) << "assignment request without the right to assign, dropped";
+        return;
+    }
     emit assignServiceGetPlayer(request);
 }
 

@@ -105,10 +105,16 @@ private slots:
         QCOMPARE(window->agent().uid, QStringLiteral("10003"));
         QCOMPARE(menuState(host), QStringLiteral("1:1"));
 
-        pageText(host, QStringLiteral("mainWindowObject.wantServiceGetPlayer('{\"playerUid\":\"p\"}');"
+        // Without the right the window drops a request even if the page sends one.
+        QTest::ignoreMessage(QtWarningMsg, "assignment request without the right to assign, dropped");
+        pageText(host, QStringLiteral("mainWindowObject.wantServiceGetPlayer('{}');"
                                       " mainWindowObject.openMessageManageForUid('p', '傲天', 'qrc:/x.png');"
                                       " mainWindowObject.openServiceUi('10002'); 'ok'"));
         QTRY_COMPARE_WITH_TIMEOUT(detail.count(), 1, kScriptMs);
+        QCOMPARE(assign.count(), 0);
+        windows.openOverview(agent(QStringLiteral("10001"), true), kProducts);
+        pageText(host, QStringLiteral("mainWindowObject.wantServiceGetPlayer('{\"playerUid\":\"p\"}'); 'ok'"));
+        QTRY_COMPARE_WITH_TIMEOUT(assign.count(), 1, kScriptMs);
         QCOMPARE(assign.value(0).value(0).toString(), QStringLiteral("{\"playerUid\":\"p\"}"));
         QCOMPARE(history.value(0),
                  (QVariantList{QStringLiteral("p"), QStringLiteral("傲天"), QStringLiteral("qrc:/x.png")}));

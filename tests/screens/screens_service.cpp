@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     ok &= run(host, rightClick) == QLatin1String("true");
     ok &= screens::saveScreen(overview, QStringLiteral("servicemanage-menu-no-right"), 600);
     overview->maxSlef();
-    run(host, QStringLiteral("document.body.click(); true"));
+    run(host, QStringLiteral("document.getElementById('rightColumn').click(); true"));
     ok &= screens::saveScreen(overview, QStringLiteral("servicemanage-maximised"), 900);
     overview->maxSlef();
     overview->hide();
