@@ -133,7 +133,12 @@ try {
 
   const recomputes = await page.evaluate((runs) => {
     const times = [];
+    // Each run is a minute later, so every time text really changes.
+    const realNow = Date.now;
+    let shift = 0;
+    Date.now = () => realNow.call(Date) + shift;
     for (let i = 0; i < runs; ++i) {
+      shift += 60000;
       const t0 = performance.now();
       window.__serviceManage.refreshTimes();
       void document.body.offsetHeight;
