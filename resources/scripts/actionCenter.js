@@ -29,7 +29,8 @@ function loadSayTypeList(b64) {
   }
   uid = textOf(agent.uid);
   token = textOf(agent.token);
-  return loadProductList();
+  // The canned replies follow the product list (actionCenterReplies.js).
+  return loadProductList().then(function () { return loadReplies(); });
 }
 
 function setRightList(b64) {

@@ -45,7 +45,8 @@ describe('action centre, player side', { timeout: 120000 }, () => {
     try {
       const { page } = browser;
       assert.deepEqual(browser.requests.map((r) => [r.path, r.fields, r.timeoutMs]), [['api/getCompProduct',
-        [['uid', agent.uid], ['token', agent.token], ['version', '2'], ['format', 'json']], 30000]]);
+        [['uid', agent.uid], ['token', agent.token], ['version', '2'], ['format', 'json']], 30000],
+        ['api/getHSList', [['uid', agent.uid], ['token', agent.token], ['format', 'json']], 5000]]);
       const [report] = await browser.calls();
       assert.equal(report.name, 'updateProductList');
       assert.deepEqual(JSON.parse(unb64(report.args[0])).map((p) => [p.productCode, p.productName]),
@@ -129,8 +130,11 @@ describe('action centre, player side', { timeout: 120000 }, () => {
         // A token the service does not know: it refuses.
         const token = network === 'refused' ? 'not-the-token' : agent.token;
         await browser.call('loadSayTypeList', b64Json({ uid: agent.uid, token }));
-        assert.equal(browser.requests.length, attempts, String(network));
-        assert.ok(browser.requests.every((r) => r.path === 'api/getCompProduct' && r.timeoutMs === 30000));
+        // The canned replies are asked for once the series has ended.
+        const products = browser.requests.filter((r) => r.path === 'api/getCompProduct');
+        assert.equal(products.length, attempts, String(network));
+        assert.ok(products.every((r) => r.timeoutMs === 30000));
+        assert.deepEqual(browser.requests.slice(attempts).map((r) => r.path), ['api/getHSList'], String(network));
         const calls = await browser.calls();
         assert.deepEqual(calls.map((c) => c.name), reported ? ['updateProductList'] : [], String(network));
         assert.deepEqual(scriptErrors(browser), []);

@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("toast icon") << icon("tipsIcon.png") << QSize(40, 40);
         QTest::newRow("toast close") << icon("close_x.png") << QSize(12, 12);
         for (const char *name : {"Sign-out.png", "tools_bordcast.png", "tools_setting.png", "chatView.png",
-                                 "orderView.png", "checkView.png", "dataView.png"})
+                                 "orderView.png", "checkView.png", "dataView.png", "search.png"})
             QTest::newRow(name) << icon(name) << s16;
         // The session list: product pictures and the group chat at 28 px, entry marks at 14, the
         // entry's close cross at 12.
