@@ -3,6 +3,8 @@
 #include "api/AgentRecord.h"
 #include "workstation/ChatShell.h"
 
+#include <QPoint>
+
 #include <functional>
 
 class QWidget;
