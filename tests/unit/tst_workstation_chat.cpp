@@ -348,6 +348,103 @@ private slots:
         QCOMPARE(f.actionCenter.scripts, QStringList{QStringLiteral("selectHsFast('114')")});
     }
 
+    void serviceEventsAndPageRequestsReachTheirPages()
+    {
+        ChatFixture f;
+        QStringList log;
+        const auto record = [&] {
+            const QList<QPair<QString, fakes::RecordedPage *>> pages{{"protocol", &f.protocol},
+                                                                     {"userList", &f.userList},
+                                                                     {"chat", &f.chat},
+                                                                     {"actionCenter", &f.actionCenter}};
+            for (const auto &page : pages) {
+                for (const QString &script : page.second->scripts)
+                    log << page.first + u' ' + script;
+                page.second->scripts.clear();
+            }
+        };
+        bool flashed = false;
+        ChatController::Environment environment;
+        environment.currentSession = [&] { return f.current; };
+        environment.playerMessageArrived = [&] { flashed = true; };
+        ChatController chat(f.state, WorkstationPages{&f.protocol, &f.userList, &f.chat, &f.actionCenter}, f.shell,
+                            environment);
+
+        chat.pushMessage(QStringLiteral("eyJhIjoxfQ=="));
+        QVERIFY(flashed);
+        chat.pushServiceMessage(QStringLiteral("c2VydmljZQ=="));
+        chat.systemGroupMessage(QStringLiteral("Z3JvdXA="));
+        chat.loadGroupHistoryMessage(QStringLiteral("2"));
+        chat.recGroupMessageList(QStringLiteral("{\"page\":1,\"list\":[]}"));
+        chat.messageRecback(QStringLiteral("{\"md5Key\":\"k1\",\"status\":1}"));
+        chat.callBackMessage(QStringLiteral("k1"));
+        chat.callbackMessageStatus(QStringLiteral("c3RhdHVz"));
+        chat.putMessageToChat(kPlayer, QStringLiteral("it's urged"), QStringLiteral("1514764800"),
+                              QStringLiteral("k2"));
+        chat.reminderOrder(kPlayer, QStringLiteral("g9"));
+        chat.recSendFormSlot(QStringLiteral("f1"), QStringLiteral("退款'表"));
+        chat.showSendFormRec(kPlayer, QStringLiteral("表单已发送"));
+        chat.sendSCore();
+        chat.searchProblem(QStringLiteral("充值"));
+        chat.getUserImage(QStringLiteral("aW1hZ2U="));
+        chat.joinConcatToOrder(kPlayer, QStringLiteral("13800000000"));
+        record();
+        // Grouped by page, each page's calls in the order they were made.
+        QCOMPARE(log, QStringList({
+                          "protocol loadGroupMessage('2')",
+                          "protocol callbackMessage('k1','dragon___ios___1')",
+                          "protocol reminderOrder('dragon___ios___1','g9')",
+                          "protocol sendForm('dragon___ios___1','f1','退款\\'表')",
+                          "protocol sendGetScore('dragon___ios___1')",
+                          "userList pushMessage('eyJhIjoxfQ==')",
+                          "userList pushServiceMessage('c2VydmljZQ==')",
+                          "userList pushGroupMessage('Z3JvdXA=')",
+                          "chat pushMessage('eyJhIjoxfQ==')",
+                          "chat pushServiceMessage('c2VydmljZQ==')",
+                          "chat pushGroupMessage('Z3JvdXA=')",
+                          R"(chat setGroupMessage('{\"page\":1,\"list\":[]}'))",
+                          R"(chat messageBack('{\"md5Key\":\"k1\",\"status\":1}'))",
+                          "chat callbackMessageStatus('c3RhdHVz')",
+                          "chat appendMessage('dragon___ios___1','it\\'s urged','1514764800','k2')",
+                          "chat sendForm('dragon___ios___1','表单已发送')",
+                          "actionCenter searchProblem('充值')",
+                          "actionCenter getUserImage('aW1hZ2U=')",
+                          "actionCenter setConcat('dragon___ios___1','13800000000')",
+                      }));
+    }
+
+    void chatSettingsFollowTheFontFile()
+    {
+        ChatFixture f;
+        ChatController::Environment environment;
+        environment.agent = [] {
+            api::AgentRecord agent;
+            agent.uid = QStringLiteral("a1");
+            agent.token = QStringLiteral("t1");
+            agent.avatarUrl = QStringLiteral("http://127.0.0.1/a.png");
+            return agent;
+        };
+        environment.systemConf = [](const QString &key) {
+            return key == QLatin1String("waringKeepTime") ? QStringLiteral("120") : QString();
+        };
+        QString font = QStringLiteral("{\"name\":\"宋体\",\"size\":\"12px\"}");
+        environment.readFontConf = [&] { return font; };
+        ChatController chat(f.state, WorkstationPages{&f.protocol, &f.userList, &f.chat, &f.actionCenter}, f.shell,
+                            environment);
+        chat.pushChatSettings();
+        QCOMPARE(f.chat.scripts,
+                 QStringList({R"(setFont('{\"name\":\"宋体\",\"size\":\"12px\"}'))",
+                              "setUserData('a1','t1','http://127.0.0.1/a.png')", "setWaringTime('120')"}));
+        QCOMPARE(f.shell.done, QStringList({"font 宋体", "size 12px"}));
+
+        // Without a font file the page keeps its own font and the selectors stay.
+        font.clear();
+        f.shell.done.clear();
+        chat.pushChatSettings();
+        QVERIFY(f.shell.done.isEmpty());
+        QCOMPARE(f.chat.scripts.at(3), QStringLiteral("setFont('')"));
+    }
+
     void inlineHistoryPictureIsCachedOnce()
     {
         QTemporaryDir data;
