@@ -400,7 +400,7 @@ void ChatController::sendSCore()
 void ChatController::openMessageManageUi()
 {
     const PlayerRecord session = current();
-    m_shell.openMessageHistory(session.uid, session.userRoleName, QString());
+    m_shell.openCurrentMessageHistory(session.uid, session.userRoleName);
 }
 
 void ChatController::openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl)

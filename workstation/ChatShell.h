@@ -49,6 +49,9 @@ public:
     // The picture viewer with a conversation's pictures.
     virtual void openImage(const QString &image, const QString &imageList) = 0;
     // The message history window for one conversation; it toggles like its buttons.
+    // The history window with the current session first (the buttons), or with a given contact
+    // listed at the top (the overview); either closes it when it is up.
+    virtual void openCurrentMessageHistory(const QString &uid, const QString &name) = 0;
     virtual void openMessageHistory(const QString &uid, const QString &nickName, const QString &avatarUrl) = 0;
 };
 

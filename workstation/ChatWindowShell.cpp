@@ -27,12 +27,14 @@ constexpr int kPickerGap = 4;
 } // namespace
 
 ChatWindowShell::ChatWindowShell(QWidget &window, const WorkstationForm &form, windows::SmallWindows &smallWindows,
-                                 std::function<api::AgentRecord()> agent, std::function<QWidget *()> chatPageView)
+                                 std::function<api::AgentRecord()> agent, std::function<QWidget *()> chatPageView,
+                                 HistoryOpener openHistory)
     : m_window(window)
     , m_form(form)
     , m_smallWindows(smallWindows)
     , m_agent(std::move(agent))
     , m_chatPageView(std::move(chatPageView))
+    , m_openHistory(std::move(openHistory))
 {}
 
 QString ChatWindowShell::inputPlainText() const
@@ -172,9 +174,16 @@ void ChatWindowShell::openImage(const QString &image, const QString &imageList)
     m_smallWindows.openImage(image, imageList);
 }
 
-void ChatWindowShell::openMessageHistory(const QString &uid, const QString &, const QString &)
+void ChatWindowShell::openCurrentMessageHistory(const QString &uid, const QString &name)
 {
-    qCDebug(lcWorkstation) << "the message history window is not there yet; asked for" << uid;
+    if (m_openHistory)
+        m_openHistory(uid, name, QString(), true);
+}
+
+void ChatWindowShell::openMessageHistory(const QString &uid, const QString &nickName, const QString &avatarUrl)
+{
+    if (m_openHistory)
+        m_openHistory(uid, nickName, avatarUrl, false);
 }
 
 } // namespace tarvo::workstation

@@ -18,12 +18,18 @@ namespace tarvo::workstation {
 struct WorkstationForm;
 
 // The main window's side of the chat: its input boxes, the face panel, the form picker and the
-// font panel above the chat tools, the clipboard and the message box. The message history window
-// is not there yet: opening it says so in the log.
+// font panel above the chat tools, the clipboard and the message box; the message history window
+// through the main window.
 class ChatWindowShell : public ChatShell {
 public:
+    // Opens the history window: the contact first (uid, name, picture), and whether it is the
+    // current session (the buttons) or one named by the overview.
+    using HistoryOpener =
+        std::function<void(const QString &uid, const QString &name, const QString &avatarUrl, bool currentSession)>;
+
     ChatWindowShell(QWidget &window, const WorkstationForm &form, windows::SmallWindows &smallWindows,
-                    std::function<api::AgentRecord()> agent, std::function<QWidget *()> chatPageView);
+                    std::function<api::AgentRecord()> agent, std::function<QWidget *()> chatPageView,
+                    HistoryOpener openHistory);
 
     QString inputPlainText() const override;
     QString inputHtml() const override;
@@ -46,6 +52,7 @@ public:
     int chatPageWidth() const override;
     int chatPageHeight() const override;
     void openImage(const QString &image, const QString &imageList) override;
+    void openCurrentMessageHistory(const QString &uid, const QString &name) override;
     void openMessageHistory(const QString &uid, const QString &nickName, const QString &avatarUrl) override;
 
     // Whether the clipboard holds a picture now (Ctrl+V in the chat input).
@@ -60,6 +67,7 @@ private:
     windows::SmallWindows &m_smallWindows;
     std::function<api::AgentRecord()> m_agent;
     std::function<QWidget *()> m_chatPageView;
+    HistoryOpener m_openHistory;
 };
 
 } // namespace tarvo::workstation

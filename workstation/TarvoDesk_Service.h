@@ -25,6 +25,7 @@ class PageHttp;
 } // namespace tarvo::web
 
 namespace tarvo::windows {
+class MessageManageOpener;
 class PlayerWindows;
 class SmallWindows;
 } // namespace tarvo::windows
@@ -208,6 +209,7 @@ private:
     ChatController *m_chat = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;
+    windows::MessageManageOpener *m_messageManage = nullptr;
     std::unique_ptr<ArrivalToast> m_arrivalToast;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;

@@ -3,6 +3,7 @@
 
 #include "api/QApi.h"
 #include "web/PageHost.h"
+#include "windows/MessageManageOpener.h"
 #include "windows/SmallWindows.h"
 #include "workstation/ChatController.h"
 #include "workstation/ChatWindowShell.h"
@@ -23,9 +24,24 @@ namespace tarvo::workstation {
 
 void TarvoDesk_Service::buildChat()
 {
+    m_messageManage = new windows::MessageManageOpener(
+        api::RecentPlayerStore(m_api.dataFolder(), m_api.getVersionNumber()), m_pageHttp, this);
+    connect(m_messageManage, &windows::MessageManageOpener::reStartPlayerMessageForLog, this,
+            [this](const QString &uid) { m_sessions->localGetPlayer(uid); });
+    connect(m_messageManage, &windows::MessageManageOpener::openMessageManageImage, m_smallWindows,
+            &windows::SmallWindows::openImageAlone);
+    connect(this, &TarvoDesk_Service::showLoginUi, m_messageManage, &windows::MessageManageOpener::hide);
+    const auto openHistory = [this](const QString &uid, const QString &name, const QString &avatarUrl,
+                                    bool currentSession) {
+        const QString products = m_sessions->productListText();
+        if (currentSession)
+            m_messageManage->openMessageManageUi(m_controller->agent(), uid, name, products);
+        else
+            m_messageManage->openMessageManageForUid(m_controller->agent(), uid, name, avatarUrl, products);
+    };
     m_chatShell = std::make_unique<ChatWindowShell>(
         *this, m_form, *m_smallWindows, [this] { return m_controller->agent(); },
-        [this]() -> QWidget * { return m_chatPage->view(); });
+        [this]() -> QWidget * { return m_chatPage->view(); }, openHistory);
 
     ChatController::Environment environment;
     environment.systemConf = [this](const QString &key) { return m_api.getSystemConf(key); };

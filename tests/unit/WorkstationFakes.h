@@ -105,9 +105,13 @@ struct RecordedChatShell : ChatShell {
     int chatPageWidth() const override { return 600; }
     int chatPageHeight() const override { return 400; }
     void openImage(const QString &image, const QString &) override { done << QStringLiteral("image ") + image; }
-    void openMessageHistory(const QString &uid, const QString &, const QString &) override
+    void openCurrentMessageHistory(const QString &uid, const QString &) override
     {
         done << QStringLiteral("history ") + uid;
+    }
+    void openMessageHistory(const QString &uid, const QString &, const QString &) override
+    {
+        done << QStringLiteral("history for ") + uid;
     }
 };
 
