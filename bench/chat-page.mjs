@@ -89,6 +89,23 @@ try {
   const took = await page.evaluate(addLines, [selected, APPEND, LINES]);
   const after = await heapBytes(cdp);
   const nodes = await page.evaluate(() => document.getElementsByTagName('*').length);
+  // The floor in the same run: a bare scrolling box with as many children, each append a plain text
+  // element followed by the same scroll to the end. The engine cannot do a line for less.
+  const floor = await page.evaluate(([children, count]) => {
+    const box = document.createElement('div');
+    box.style.cssText = 'position:fixed;inset:0;overflow:auto;z-index:9';
+    for (let i = 0; i < children; i++) box.appendChild(document.createElement('div')).textContent = `第${i}条`;
+    document.body.appendChild(box);
+    const times = [];
+    for (let i = 0; i < count; i++) {
+      const start = performance.now();
+      box.appendChild(document.createElement('div')).textContent = `第${i}条`;
+      box.scrollTop = box.scrollHeight;
+      times.push(performance.now() - start);
+    }
+    box.remove();
+    return times.sort((a, b) => a - b);
+  }, [LINES + 1, APPEND]);
   const sorted = [...took].sort((a, b) => a - b);
   const p99 = percentile(sorted, 99);
   const perThousandFill = (filled - empty) / (PANES * LINES / 1000);
@@ -97,6 +114,8 @@ try {
   console.log(`panes ${PANES} x ${LINES} lines filled in ${(fillMs / 1000).toFixed(1)} s; ${nodes} elements in the page`);
   console.log(`append (selected pane, ${APPEND} lines): p50 ${percentile(sorted, 50).toFixed(2)} ms, ` +
               `p99 ${p99.toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`);
+  console.log(`floor (bare box, same number of children): p50 ${percentile(floor, 50).toFixed(2)} ms, ` +
+              `p99 ${percentile(floor, 99).toFixed(2)} ms`);
   console.log(`heap: empty ${(empty / MiB).toFixed(1)} MiB, filled ${(filled / MiB).toFixed(1)} MiB, ` +
               `after appending ${(after / MiB).toFixed(1)} MiB`);
   console.log(`memory per 1,000 lines: ${(perThousandFill / MiB).toFixed(2)} MiB while filling, ` +
