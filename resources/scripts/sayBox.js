@@ -199,7 +199,13 @@ function pushMessage(b64) {
     pane = playerPane(uid);
     sayHistory.fetchLatest(pane, uid);
   }
-  addLine(pane, playerMessageLine(message));
+  // The service sends a line again when its acknowledgement was lost, and a line may already have
+  // come with the pane's history: its stored id tells.
+  var id = textOf(message.id);
+  if (id !== '' && sayLines.hasLineId(pane, id)) return;
+  var line = playerMessageLine(message);
+  if (id !== '') line.dataset.lineId = id;
+  addLine(pane, line);
   if (Number(message.showType) === 1) sayPictures.toJobOrder(uid, message.message);
   scrollToEnd(pane);
 }

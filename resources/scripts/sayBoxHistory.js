@@ -61,18 +61,23 @@ var sayHistory = (function () {
   }
 
   // Lines for entries of a player's pane, leaving out what the pane already shows (a message that
-  // arrived while its history was on the way).
+  // arrived while its history was on the way): by the stored line's id, or, for a line that came
+  // without one, by its time and text.
   function entryLines(pane, list, playerUid) {
     var shown = new Set();
     pane.querySelectorAll('.say-line[data-sig]').forEach(function (line) { shown.add(line.dataset.sig); });
     var lines = [];
     list.filter(isObject).forEach(function (entry) {
+      var id = textOf(entry.id);
+      if (id !== '' && sayLines.hasLineId(pane, id)) return;
       if (Number(entry.showType) === 1 && textOf(entry.sendUid) === textOf(playerUid) &&
           shown.has(textOf(entry.time) + '|' + textOf(entry.message))) return;
       var key = textOf(entry.messageKey);
       if (key !== '' && Number(entry.showType) === 1 && document.getElementById('userKey_' + key)) return;
       var line = entryLine(entry, playerUid);
-      if (line) lines.push(line);
+      if (!line) return;
+      if (id !== '') line.dataset.lineId = id;
+      lines.push(line);
     });
     return lines;
   }

@@ -191,9 +191,16 @@ var sayLines = (function () {
     label.title = t.long;
   }
 
+  // Whether the pane shows the stored line of that id (ids are the service's numbers).
+  function hasLineId(pane, id) {
+    var lines = pane.querySelectorAll('.say-line[data-line-id]');
+    for (var i = 0; i < lines.length; i++) if (lines[i].dataset.lineId === id) return true;
+    return false;
+  }
+
   return {
     player: player, own: own, colleague: colleague, group: group, notice: notice, ownNotice: ownNotice,
     rating: rating, form: form, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
-    redrawProducts: redrawProducts,
+    redrawProducts: redrawProducts, hasLineId: hasLineId,
   };
 })();

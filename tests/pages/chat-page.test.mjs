@@ -161,6 +161,28 @@ test('history: the "加载历史记录" link after a page of exactly 10 or 50 en
   assert.equal(await page.evaluate(() => !!paneOf('dragon___ios___77').querySelector('.say-loading')), true);
 });
 
+test('a stored line shows once, whether it comes with the history, as an event, or as an event again', async () => {
+  const count = (text) => page.evaluate(([u, t]) => [...paneOf(u).querySelectorAll('.say-line')]
+    .filter((l) => l.textContent.includes(t)).length, [PLAYER, text]);
+  await playerWithHistory(PLAYER, history(2, 500));
+  const line = (id, message) => b64Json({ id, uid: PLAYER, showType: 1, message, productCode: 'dragon', sendTime: now() });
+  // In the handed-over history already, then sent as an event (a restored list and the catch-up).
+  await call('pushMessage', line(501, '第501条'));
+  // A new line, and the same line again after a lost acknowledgement.
+  await call('pushMessage', line(502, '又来了'));
+  await call('pushMessage', line(502, '又来了'));
+  assert.deepEqual([await count('第501条'), await count('又来了')], [1, 1]);
+  // A page of history that holds the event's line does not add it a second time.
+  await page.evaluate((u) => removePlayer(u), PLAYER);
+  await call('pushMessage', line(777, '先到的'));
+  answers['api/loadMorePlayerChat'] = () => ({ result: true, data: { list: [
+    { id: 776, showType: 1, sendUid: PLAYER, message: '更早的', time: now() - 5, backTime: 0, messageKey: '' },
+    { id: 777, showType: 1, sendUid: PLAYER, message: '先到的', time: now() - 60, backTime: 0, messageKey: '' }] } });
+  await call('selectPlayer', PLAYER, '0');
+  await page.waitForFunction((u) => !hasLoadingMark(paneOf(u)), PLAYER);
+  assert.deepEqual([await count('更早的'), await count('先到的')], [1, 1]);
+});
+
 test('the waiting notice: only with a time set, only after that long, at most once in a row', async () => {
   await playerWithHistory(PLAYER, [{ ...history(1)[0], time: now() - 120 }]);
   await call('selectPlayer', PLAYER, '0');
