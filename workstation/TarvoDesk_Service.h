@@ -27,6 +27,7 @@ class PageHttp;
 namespace tarvo::windows {
 class PlayerWindows;
 class SmallWindows;
+class SystemConfig;
 } // namespace tarvo::windows
 
 namespace tarvo::workstation {
@@ -72,6 +73,7 @@ public:
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
     UpdatePromptHost *updatePrompt() const { return m_update; }
+    windows::SystemConfig *systemConfig() const { return m_systemConfig; }
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -210,6 +212,7 @@ private:
     QAction *m_vipEntry = nullptr;
     QString m_nickNameBefore;
     QString m_autoReplyBefore;
+    QPointer<windows::SystemConfig> m_systemConfig;
 };
 
 } // namespace tarvo::workstation
