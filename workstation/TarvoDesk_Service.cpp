@@ -610,6 +610,11 @@ void TarvoDesk_Service::clickHelp()
     m_smallWindows->toggleHelp();
 }
 
+windows::SystemConfig *TarvoDesk_Service::systemConfig() const
+{
+    return m_systemConfig;
+}
+
 void TarvoDesk_Service::openConfigPanel()
 {
     if (m_systemConfig) {

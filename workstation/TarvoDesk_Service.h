@@ -73,7 +73,7 @@ public:
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
     UpdatePromptHost *updatePrompt() const { return m_update; }
-    windows::SystemConfig *systemConfig() const { return m_systemConfig; }
+    windows::SystemConfig *systemConfig() const; // null before the first opening
 
     using QObject::disconnect; // the slot below has the protocol's name
 

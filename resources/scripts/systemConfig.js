@@ -341,7 +341,7 @@
       scrollTo($(this).attr('data-section'));
     });
 
-    $('#main').on('click', '.config-check', function () {
+    $(document).on('click', '.config-check', function () {
       var $item = $(this);
       if (locked($item)) return;
       setOn($item, !isOn($item));
@@ -350,7 +350,7 @@
       callSlot('changeCanSave', '');
     });
 
-    $('#main').on('click', '.config-option', function () {
+    $(document).on('click', '.config-option', function () {
       var $item = $(this);
       var $group = $item.closest('[data-group]');
       if (locked($item) || $group.attr('data-fixed')) return;

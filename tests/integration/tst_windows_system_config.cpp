@@ -91,6 +91,15 @@ class WindowsSystemConfigTest : public QObject {
                             .arg(QLatin1String(group)));
     }
 
+    // A real click on the item, scrolled into sight first.
+    static bool clickItem(windows::SystemConfig *config, const QString &selector)
+    {
+        pageText(config->pageHost(),
+                 QStringLiteral("document.querySelector('%1').scrollIntoView({block: 'center'}); ''")
+                     .arg(QString(selector).replace(QLatin1Char('\''), QStringLiteral("\\'"))));
+        return clickInPage(config->pageHost(), selector);
+    }
+
     static void closeWithButton(windows::SystemConfig *config)
     {
         QPushButton *close = config->findChild<QPushButton *>(QStringLiteral("closeButton"));
@@ -157,11 +166,12 @@ private slots:
         QCOMPARE(config->size(), QSize(650, 500));
         QCOMPARE(shownGroup(config, "closeSet"), QStringLiteral("1"));
 
-        QVERIFY(clickInPage(config->pageHost(), QStringLiteral("[data-group=\"useSendMessageHotKeyVal\"] "
-                                                               "[data-value=\"Ctrl + Enter\"]")));
-        QVERIFY(clickInPage(config->pageHost(), QStringLiteral("[data-group=\"closeSet\"] [data-value=\"2\"]")));
+        QVERIFY(clickItem(config, QStringLiteral("[data-group=\"useSendMessageHotKeyVal\"] "
+                                                 "[data-value=\"Ctrl + Enter\"]")));
+        QTRY_COMPARE(shownGroup(config, "useSendMessageHotKeyVal"), QStringLiteral("Ctrl + Enter"));
+        QVERIFY(clickItem(config, QStringLiteral("[data-group=\"closeSet\"] [data-value=\"2\"]")));
         QTRY_COMPARE(shownGroup(config, "closeSet"), QStringLiteral("2"));
-        QVERIFY(clickInPage(config->pageHost(), QStringLiteral(".config-check[data-key=\"autoLauther\"]")));
+        QVERIFY(clickItem(config, QStringLiteral(".config-check[data-key=\"autoLauther\"]")));
         closeWithButton(config);
         QTRY_VERIFY(!config->isVisible());
 
@@ -193,13 +203,14 @@ private slots:
         // Left open while going back to the login window: it is saved and hidden.
         windows::SystemConfig *config = openConfig(QStringLiteral("小爱"));
         QVERIFY(config);
-        QVERIFY(clickInPage(config->pageHost(), QStringLiteral(".config-check[data-key=\"autoSelect\"]")));
+        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")), QStringLiteral("0"));
+        QVERIFY(clickItem(config, QStringLiteral(".config-check[data-key=\"autoSelect\"]")));
         window()->changeAccountSlot();
         windows::TvMessageBox::instance()->okClick();
         QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
         QVERIFY(!config->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")),
-                                  QStringLiteral("0"), kAnswerMs);
+                                  QStringLiteral("1"), kAnswerMs);
         const QByteArray aliceFile = fileBytes(confFile(QStringLiteral("alice")));
 
         logIn(QStringLiteral("bob"), QStringLiteral("bob123"));

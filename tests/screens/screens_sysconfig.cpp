@@ -107,8 +107,8 @@ int main(int argc, char **argv)
     for (const char *section : {"sectionHotKey", "sectionTranslate", "sectionClose"}) {
         run(host, QStringLiteral("$('#nav a[data-section=%1]').click(); true").arg(QLatin1String(section)));
         QTest::qWait(500);
-        ok &= screens::saveScreen(&config, QStringLiteral("systemconfig-") + QLatin1String(section).mid(7).toLower(),
-                                  300);
+        ok &= screens::saveScreen(&config,
+                                  QStringLiteral("systemconfig-") + QString::fromLatin1(section).mid(7).toLower(), 300);
     }
 
     // Bob holds none of the management rights: his items are locked.
