@@ -1,5 +1,6 @@
 #include "api/QApi.h"
 
+#include "api/ConfigSecrets.h"
 #include "api/FileDownload.h"
 #include "api/GrayImage.h"
 #include "api/Logging.h"
@@ -190,7 +191,14 @@ QStringList QApi::getFontSizes()
 
 QString QApi::readSystemConf() const
 {
-    return readTextFile(m_folder.systemConfFile(m_username)).value_or(defaultSystemConfText());
+    return readUserSystemConf(m_username);
+}
+
+QString QApi::readUserSystemConf(const QString &username) const
+{
+    // Secrets are protected on disk only: every reader gets them plain.
+    return openConfigSecrets(readTextFile(m_folder.systemConfFile(username)).value_or(defaultSystemConfText()),
+                             m_protector);
 }
 
 QString QApi::getSystemConf(const QString &key) const
@@ -204,12 +212,18 @@ QString QApi::getUserSystemConf(const QString &username, const QString &key) con
     const std::optional<QString> text = readTextFile(m_folder.systemConfFile(username));
     if (!text)
         return QStringLiteral("0");
-    return systemConfValue(*text, key);
+    return systemConfValue(openConfigSecrets(*text, m_protector), key);
 }
 
 bool QApi::saveSystemConf(const QString &text) const
 {
-    return succeeded(api::writeTextFile(m_folder.systemConfFile(m_username), text), "saving the system configuration");
+    return saveUserSystemConf(m_username, text);
+}
+
+bool QApi::saveUserSystemConf(const QString &username, const QString &text) const
+{
+    return succeeded(api::writeTextFile(m_folder.systemConfFile(username), sealConfigSecrets(text, m_protector)),
+                     "saving the system configuration");
 }
 
 QString QApi::readFontConf() const

@@ -87,6 +87,10 @@ public:
     QString getSystemConf(const QString &key) const;
     QString getUserSystemConf(const QString &username, const QString &key) const;
     bool saveSystemConf(const QString &text) const;
+    // The same for a named agent, whoever is logged in now (the configuration window saves for
+    // the agent it was opened for).
+    QString readUserSystemConf(const QString &username) const;
+    bool saveUserSystemConf(const QString &username, const QString &text) const;
     QString readFontConf() const;
     bool saveFontConf(const QString &name, const QString &size) const;
     QString readToolsSize() const;

@@ -10,6 +10,7 @@
 #include "windows/CloseConfirm.h"
 #include "windows/PlayerWindows.h"
 #include "windows/SmallWindows.h"
+#include "windows/SystemConfig.h"
 #include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/AgentAvatar.h"
@@ -279,6 +280,8 @@ void TarvoDesk_Service::buildSecondaryWindows()
     connect(this, &TarvoDesk_Service::showLoginUi, this, [this] {
         m_smallWindows->hideAll();
         m_playerWindows->hideAll();
+        if (m_systemConfig)
+            m_systemConfig->saveAndHide();
     });
 }
 
@@ -613,9 +616,43 @@ void TarvoDesk_Service::clickHelp()
     m_smallWindows->toggleHelp();
 }
 
+windows::SystemConfig *TarvoDesk_Service::systemConfig() const
+{
+    return m_systemConfig;
+}
+
 void TarvoDesk_Service::openConfigPanel()
 {
-    laterFlow("openConfigPanel");
+    if (m_systemConfig) {
+        m_systemConfig->open(m_controller->agent());
+        return;
+    }
+    m_systemConfig =
+        new windows::SystemConfig(m_controller->agent(), windows::systemConfigEnvironment(m_api), m_pageHttp, this);
+    connect(m_systemConfig, &windows::SystemConfig::reLoadSystemConfig, this, &TarvoDesk_Service::reLoadInitSystemConf);
+    connect(m_systemConfig, &windows::SystemConfig::playerNeedCheckVersion, this,
+            &TarvoDesk_Service::checkVersionPlayer);
+    connect(m_systemConfig, &windows::SystemConfig::sendChangeNickName, this,
+            &TarvoDesk_Service::changeNickNameFromConfigUi);
+    connect(m_systemConfig, &windows::SystemConfig::accountValuesSaved, this,
+            [this](const QString &uid, const QMap<QString, QString> &values) {
+                // An answer for the agent before a change of account changes nothing now.
+                api::AgentRecord &agent = m_controller->agentRecord();
+                if (uid != agent.uid)
+                    return;
+                if (values.contains(QStringLiteral("autoGetPlayerNum")))
+                    agent.autoGetPlayerNum = values.value(QStringLiteral("autoGetPlayerNum"));
+                if (values.contains(QStringLiteral("mustPutOrder")))
+                    agent.mustPutOrder = values.value(QStringLiteral("mustPutOrder")).toInt();
+                if (values.contains(QStringLiteral("productList")))
+                    agent.productList = values.value(QStringLiteral("productList"));
+                if (values.contains(QStringLiteral("nickName"))) {
+                    agent.nickName = values.value(QStringLiteral("nickName"));
+                    m_form.username->setText(agent.nickName);
+                }
+            });
+    connect(m_systemConfig, &windows::SystemConfig::accountValuesRefused, this, &TarvoDesk_Service::showMessageSlots);
+    m_systemConfig->showFadeIn();
 }
 
 void TarvoDesk_Service::reLoadInitSystemConf()

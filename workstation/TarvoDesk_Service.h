@@ -28,6 +28,7 @@ namespace tarvo::windows {
 class MessageManageOpener;
 class PlayerWindows;
 class SmallWindows;
+class SystemConfig;
 } // namespace tarvo::windows
 
 namespace tarvo::workstation {
@@ -76,6 +77,7 @@ public:
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
     UpdatePromptHost *updatePrompt() const { return m_update; }
+    windows::SystemConfig *systemConfig() const; // null before the first opening
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -219,6 +221,7 @@ private:
     QAction *m_vipEntry = nullptr;
     QString m_nickNameBefore;
     QString m_autoReplyBefore;
+    QPointer<windows::SystemConfig> m_systemConfig;
 };
 
 } // namespace tarvo::workstation

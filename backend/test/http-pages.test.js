@@ -100,6 +100,24 @@ test('account values change only with the right that unlocks them', async (t) =>
   }
 });
 
+test('a refused account value changes none of the others', async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const a = await loginAs(srv, ACCOUNTS.alice);
+  const row = () => srv.ctx.db.prepare('SELECT autoGetPlayerNum, productList, nickName FROM agents WHERE uid = ?').get(a.uid);
+  const before = row();
+  for (const wanted of [{ autoGetPlayerNum: '123' }, { autoGetPlayerNum: '-1' }, { productList: '1,3' }]) {
+    const { json } = await postForm(srv.baseUrl, 'api/changeUserData', { uid: a.uid, token: a.token, nickName: 'X', ...wanted });
+    assert.equal(json.result, false, JSON.stringify(wanted));
+    assert.ok(json.error.message, JSON.stringify(wanted));
+    assert.deepEqual(row(), before, JSON.stringify(wanted));
+  }
+  // An empty nick name leaves the name as it is.
+  const { json } = await postForm(srv.baseUrl, 'api/changeUserData', { uid: a.uid, token: a.token, nickName: ' ', autoGetPlayerNum: '4' });
+  assert.equal(json.result, true);
+  assert.deepEqual(row(), { ...before, autoGetPlayerNum: '4' });
+});
+
 test('picture upload is stored, read back, and refused above the size limit', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());

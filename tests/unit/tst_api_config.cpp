@@ -55,6 +55,33 @@ private slots:
         QCOMPARE(m_api->getSystemConf(QStringLiteral("closeSound")), QString());
     }
 
+    void translationSecretIsProtectedOnDiskAndReadPlain()
+    {
+        m_api->setUsername(QStringLiteral("alice"));
+        const QString file = dataRoot() + QStringLiteral("/Conf/alice_SystemConf.data");
+        const QString secret = QStringLiteral("k\"ey\\密钥");
+        QVERIFY(m_api->saveSystemConf(QStringLiteral("{\"baiduFanyiAppId\":\"2018\",\"baiduFanyiAppSecret\":\"%1\"}")
+                                          .arg(QStringLiteral("k\\\"ey\\\\密钥"))));
+        const QString onDisk = QString::fromUtf8(fileBytes(file));
+        QVERIFY2(!onDisk.contains(QStringLiteral("密钥")) && !onDisk.contains(QStringLiteral("k\\\"ey")),
+                 qPrintable(onDisk));
+        QVERIFY(onDisk.contains(QStringLiteral("\"baiduFanyiAppId\":\"2018\"")));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("baiduFanyiAppSecret")), secret);
+        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("baiduFanyiAppSecret")), secret);
+        QVERIFY(m_api->readSystemConf().contains(QStringLiteral("密钥")));
+
+        // Saving what was read back protects it again, without protecting the protected form.
+        QVERIFY(m_api->saveSystemConf(m_api->readSystemConf()));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("baiduFanyiAppSecret")), secret);
+
+        // A file of an older version holds the secret in clear: it is read as it stands.
+        QVERIFY(writeFileBytes(file, QStringLiteral("{\"baiduFanyiAppSecret\":\"plainKey01\"}").toUtf8()));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("baiduFanyiAppSecret")), QStringLiteral("plainKey01"));
+        QVERIFY(m_api->saveSystemConf(m_api->readSystemConf()));
+        QVERIFY(!QString::fromUtf8(fileBytes(file)).contains(QStringLiteral("plainKey01")));
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("baiduFanyiAppSecret")), QStringLiteral("plainKey01"));
+    }
+
     void agentsNeverShareFiles()
     {
         const auto saveAs = [this](const QString &name, const QString &uid, const QString &closeSet) {

@@ -21,7 +21,7 @@ export const PAGE_SLOTS = [
   'showMessageSlots', 'selectHs',
 ];
 
-// Opens `file` with a fake main window; its requests reach `server`. The result has
+// Opens `file` with a fake main window (offering `slots`); its requests reach `server`. The result has
 //   requests: what the page posted, { path, fields, timeoutMs }, oldest first;
 //   network: 'up', 'down' (every request fails unanswered) or a function (path) → boolean, true
 //            when that request is to fail;
@@ -29,7 +29,7 @@ export const PAGE_SLOTS = [
 //   call(name, ...args): a page call as native code makes it, every argument a text; resolves with
 //            what the page function returns, awaited;
 //   calls(): the slot calls since the last look.
-export async function openServedPage(file, server) {
+export async function openServedPage(file, server, slots = PAGE_SLOTS) {
   const state = { requests: [], network: 'up', held: null };
   async function post(path, fields, timeoutMs) {
     state.requests.push({ path, fields, timeoutMs });
@@ -43,7 +43,7 @@ export async function openServedPage(file, server) {
     });
     return { ok: res.ok, text: await res.text() };
   }
-  const browser = await openPage({ file, init: fakeChannel(PAGE_SLOTS, { post: '__servicePost' }),
+  const browser = await openPage({ file, init: fakeChannel(slots, { post: '__servicePost' }),
                                    expose: { __servicePost: post } });
   await openChannel(browser.page);
   Object.defineProperty(browser, 'requests', { get: () => state.requests });
