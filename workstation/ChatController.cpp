@@ -295,6 +295,7 @@ void ChatController::pushChatSettings()
     send(m_pages.chat, call("setFont").literal(font));
     send(m_pages.chat, call("setUserData").literal(agent.uid).literal(agent.token).literal(agent.avatarUrl));
     send(m_pages.chat, call("setWaringTime").literal(conf("waringKeepTime")));
+    send(m_pages.chat, call("setServiceBaseUrl").literal(m_environment.serviceBaseUrl));
 
     Json::Object fontObject;
     if (font.isEmpty() || !fontObject.parse(Json::utf8(font)))

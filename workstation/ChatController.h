@@ -53,6 +53,7 @@ public:
         std::function<QString()> newPicturePath;                   // where a pasted picture is saved
         std::function<QString(const QString &path)> pictureBase64; // empty: unreadable or too large
         QString imageFolder;                                       // inline history pictures go here
+        QString serviceBaseUrl; // the chat page's error picture and loading placeholder live there
     };
 
     ChatController(WorkstationState &state, WorkstationPages pages, ChatShell &shell, Environment environment,

@@ -63,6 +63,7 @@ void TarvoDesk_Service::buildChat()
     environment.newPicturePath = [this] { return m_api.userFilesDir() + api::QApi::newImageFileName(); };
     environment.pictureBase64 = [](const QString &path) { return api::QApi::imageFileToBase64(path); };
     environment.imageFolder = m_api.dataFolder().userImageDir();
+    environment.serviceBaseUrl = m_api.getServiceBaseUrl();
     m_chat = new ChatController(m_controller->state(),
                                 WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage},
                                 *m_chatShell, environment, this);

@@ -429,12 +429,13 @@ private slots:
         };
         QString font = QStringLiteral("{\"name\":\"宋体\",\"size\":\"12px\"}");
         environment.readFontConf = [&] { return font; };
+        environment.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
         ChatController chat(f.state, WorkstationPages{&f.protocol, &f.userList, &f.chat, &f.actionCenter}, f.shell,
                             environment);
         chat.pushChatSettings();
-        QCOMPARE(f.chat.scripts,
-                 QStringList({R"(setFont('{\"name\":\"宋体\",\"size\":\"12px\"}'))",
-                              "setUserData('a1','t1','http://127.0.0.1/a.png')", "setWaringTime('120')"}));
+        QCOMPARE(f.chat.scripts, QStringList({R"(setFont('{\"name\":\"宋体\",\"size\":\"12px\"}'))",
+                                              "setUserData('a1','t1','http://127.0.0.1/a.png')", "setWaringTime('120')",
+                                              "setServiceBaseUrl('http://127.0.0.1:9/')"}));
         QCOMPARE(f.shell.done, QStringList({"font 宋体", "size 12px"}));
 
         // Without a font file the page keeps its own font and the selectors stay.
@@ -442,7 +443,7 @@ private slots:
         f.shell.done.clear();
         chat.pushChatSettings();
         QVERIFY(f.shell.done.isEmpty());
-        QCOMPARE(f.chat.scripts.at(3), QStringLiteral("setFont('')"));
+        QCOMPARE(f.chat.scripts.at(4), QStringLiteral("setFont('')"));
     }
 
     void inlineHistoryPictureIsCachedOnce()
