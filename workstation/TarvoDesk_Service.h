@@ -32,6 +32,8 @@ class SmallWindows;
 namespace tarvo::workstation {
 
 class SessionsController;
+class TeamController;
+class TeamWindowHost;
 class SessionsWindowHost;
 class UpdatePromptHost;
 class DesktopAttention;
@@ -65,6 +67,8 @@ public:
     SessionsController &sessions() const { return *m_sessions; }
     NotificationsController &notifications() const { return *m_notifications; }
     PresenceController &presence() const { return *m_presence; }
+    TeamController &team() const { return *m_team; }
+    TeamWindowHost &teamWindows() const { return *m_teamHost; }
     web::PageHost *protocolPage() const { return m_protocolPage; }
     web::PageHost *userListPage() const { return m_userListPage; }
     web::PageHost *chatPage() const { return m_chatPage; }
@@ -145,6 +149,12 @@ public slots:
     // The next waiting player ("") or a named one, for an agent with the right to take players.
     void getPlayer(const QString &playerUid);
 
+    // Colleagues' profiles and the broadcast to waiting players.
+    void openServiceDetail(const QString &serviceUid);
+    void openPlayerBoradcastUi(const QString &unused = QString()); // the fixed spelling
+    void openServiceBroadcastClick();
+    void openServiceBroadcastClick(bool checked);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -199,6 +209,8 @@ private:
     DesktopAttention *m_attention = nullptr;
     NotificationsController *m_notifications = nullptr;
     PresenceController *m_presence = nullptr;
+    std::unique_ptr<TeamWindowHost> m_teamHost;
+    TeamController *m_team = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;
     std::unique_ptr<ArrivalToast> m_arrivalToast;
