@@ -71,6 +71,7 @@ struct Fixture {
                                              R"("hasNoRead":0,"isRecing":true,"pushToken":"","needSelect":true})")));
         data.set("uid", Json::Value(uid));
         sessions.imGetPlayer(Json::qstr(data.write()));
+        sessions.selectPlayer(uid);
     }
     void openColleague(const QString &uid)
     {
