@@ -23,6 +23,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QWebEnginePage>
 
@@ -126,8 +127,8 @@ class WorkstationTeamTest : public QObject {
                 out << QString();
             else if (data->is<Json::String>())
                 out << Json::qstr(data->get<Json::String>());
-            else
-                out << Json::qstr(data->write());
+            else // true, a number: the writer's text without its layout
+                out << Json::qstr(data->write()).remove(QRegularExpression(QStringLiteral("[\\s,]+$")));
         }
         return out;
     }
@@ -137,7 +138,8 @@ class WorkstationTeamTest : public QObject {
     {
         QProcess driver;
         driver.setProcessChannelMode(QProcess::MergedChannels);
-        driver.start(QStringLiteral("node"), {sourcePath(QStringLiteral("tests/integration/support/remotePage.js")),
+        driver.start(QStringLiteral("node"), {QStringLiteral("--experimental-websocket"),
+                                              sourcePath(QStringLiteral("tests/integration/support/remotePage.js")),
                                               QString::number(m_aliceDebugPort), page, action, selector});
         if (!driver.waitForFinished(60000)) {
             driver.kill();
@@ -356,7 +358,8 @@ private slots:
         QCOMPARE(box()->message(), QStringLiteral("已向此客服发送指派通知"));
         QTRY_COMPARE_WITH_TIMEOUT(sentTo(kAliceUid, QStringLiteral("CAssignGetPlayer")).size(), 1, kAnswerMs);
 
-        // Alice presses OK in her message box: found among her windows, focused, Return.
+        // Alice presses OK in her message box, found among her windows. The box is the same class as
+        // this process's own, so the button sits at the same place in it.
         const auto aliceMessageBox = [this] {
             QProcess search;
             search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
@@ -367,10 +370,14 @@ private slots:
         };
         QString windowId;
         QTRY_VERIFY_WITH_TIMEOUT(!(windowId = aliceMessageBox()).isEmpty(), kAnswerMs);
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                                          windowId, QStringLiteral("key"), QStringLiteral("Return")}),
-            0);
+        auto *ok = box()->findChild<QPushButton *>(QStringLiteral("okButton"));
+        QVERIFY(ok);
+        const QPoint at = ok->mapTo(box(), ok->rect().center());
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+                                    windowId, QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                                    QStringLiteral("1")}),
+                 0);
 
         const auto handedToAlice = [&] {
             for (const QString &data : sentTo(kAliceUid, QStringLiteral("CServiceGetUser")))
