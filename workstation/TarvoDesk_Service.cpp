@@ -11,6 +11,7 @@
 #include "windows/CloseConfirm.h"
 #include "windows/MessageCallbackType.h"
 #include "windows/PlayerWindows.h"
+#include "windows/ServiceWindows.h"
 #include "windows/SmallWindows.h"
 #include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
@@ -275,7 +276,7 @@ void TarvoDesk_Service::buildSecondaryWindows()
     m_arrivalToast = std::make_unique<TipsPushArrival>();
     m_sessions->setArrivalToast(m_arrivalToast.get());
 
-    m_teamHost = std::make_unique<TeamWindowHost>(*this);
+    m_teamHost = std::make_unique<TeamWindowHost>(*this, m_pageHttp);
     m_team = new TeamController(
         *m_controller, *m_sessions, WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage},
         *m_teamHost, [this](const QString &key) { return m_api.getSystemConf(key); }, this);
@@ -283,6 +284,14 @@ void TarvoDesk_Service::buildSecondaryWindows()
             &TeamController::changeServiceRunRequest);
     connect(m_teamHost->confirmWindow(), &windows::ChangeService::changeServiceConfirmRun, m_team,
             &TeamController::sendChangeServiceConfirmRun);
+    windows::ServiceWindows *service = m_teamHost->serviceWindows();
+    connect(service, &windows::ServiceWindows::assignServiceGetPlayer, m_team,
+            &TeamController::assignServiceGetPlayerSlot);
+    connect(service, &windows::ServiceWindows::openServiceDetail, m_team, &TeamController::openServiceDetail);
+    connect(service, &windows::ServiceWindows::sendServiceSignals, m_team, &TeamController::sendServiceBroadcastSlot);
+    connect(service, &windows::ServiceWindows::needCreateMessage, this, [](const QString &uid) {
+        qCDebug(lcWorkstation) << "the message history window is not part of this build; asked for" << uid;
+    });
 
     // Back at the login window nothing of the working day may stay on top of it.
     connect(this, &TarvoDesk_Service::showLoginUi, this, [this] {
@@ -807,6 +816,7 @@ void TarvoDesk_Service::returnNowPlayer(const QString &count)
 void TarvoDesk_Service::updateWaitUserNum(const QString &count)
 {
     m_notifications->updateWaitUserNum(count);
+    m_teamHost->overviewUpdateWaitUserNum(count);
 }
 
 // ---- geometry ---------------------------------------------------------------------------------
@@ -981,7 +991,7 @@ void TarvoDesk_Service::quitApplication()
 
 bool TarvoDesk_Service::serviceOverviewVisible() const
 {
-    return false; // the overview window comes with the team views
+    return m_teamHost->overviewVisible();
 }
 
 void TarvoDesk_Service::openColleagueConversation(const QString &, const QString &description)

@@ -1,6 +1,7 @@
 #include "workstation/TeamWindowHost.h"
 
 #include "windows/ChangeService.h"
+#include "windows/ServiceWindows.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/Logging.h"
 
@@ -8,10 +9,11 @@
 
 namespace tarvo::workstation {
 
-TeamWindowHost::TeamWindowHost(QWidget &window)
+TeamWindowHost::TeamWindowHost(QWidget &window, web::PageHttp *pageHttp)
     : m_window(window)
     , m_request(new windows::ChangeService(QLatin1String(windows::ChangeService::kRequestMode), &window))
     , m_confirm(new windows::ChangeService(QLatin1String(windows::ChangeService::kConfirmMode), &window))
+    , m_service(new windows::ServiceWindows(pageHttp, &window))
 {}
 
 void TeamWindowHost::hideAll()
@@ -19,6 +21,7 @@ void TeamWindowHost::hideAll()
     for (windows::ChangeService *w : {m_request.data(), m_confirm.data()})
         if (w)
             w->hide();
+    m_service->hideAll();
 }
 
 void TeamWindowHost::showNotice(const QString &text)
@@ -75,32 +78,49 @@ void TeamWindowHost::hideTransferConfirm()
         m_confirm->hide();
 }
 
-// The overview windows come with their own library; until they are part of this build their steps
-// say so in the log.
 bool TeamWindowHost::overviewExists() const
 {
-    return false;
+    return m_service->overview() != nullptr;
 }
 
-void TeamWindowHost::openOverview(const api::AgentRecord &, const QString &)
+bool TeamWindowHost::overviewVisible() const
 {
-    qCDebug(lcWorkstation) << "the service overview window is not part of this build";
+    return m_service->overviewVisible();
 }
 
-void TeamWindowHost::overviewSetManageInfo(const QString &) {}
-
-void TeamWindowHost::overviewServiceUserOnWait(const QString &) {}
-
-void TeamWindowHost::overviewUpdateServiceGetUser(const QString &) {}
-
-void TeamWindowHost::openServiceDetail(const api::AgentRecord &, const QString &serviceUid)
+void TeamWindowHost::openOverview(const api::AgentRecord &agent, const QString &productListText)
 {
-    qCDebug(lcWorkstation) << "the colleague detail window is not part of this build; asked for" << serviceUid;
+    m_service->openOverview(agent, productListText);
 }
 
-void TeamWindowHost::openBroadcast(const api::AgentRecord &, const QString &)
+void TeamWindowHost::overviewSetManageInfo(const QString &base64)
 {
-    qCDebug(lcWorkstation) << "the broadcast window is not part of this build";
+    m_service->setManageInfo(base64);
+}
+
+void TeamWindowHost::overviewServiceUserOnWait(const QString &base64)
+{
+    m_service->serviceUserOnWait(base64);
+}
+
+void TeamWindowHost::overviewUpdateServiceGetUser(const QString &base64)
+{
+    m_service->updateServiceGetUser(base64);
+}
+
+void TeamWindowHost::overviewUpdateWaitUserNum(const QString &count)
+{
+    m_service->updateWaitUserNum(count);
+}
+
+void TeamWindowHost::openServiceDetail(const api::AgentRecord &agent, const QString &serviceUid)
+{
+    m_service->openDetail(agent.uid, agent.token, serviceUid);
+}
+
+void TeamWindowHost::openBroadcast(const api::AgentRecord &agent, const QString &productListText)
+{
+    m_service->openBroadcast(agent.uid, agent.token, productListText);
 }
 
 } // namespace tarvo::workstation

@@ -6,9 +6,13 @@
 
 class QWidget;
 
+namespace tarvo::web {
+class PageHttp;
+}
 namespace tarvo::windows {
 class ChangeService;
-}
+class ServiceWindows;
+} // namespace tarvo::windows
 
 namespace tarvo::workstation {
 
@@ -17,10 +21,15 @@ namespace tarvo::workstation {
 // are reached through the same interface.
 class TeamWindowHost : public TeamShell {
 public:
-    explicit TeamWindowHost(QWidget &window);
+    // pageHttp carries the colleague profile's request to the back end.
+    TeamWindowHost(QWidget &window, web::PageHttp *pageHttp);
 
     windows::ChangeService *requestWindow() const { return m_request; }
     windows::ChangeService *confirmWindow() const { return m_confirm; }
+    // The overview, profile and broadcast windows (built on first use).
+    windows::ServiceWindows *serviceWindows() const { return m_service; }
+    bool overviewVisible() const;
+    void overviewUpdateWaitUserNum(const QString &count);
     // Back at the login window nothing of the working day stays on screen.
     void hideAll();
 
@@ -45,6 +54,7 @@ private:
     QWidget &m_window;
     QPointer<windows::ChangeService> m_request;
     QPointer<windows::ChangeService> m_confirm;
+    windows::ServiceWindows *m_service;
 };
 
 } // namespace tarvo::workstation
