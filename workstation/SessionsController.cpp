@@ -389,6 +389,13 @@ void SessionsController::removePlayer(const QString &accessId)
     send(m_pages.actionCenter, pageCall("removePlayer").literal(accessId).literal(flag(fileOrder)));
 }
 
+bool SessionsController::forgetSession(const QString &uid)
+{
+    if (uid == PlayerRecord::kGroupChatUid)
+        return false; // open for the whole run
+    return m_sessions.remove(uid) > 0;
+}
+
 void SessionsController::dropSession(const QString &uid)
 {
     const PlayerRecord record = m_sessions.take(uid);

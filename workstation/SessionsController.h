@@ -64,6 +64,9 @@ public:
     // (the service keeps them open and restores them to their agent), and the restart of
     // unfinished sessions may be asked for again.
     void beginLogin(const QString &agentUid);
+    // Takes a session out of the list without a page call or a word to the service (the service
+    // moved the player elsewhere and the caller updates the pages); false when there was none.
+    bool forgetSession(const QString &uid);
     // The chat input's unsent text for a session (kept current by the compose area).
     void setPendingInput(const QString &uid, const QString &html);
 

@@ -7,8 +7,11 @@
 #include "web/PageHttp.h"
 #include "web/QMyWebPage.h"
 #include "web/QtWebViewForUA.h"
+#include "windows/ChangeService.h"
 #include "windows/CloseConfirm.h"
+#include "windows/MessageCallbackType.h"
 #include "windows/PlayerWindows.h"
+#include "windows/ServiceWindows.h"
 #include "windows/SmallWindows.h"
 #include "windows/SystemConfig.h"
 #include "windows/TipsPush.h"
@@ -22,6 +25,8 @@
 #include "workstation/PresenceController.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
+#include "workstation/TeamController.h"
+#include "workstation/TeamWindowHost.h"
 #include "workstation/UpdatePromptHost.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
@@ -276,12 +281,31 @@ void TarvoDesk_Service::buildSecondaryWindows()
     m_arrivalToast = std::make_unique<TipsPushArrival>();
     m_sessions->setArrivalToast(m_arrivalToast.get());
 
+    m_teamHost = std::make_unique<TeamWindowHost>(*this, m_pageHttp);
+    m_team = new TeamController(
+        *m_controller, *m_sessions, WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage},
+        *m_teamHost, [this](const QString &key) { return m_api.getSystemConf(key); }, this);
+    connect(m_teamHost->requestWindow(), &windows::ChangeService::changeServiceRun, m_team,
+            &TeamController::changeServiceRunRequest);
+    connect(m_teamHost->confirmWindow(), &windows::ChangeService::changeServiceConfirmRun, m_team,
+            &TeamController::sendChangeServiceConfirmRun);
+    windows::ServiceWindows *service = m_teamHost->serviceWindows();
+    connect(service, &windows::ServiceWindows::assignServiceGetPlayer, m_team,
+            &TeamController::assignServiceGetPlayerSlot);
+    connect(service, &windows::ServiceWindows::openServiceDetail, m_team, &TeamController::openServiceDetail);
+    connect(service, &windows::ServiceWindows::sendServiceSignals, m_team, &TeamController::sendServiceBroadcastSlot);
+    connect(service, &windows::ServiceWindows::needCreateMessage, this,
+            [this](const QString &uid, const QString &nickName, const QString &avatarUrl) {
+                m_chat->openMessageManageForUid(uid, nickName, avatarUrl);
+            });
+
     // Back at the login window nothing of the working day may stay on top of it.
     connect(this, &TarvoDesk_Service::showLoginUi, this, [this] {
         m_smallWindows->hideAll();
         m_playerWindows->hideAll();
         if (m_systemConfig)
             m_systemConfig->saveAndHide();
+        m_teamHost->hideAll();
     });
 }
 
@@ -338,13 +362,18 @@ void TarvoDesk_Service::connectButtons()
     const struct {
         QPushButton *button;
         const char *slot;
-    } later[] = {{f.sendCast, "openServiceBroadcastClick"}, {f.openServiceManage, "openServiceManageClick"},
-                 {f.setLangButton, "selectFyLang"},         {f.gongdanViewButton, "changeToJobOrderView"},
-                 {f.checkViewButton, "changeToCheckView"},  {f.dataViewButton, "changeToDataView"}};
+    } later[] = {{f.openServiceManage, "openServiceManageClick"},
+                 {f.setLangButton, "selectFyLang"},
+                 {f.gongdanViewButton, "changeToJobOrderView"},
+                 {f.checkViewButton, "changeToCheckView"},
+                 {f.dataViewButton, "changeToDataView"}};
     for (const auto &entry : later) {
         const char *slot = entry.slot;
         connect(entry.button, &QPushButton::clicked, this, [this, slot] { laterFlow(slot); });
     }
+    connect(f.sendCast, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openServiceBroadcastClick));
+    // The transfer right is tested in front of this button by the rights of the company.
+    connect(f.changeService, &QPushButton::clicked, this, [this] { m_team->openChangeServicePanel(); });
     connect(f.chatViewButton, &QPushButton::clicked, this, [this] { m_form.chatViewButton->setChecked(true); });
 }
 
@@ -392,6 +421,7 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
 
     m_controller->setAgent(agent);
     m_sessions->beginLogin(agent.uid);
+    m_team->beginLogin();
 
     m_form.username->setText(agent.nickName);
     if (!agent.welcomeSay.isEmpty())
@@ -559,7 +589,7 @@ void TarvoDesk_Service::createTrayIcon()
                           [this] { openConsoleClick(true); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(icon("tools_bordcast.png"), QStringLiteral("发送广播"), this,
-                          [this] { laterFlow("openServiceBroadcastClick"); });
+                          [this] { openServiceBroadcastClick(true); });
     if (m_controller->agent().hasRight(QStringLiteral("tools@seeServiceManage")))
         m_trayMenu->addAction(icon("tools_setting.png"), QStringLiteral("客服管理"), this,
                               [this] { laterFlow("openServiceManageClick"); });
@@ -601,12 +631,18 @@ void TarvoDesk_Service::changeAccountSlot(bool)
 
 void TarvoDesk_Service::meessageCallback(int code)
 {
-    m_controller->messageCallback(code);
+    if (code == windows::MessageCallbackType::TakeAssignedPlayer)
+        m_team->takeAssignedPlayer();
+    else
+        m_controller->messageCallback(code);
 }
 
 void TarvoDesk_Service::closeMeessageCallback(int code)
 {
-    m_controller->closeMessageCallback(code);
+    if (code == windows::MessageCallbackType::TakeAssignedPlayer)
+        m_team->takeAssignedPlayer();
+    else
+        m_controller->closeMessageCallback(code);
 }
 
 // ---- header -----------------------------------------------------------------------------------
@@ -822,6 +858,7 @@ void TarvoDesk_Service::returnNowPlayer(const QString &count)
 void TarvoDesk_Service::updateWaitUserNum(const QString &count)
 {
     m_notifications->updateWaitUserNum(count);
+    m_teamHost->overviewUpdateWaitUserNum(count);
 }
 
 // ---- geometry ---------------------------------------------------------------------------------
@@ -998,7 +1035,7 @@ void TarvoDesk_Service::quitApplication()
 
 bool TarvoDesk_Service::serviceOverviewVisible() const
 {
-    return false; // the overview window comes with the team views
+    return m_teamHost->overviewVisible();
 }
 
 void TarvoDesk_Service::openColleagueConversation(const QString &, const QString &description)
@@ -1039,9 +1076,27 @@ void TarvoDesk_Service::showTipTag(const QString &type, const QString &value)
 
 void TarvoDesk_Service::getPlayer(const QString &playerUid)
 {
-    if (!m_controller->agent().hasRight(QStringLiteral("tools@clickGetPlayer")))
-        return;
-    m_protocolPage->call(web::PageCall(QStringLiteral("getPlayer")).literal(playerUid).literal(openSessionCount()));
+    m_team->getPlayer(playerUid);
+}
+
+void TarvoDesk_Service::openServiceDetail(const QString &serviceUid)
+{
+    m_team->openServiceDetail(serviceUid);
+}
+
+void TarvoDesk_Service::openPlayerBoradcastUi(const QString &)
+{
+    m_team->openPlayerBoradcastUi();
+}
+
+void TarvoDesk_Service::openServiceBroadcastClick()
+{
+    m_team->openPlayerBoradcastUi();
+}
+
+void TarvoDesk_Service::openServiceBroadcastClick(bool)
+{
+    openServiceBroadcastClick();
 }
 
 int TarvoDesk_Service::openSessionCount() const

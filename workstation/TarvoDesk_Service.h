@@ -36,6 +36,8 @@ namespace tarvo::workstation {
 class ChatController;
 class ChatWindowShell;
 class SessionsController;
+class TeamController;
+class TeamWindowHost;
 class SessionsWindowHost;
 class UpdatePromptHost;
 class DesktopAttention;
@@ -70,6 +72,8 @@ public:
     NotificationsController &notifications() const { return *m_notifications; }
     PresenceController &presence() const { return *m_presence; }
     ChatController &chat() const { return *m_chat; }
+    TeamController &team() const { return *m_team; }
+    TeamWindowHost &teamWindows() const { return *m_teamHost; }
     web::PageHost *protocolPage() const { return m_protocolPage; }
     web::PageHost *userListPage() const { return m_userListPage; }
     web::PageHost *chatPage() const { return m_chatPage; }
@@ -151,6 +155,12 @@ public slots:
     // The next waiting player ("") or a named one, for an agent with the right to take players.
     void getPlayer(const QString &playerUid);
 
+    // Colleagues' profiles and the broadcast to waiting players.
+    void openServiceDetail(const QString &serviceUid);
+    void openPlayerBoradcastUi(const QString &unused = QString()); // the fixed spelling
+    void openServiceBroadcastClick();
+    void openServiceBroadcastClick(bool checked);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -209,6 +219,8 @@ private:
     PresenceController *m_presence = nullptr;
     std::unique_ptr<ChatWindowShell> m_chatShell;
     ChatController *m_chat = nullptr;
+    std::unique_ptr<TeamWindowHost> m_teamHost;
+    TeamController *m_team = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;
     windows::MessageManageOpener *m_messageManage = nullptr;

@@ -4,6 +4,7 @@
 #include "workstation/Logging.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
+#include "workstation/TeamController.h"
 
 namespace tarvo::workstation {
 
@@ -240,24 +241,28 @@ void WorkstationBridge::showSendFormRec(const QString &uid, const QString &recMe
         m_window->chat().showSendFormRec(uid, recMessage);
 }
 
-void WorkstationBridge::toChangeServiceConfirm(const QString &)
+void WorkstationBridge::toChangeServiceConfirm(const QString &text)
 {
-    arrivedUnhandled("toChangeServiceConfirm");
+    if (m_window)
+        m_window->team().toChangeServiceConfirm(text);
 }
 
-void WorkstationBridge::toChangeServiceConfirmRec(const QString &)
+void WorkstationBridge::toChangeServiceConfirmRec(const QString &text)
 {
-    arrivedUnhandled("toChangeServiceConfirmRec");
+    if (m_window)
+        m_window->team().toChangeServiceConfirmRec(text);
 }
 
-void WorkstationBridge::assginGetPlayer(const QString &, const QString &)
+void WorkstationBridge::assginGetPlayer(const QString &text, const QString &playerUid)
 {
-    arrivedUnhandled("assginGetPlayer");
+    if (m_window)
+        m_window->team().assginGetPlayer(text, playerUid);
 }
 
-void WorkstationBridge::noMatchWaitPlayer(const QString &)
+void WorkstationBridge::noMatchWaitPlayer(const QString &text)
 {
-    arrivedUnhandled("noMatchWaitPlayer");
+    if (m_window)
+        m_window->team().noMatchWaitPlayer(text);
 }
 
 void WorkstationBridge::updateWaitUserNum(const QString &text)
@@ -266,9 +271,10 @@ void WorkstationBridge::updateWaitUserNum(const QString &text)
         m_window->updateWaitUserNum(text);
 }
 
-void WorkstationBridge::updateServiceMember(const QString &)
+void WorkstationBridge::updateServiceMember(const QString &text)
 {
-    arrivedUnhandled("updateServiceMember");
+    if (m_window)
+        m_window->team().updateServiceMember(text);
 }
 
 void WorkstationBridge::pushServiceStatusChange(const QString &text)
@@ -277,19 +283,34 @@ void WorkstationBridge::pushServiceStatusChange(const QString &text)
         m_window->pushServiceStatusChange(text);
 }
 
-void WorkstationBridge::pushServiceManage(const QString &)
+void WorkstationBridge::pushServiceManage(const QString &text)
 {
-    arrivedUnhandled("pushServiceManage");
+    if (m_window)
+        m_window->team().pushServiceManage(text);
 }
 
-void WorkstationBridge::pushServiceUserOnWait(const QString &)
+void WorkstationBridge::pushServiceUserOnWait(const QString &text)
 {
-    arrivedUnhandled("pushServiceUserOnWait");
+    if (m_window)
+        m_window->team().pushServiceUserOnWait(text);
 }
 
-void WorkstationBridge::pushServiceGetUser(const QString &)
+void WorkstationBridge::pushServiceGetUser(const QString &text)
 {
-    arrivedUnhandled("pushServiceGetUser");
+    if (m_window)
+        m_window->team().pushServiceGetUser(text);
+}
+
+void WorkstationBridge::openServiceDetail(const QString &serviceUid)
+{
+    if (m_window)
+        m_window->openServiceDetail(serviceUid);
+}
+
+void WorkstationBridge::openPlayerBoradcastUi(const QString &text)
+{
+    if (m_window)
+        m_window->openPlayerBoradcastUi(text);
 }
 
 void WorkstationBridge::callBackMessage(const QString &messageKey)

@@ -87,6 +87,8 @@ public slots:
     void pushServiceManage(const QString &base64);
     void pushServiceUserOnWait(const QString &base64);
     void pushServiceGetUser(const QString &base64);
+    void openServiceDetail(const QString &serviceUid);
+    void openPlayerBoradcastUi(const QString &text); // the fixed spelling
 
 private:
     void arrivedUnhandled(const char *slot) const;

@@ -5,6 +5,8 @@
 #include "web/PageCall.h"
 #include "web/PageSink.h"
 #include "workstation/ChatShell.h"
+#include "workstation/SessionsHost.h"
+#include "workstation/TeamShell.h"
 #include "workstation/WorkstationShell.h"
 
 #include <QFile>
@@ -123,5 +125,87 @@ inline bool RecordedChatShell::saveClipboardPicture(const QString &path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write("picture bytes of " + path.toUtf8()) > 0;
 }
+
+// A page that writes its calls into a log shared with other fakes, as "name script", so a test
+// sees the order of calls across pages and windows.
+struct LoggedPage : web::PageSink {
+    QStringList &log;
+    QString name;
+    LoggedPage(QStringList &sharedLog, const char *pageName)
+        : log(sharedLog)
+        , name(QLatin1String(pageName))
+    {}
+    void callPage(const web::PageCall &call) override { log << name + u' ' + call.script(); }
+};
+
+// The window around the sessions controller, for tests that only need sessions to exist.
+struct QuietSessionsHost : SessionsHost {
+    bool outOfSight() const override { return false; }
+    void showPlayerTools(bool) override {}
+    bool translationModeOn() const override { return false; }
+    void switchTranslationModeOn() override {}
+    void setChatInput(const QString &) override {}
+    void refreshPlayerDetail() override {}
+    void askQuestion(const QString &, int) override {}
+    void switchToChatView() override {}
+    void sendTextToPlayer(const QString &, const QString &) override {}
+    QString prepareMessageList(const QString &list) override { return list; }
+};
+
+// The message box and the team's windows, logged as short words into a shared log.
+struct LoggedTeamShell : TeamShell {
+    QStringList &log;
+    bool requestShown = false;
+    bool overview = false;
+    explicit LoggedTeamShell(QStringList &sharedLog)
+        : log(sharedLog)
+    {}
+    void showNotice(const QString &text) override { log << QStringLiteral("notice ") + text; }
+    void showTimedNotice(const QString &text, int ms) override
+    {
+        log << QStringLiteral("notice %1 %2").arg(ms).arg(text);
+    }
+    void askQuestion(const QString &text, int code) override { log << QStringLiteral("ask %1 %2").arg(code).arg(text); }
+    bool setTransferPlayer(const QString &uid) override { return !uid.isEmpty() && uid != QLatin1String("system"); }
+    void showTransferRequest(const QString &selfUid, const QString &colleagues) override
+    {
+        requestShown = true;
+        log << QStringLiteral("request window %1 %2").arg(selfUid, colleagues);
+    }
+    bool transferRequestShown() const override { return requestShown; }
+    void hideTransferRequest() override
+    {
+        requestShown = false;
+        log << QStringLiteral("hide request window");
+    }
+    void showTransferConfirm(const QString &json) override { log << QStringLiteral("confirm window ") + json; }
+    void hideTransferConfirm() override { log << QStringLiteral("hide confirm window"); }
+    bool overviewExists() const override { return overview; }
+    void openOverview(const api::AgentRecord &agent, const QString &products) override
+    {
+        overview = true;
+        log << QStringLiteral("overview %1 %2 %3").arg(agent.uid, agent.token, products);
+    }
+    void overviewSetManageInfo(const QString &text) override
+    {
+        log << QStringLiteral("overview setManageInfo ") + text;
+    }
+    void overviewServiceUserOnWait(const QString &text) override
+    {
+        log << QStringLiteral("overview serviceUserOnWait ") + text;
+    }
+    void overviewUpdateServiceGetUser(const QString &text) override
+    {
+        log << QStringLiteral("overview updateServiceGetUser ") + text;
+    }
+    void openServiceDetail(const api::AgentRecord &agent, const QString &serviceUid) override
+    {
+        log << QStringLiteral("detail %1 %2").arg(agent.uid, serviceUid);
+    }
+    void openBroadcast(const api::AgentRecord &agent, const QString &products) override
+    {
+        log << QStringLiteral("broadcast %1 %2").arg(agent.uid, products);
+    }
+};
 
 } // namespace tarvo::workstation::fakes

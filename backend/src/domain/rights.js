@@ -4,6 +4,10 @@
 
 // Seeing the whole company: the overview window, its live updates, and every job order in the work view.
 const RIGHT_OVERVIEW = 'tools@seeServiceManage';
+// Company features (the package bought), in front of the agents' own rights: the overview with its
+// live updates and assignments, and transfers between agents.
+const FEATURE_OVERVIEW = 'service@serviceManageViews';
+const FEATURE_TRANSFER = 'service@supportChangeService';
 
 function parseRights(stored) {
   try {
@@ -24,4 +28,4 @@ function hasRight(agent, code) {
   return isTopUser(agent) || parseRights(agent.rights).includes(code);
 }
 
-module.exports = { parseRights, isTopUser, hasRight, RIGHT_OVERVIEW };
+module.exports = { parseRights, isTopUser, hasRight, RIGHT_OVERVIEW, FEATURE_OVERVIEW, FEATURE_TRANSFER };

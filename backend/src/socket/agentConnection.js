@@ -7,6 +7,7 @@ const { nowSeconds } = require('../domain/time');
 const { STATUS_AWAY, STATUS_ONLINE, STATUS_VIP } = require('./presence');
 const { scheduleCatchUp, cancelCatchUp } = require('./catchUp');
 const { createLogger } = require('../logger');
+const { targetGone } = require('./agentTeam');
 
 const log = createLogger('socket.agents');
 
@@ -102,6 +103,7 @@ function signOut(rt, socket) {
   log.info('agent disconnected', { uid: agent.uid });
   rt.distribution.dropOffers(agent.uid);
   rt.store.markSignedOut(agent.uid);
+  targetGone(rt, agent);
   rt.directory.setPresence(agent.uid, agent.status, false);
   rt.send.colleagueList(agent.companyId);
 }

@@ -3,8 +3,18 @@
 
 const { text, integer } = require('./wire');
 const { isPlayerUid } = require('../domain/playerUid');
-const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
+const { hasRight, RIGHT_OVERVIEW, FEATURE_OVERVIEW, FEATURE_TRANSFER } = require('../domain/rights');
 const { nowSeconds } = require('../domain/time');
+const { hasFeature } = require('../http/common');
+const { createLogger } = require('../logger');
+
+const log = createLogger('socket.team');
+
+function featureOn(rt, agent, code) {
+  if (hasFeature(rt.ctx.db, agent.companyId, code)) return true;
+  log.info('refused: the company has no such feature', { uid: agent.uid, feature: code });
+  return false;
+}
 
 const MAX_NOTE = 1000;
 
@@ -18,6 +28,7 @@ function requestTransfer(rt, socket, p, agent) {
   const toUid = text(p, 'toServiceUid', { max: 64 });
   const note = text(p, 'changeNote', { max: MAX_NOTE, allowEmpty: true }) || '';
   if (!playerUid || !toUid || toUid === agent.uid) return;
+  if (!featureOn(rt, agent, FEATURE_TRANSFER)) return;
   const session = rt.store.openSessionOfPlayer(playerUid);
   if (!session || session.agentUid !== agent.uid) return;
   const target = rt.presence.agent(toUid);
@@ -64,7 +75,7 @@ function answerTransfer(rt, socket, p, agent) {
 
 // SAssignServiceGetUser: a supervisor points a waiting player to a connected colleague.
 function assign(rt, socket, p, agent) {
-  if (!hasRight(agent.row, 'tools@assignPlayer')) return;
+  if (!hasRight(agent.row, 'tools@assignPlayer') || !featureOn(rt, agent, FEATURE_OVERVIEW)) return;
   const playerUid = text(p, 'playerUid', { max: 200 });
   const toUid = text(p, 'wantServiceUid', { max: 64 });
   if (!playerUid || !toUid || !isPlayerUid(playerUid)) return;
@@ -77,7 +88,7 @@ function assign(rt, socket, p, agent) {
 
 // SGetServiceManage: the whole picture of the company for agents with the overview right.
 function overview(rt, socket, p, agent) {
-  if (!hasRight(agent.row, RIGHT_OVERVIEW)) return;
+  if (!hasRight(agent.row, RIGHT_OVERVIEW) || !featureOn(rt, agent, FEATURE_OVERVIEW)) return;
   const players = new Map();
   const playerRow = (uid) => {
     if (!players.has(uid)) players.set(uid, rt.directory.player(uid) || {});
@@ -118,4 +129,13 @@ function broadcast(rt, socket, p, agent) {
   }
 }
 
-module.exports = { requestTransfer, answerTransfer, assign, overview, broadcast };
+// The target of pending transfers left without a successor connection: each requester learns the
+// colleague is gone rather than waiting for ever.
+function targetGone(rt, agent) {
+  for (const transfer of rt.store.pendingTransfersTo(agent.uid)) {
+    if (!rt.store.settleTransfer(transfer.id, 'void')) continue;
+    transferAnswer(rt, transfer.fromUid, { recStatus: '3', toServiceNickName: agent.row.nickName, playerUid: transfer.playerUid });
+  }
+}
+
+module.exports = { targetGone, requestTransfer, answerTransfer, assign, overview, broadcast };

@@ -1,7 +1,8 @@
 'use strict';
 // Emitting to connected agents and players. Nothing here decides who should hear what; callers do.
 
-const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
+const { hasRight, RIGHT_OVERVIEW, FEATURE_OVERVIEW } = require('../domain/rights');
+const { hasFeature } = require('../http/common');
 const { listStatus } = require('./presence');
 
 // How long a client has to acknowledge a line before it counts as not delivered.
@@ -42,8 +43,9 @@ class Sender {
     return true;
   }
 
-  // To the company's agents who may see the overview.
+  // To the company's agents who may see the overview, when the company has it.
   toOverview(companyId, event, payload) {
+    if (!hasFeature(this.rt.ctx.db, companyId, FEATURE_OVERVIEW)) return;
     const text = JSON.stringify(payload);
     for (const a of this.rt.presence.companyAgents(companyId)) {
       if (hasRight(a.row, RIGHT_OVERVIEW)) a.socket.emit(event, text);

@@ -59,6 +59,7 @@ function createStore(db) {
     insertTransfer: db.prepare('INSERT INTO transfers (playerUid, fromUid, toUid, note, time) VALUES (?, ?, ?, ?, ?)'),
     transfer: db.prepare('SELECT * FROM transfers WHERE id = ?'),
     settleTransfer: db.prepare("UPDATE transfers SET status = ? WHERE id = ? AND status = 'pending'"),
+    pendingTransfersTo: db.prepare("SELECT * FROM transfers WHERE toUid = ? AND status = 'pending' ORDER BY id"),
 
     playerKey: db.prepare('SELECT keyHash FROM player_keys WHERE playerUid = ?'),
     insertPlayerKey: db.prepare('INSERT INTO player_keys (playerUid, keyHash, time) VALUES (?, ?, ?)'),
@@ -115,6 +116,7 @@ function createStore(db) {
       Number(q.insertTransfer.run(playerUid, fromUid, toUid, note, now).lastInsertRowid),
     transfer: (id) => q.transfer.get(id) || null,
     settleTransfer: (id, status) => q.settleTransfer.run(status, id).changes === 1,
+    pendingTransfersTo: (toUid) => q.pendingTransfersTo.all(toUid),
 
     playerKeyHash: (playerUid) => (q.playerKey.get(playerUid) || {}).keyHash,
     insertPlayerKey: (playerUid, keyHash, now) => q.insertPlayerKey.run(playerUid, keyHash, now),

@@ -18,7 +18,7 @@ export const PAGE_SLOTS = [
   'selectPlayer', 'checkRemovePlayer', 'changePlayerNote', 'tagPlayer', 'openPlayerDetail', 'localGetPlayer',
   'imNeedCreateService', 'returnNowPlayer', 'getPlayer', 'createPlayerConfim', 'playOnline', 'playOffline',
   'imCreateService', 'updateTagPlayerList', 'submitOrderSuccess', 'updateProductList', 'openConfigPanel',
-  'showMessageSlots', 'selectHs',
+  'showMessageSlots', 'selectHs', 'openServiceDetail', 'openPlayerBoradcastUi', 'openServiceManage',
 ];
 
 // Opens `file` with a fake main window (offering `slots`); its requests reach `server`. The result has

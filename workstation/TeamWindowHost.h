@@ -1,0 +1,60 @@
+#pragma once
+
+#include "workstation/TeamShell.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace tarvo::web {
+class PageHttp;
+}
+namespace tarvo::windows {
+class ChangeService;
+class ServiceWindows;
+} // namespace tarvo::windows
+
+namespace tarvo::workstation {
+
+// The main window's side of the team flows: the shared message box and the two transfer windows,
+// built with the main window and kept for its life. The overview, detail and broadcast windows
+// are reached through the same interface.
+class TeamWindowHost : public TeamShell {
+public:
+    // pageHttp carries the colleague profile's request to the back end.
+    TeamWindowHost(QWidget &window, web::PageHttp *pageHttp);
+
+    windows::ChangeService *requestWindow() const { return m_request; }
+    windows::ChangeService *confirmWindow() const { return m_confirm; }
+    // The overview, profile and broadcast windows (built on first use).
+    windows::ServiceWindows *serviceWindows() const { return m_service; }
+    bool overviewVisible() const;
+    void overviewUpdateWaitUserNum(const QString &count);
+    // Back at the login window nothing of the working day stays on screen.
+    void hideAll();
+
+    void showNotice(const QString &text) override;
+    void showTimedNotice(const QString &text, int shownMs) override;
+    void askQuestion(const QString &text, int callbackCode) override;
+    bool setTransferPlayer(const QString &playerUid) override;
+    void showTransferRequest(const QString &selfUid, const QString &colleaguesBase64) override;
+    bool transferRequestShown() const override;
+    void hideTransferRequest() override;
+    void showTransferConfirm(const QString &requestJson) override;
+    void hideTransferConfirm() override;
+    bool overviewExists() const override;
+    void openOverview(const api::AgentRecord &agent, const QString &productListText) override;
+    void overviewSetManageInfo(const QString &base64) override;
+    void overviewServiceUserOnWait(const QString &base64) override;
+    void overviewUpdateServiceGetUser(const QString &base64) override;
+    void openServiceDetail(const api::AgentRecord &agent, const QString &serviceUid) override;
+    void openBroadcast(const api::AgentRecord &agent, const QString &productListText) override;
+
+private:
+    QWidget &m_window;
+    QPointer<windows::ChangeService> m_request;
+    QPointer<windows::ChangeService> m_confirm;
+    windows::ServiceWindows *m_service;
+};
+
+} // namespace tarvo::workstation
