@@ -2,6 +2,8 @@
 
 #include "workstation/SessionsHost.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvo::workstation {
@@ -14,6 +16,9 @@ struct WorkstationForm;
 class SessionsWindowHost : public SessionsHost {
 public:
     SessionsWindowHost(QWidget &window, const WorkstationForm &form);
+
+    // How the window returns to the conversations (the views' controller does it).
+    void setChatViewSwitch(std::function<void()> toChatView) { m_toChatView = std::move(toChatView); }
 
     bool outOfSight() const override;
     void showPlayerTools(bool shown) override;
@@ -29,6 +34,7 @@ public:
 private:
     QWidget &m_window;
     const WorkstationForm &m_form;
+    std::function<void()> m_toChatView;
 };
 
 } // namespace tarvo::workstation

@@ -39,6 +39,8 @@ class NotificationsController;
 class PresenceController;
 class WorkstationBridge;
 class WorkstationController;
+class WorkViewsController;
+class WorkViewsWindowHost;
 
 // The workstation's main window: the agent's working day in one frameless window with four pages
 // (the hidden protocol page, the session list, the conversation and the action centre), the tray
@@ -72,6 +74,8 @@ public:
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
     UpdatePromptHost *updatePrompt() const { return m_update; }
+    WorkViewsController &workViews() const { return *m_workViews; }
+    WorkViewsWindowHost *workViewsHost() const { return m_workViewsHost; }
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -145,6 +149,20 @@ public slots:
     // The next waiting player ("") or a named one, for an agent with the right to take players.
     void getPlayer(const QString &playerUid);
 
+    // The views and the rights that gate them.
+    void changeToChatView();
+    void changeToJobOrderView();
+    void changeToCheckView();
+    void changeToDataView();
+    void orderViewLoadend(bool ok);
+    void checkWebViewLoadend(bool ok);
+    void dataWebViewLoadend(bool ok);
+    void showWaitStatus(const QString &status);
+    void concatPlayFromGongdan(const QString &playerUid);
+    void openServiceManage(const QString &text);
+    void openServiceManageClick();
+    void openServiceManageClick(bool checked);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -172,6 +190,7 @@ private:
     void buildPages();
     void buildAttention();
     void buildSecondaryWindows();
+    void buildWorkViews();
     void startTimers();
     void connectButtons();
     void buildPresenceMenu();
@@ -199,6 +218,8 @@ private:
     DesktopAttention *m_attention = nullptr;
     NotificationsController *m_notifications = nullptr;
     PresenceController *m_presence = nullptr;
+    WorkViewsWindowHost *m_workViewsHost = nullptr;
+    WorkViewsController *m_workViews = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;
     std::unique_ptr<ArrivalToast> m_arrivalToast;

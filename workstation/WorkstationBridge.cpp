@@ -282,4 +282,20 @@ void WorkstationBridge::pushServiceGetUser(const QString &)
     arrivedUnhandled("pushServiceGetUser");
 }
 
+void WorkstationBridge::openServiceManage(const QString &text)
+{
+    if (m_window)
+        m_window->openServiceManage(text);
+}
+
+void WorkstationBridge::openPlayerBoradcastUi(const QString &)
+{
+    arrivedUnhandled("openPlayerBoradcastUi");
+}
+
+void WorkstationBridge::openServiceDetail(const QString &)
+{
+    arrivedUnhandled("openServiceDetail");
+}
+
 } // namespace tarvo::workstation

@@ -75,6 +75,11 @@ public slots:
     void pushServiceUserOnWait(const QString &base64);
     void pushServiceGetUser(const QString &base64);
 
+    // The action centre's system tools and group members.
+    void openServiceManage(const QString &text);
+    void openPlayerBoradcastUi(const QString &text); // the fixed spelling
+    void openServiceDetail(const QString &uid);
+
 private:
     void arrivedUnhandled(const char *slot) const;
 

@@ -19,6 +19,7 @@ export const PAGE_SLOTS = [
   'imNeedCreateService', 'returnNowPlayer', 'getPlayer', 'createPlayerConfim', 'playOnline', 'playOffline',
   'imCreateService', 'updateTagPlayerList', 'submitOrderSuccess', 'updateProductList', 'openConfigPanel',
   'showMessageSlots',
+  'openPlayerBoradcastUi', 'openServiceManage', 'openServiceDetail', 'showCenterTips',
 ];
 
 // Opens `file` with a fake main window; its requests reach `server`. The result has
