@@ -423,6 +423,10 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
 void TarvoDesk_Service::setFeatureRights(const QMap<QString, QString> &featureRights)
 {
     m_controller->setFeatureRights(featureRights);
+    // The action centre keeps what it was handed when it loaded: each login hands it the agent, the
+    // rights and the recent players again.
+    if (m_actionCenterPage->isReady())
+        actionCenterLoadEnd(true);
 }
 
 void TarvoDesk_Service::loadAgentAvatar(const QString &uid, const QString &avatarUrl)

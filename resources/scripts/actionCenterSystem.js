@@ -94,7 +94,10 @@ function loadSystemCast() {
 (function () {
   var loadLists = loadSayTypeList;
   loadSayTypeList = function (b64) {
+    var before = uid;
     var lists = loadLists.apply(this, arguments);
+    // Another agent signed in: the previous group is not theirs; the service sends the new one.
+    if (uid !== before && serviceMembers.length > 0) updateServiceMember(base64_encode('[]'));
     // A damaged argument changed nothing, so there is nothing new to load.
     if (!isObject(jsonFromBase64(b64)) || uid === '' || token === '') return lists;
     return Promise.resolve(lists).then(function () { return loadSystemCast(); });

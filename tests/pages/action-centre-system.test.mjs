@@ -158,6 +158,11 @@ describe('action centre, system panel', { timeout: 120000 }, () => {
 
       await browser.call('updateServiceMember', 'bm90IGEgbGlzdA==');
       assert.equal(await lines.count(), 3);
+      // Another agent signs in: the group shown was the previous agent's.
+      await browser.call('loadSayTypeList', b64Json({ uid: '10004', token: 'other' }));
+      assert.equal(await page.locator('#members').innerText(), '暂时没有小组成员');
+      await browser.call('updateServiceMember', b64Json([{ uid: '10004', nickName: '小卡', username: 'carol', userStatus: 1 }]));
+      assert.equal(await lines.first().innerText(), '小卡(carol)(自己)');
       await browser.call('updateServiceMember', b64Json([]));
       assert.equal(await page.locator('#members').innerText(), '暂时没有小组成员');
       assert.deepEqual(scriptErrors(browser), []);

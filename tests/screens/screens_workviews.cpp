@@ -42,6 +42,16 @@ const char *const kMembers = R"([
  {"uid":"10003","nickName":"小博","username":"bob","avatarUrl":"","userStatus":1},
  {"uid":"10005","nickName":"大卫","username":"dave","avatarUrl":"","userStatus":2}])";
 
+// The company notice and the sign-in reminder open some seconds after the sign-in; they are not
+// what these pictures show.
+void hideNotice()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("CenterTips"))
+            w->hide();
+    windows::TvMessageBox::instance()->hide();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,9 +123,11 @@ int main(int argc, char **argv)
             qWarning("%s did not load", view.name);
             ok = false;
         }
+        hideNotice();
         ok &= screens::saveScreen(&window, QLatin1String(view.name), 1200);
     }
     window.workViewsHost()->showLoading(true);
+    hideNotice();
     ok &= screens::saveScreen(&window, QStringLiteral("workviews-loading"), 600);
     window.changeToChatView();
 
