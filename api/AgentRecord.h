@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -27,5 +28,13 @@ struct AgentRecord {
     // Tool rights: a top user holds every one of them.
     bool hasRight(const QString &code) const { return isTopUser == QLatin1String("1") || rightArray.contains(code); }
 };
+
+// Feature rights of the company's plan (right code -> value text, from the login's "vipCodes"): a
+// code is granted when it is there with a value other than "0". Top users get no exception here.
+inline bool hasFeature(const QMap<QString, QString> &featureRights, const QString &code)
+{
+    const auto it = featureRights.constFind(code);
+    return it != featureRights.constEnd() && *it != QLatin1String("0");
+}
 
 } // namespace tarvo::api

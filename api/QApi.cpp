@@ -89,8 +89,10 @@ QString QApi::getHelpUrl() const
 
 QString QApi::portalViewUrl(const char *path) const
 {
-    return m_settings.portalBaseUrl + QLatin1String(path) + QStringLiteral("?platform=1&uid=") + m_uid +
-           QStringLiteral("&token=") + m_token;
+    // Percent-encoded: a token holding "&", "+" or "=" must reach the portal as it is.
+    return m_settings.portalBaseUrl + QLatin1String(path) + QStringLiteral("?platform=1&uid=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(m_uid)) + QStringLiteral("&token=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(m_token));
 }
 
 QString QApi::getJobOrderViewUrl() const

@@ -116,7 +116,8 @@ void PageHost::applySettings()
 {
     QWebEngineSettings *settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    // Remote pages (work views) run no plug-ins.
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, !m_workView);
     if (m_remoteAccess)
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 }
@@ -139,6 +140,7 @@ void PageHost::setWorkView(const QUrl &portalBase)
     if (!m_workView)
         m_page->scripts().insert(workViewChannelScript());
     m_workView = true;
+    applySettings();
 }
 
 void PageHost::setPageHttp(PageHttp *http)

@@ -64,8 +64,8 @@ public:
     void setRemoteAccess(bool on); // local content may reach remote URLs
     void setNavigationLock(const NavigationLock &lock);
     // Work view: the page comes from the web portal and may navigate only within portalBase. The
-    // host injects the channel connection, since portal pages lack our shared page script. The
-    // window publishes its restricted bridge as usual.
+    // host injects the channel connection, since portal pages lack our shared page script, and
+    // switches plug-ins off. The window publishes its restricted bridge as usual.
     void setWorkView(const QUrl &portalBase);
 
     // Where the page's service.post requests go (one shared instance per process is fine).

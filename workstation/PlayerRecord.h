@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace tarvo::workstation {
@@ -38,6 +39,14 @@ struct PlayerRecord {
     QString messageList; // the latest messages, Base64 of a JSON array
 
     static inline const QString kGroupChatUid = QStringLiteral("system");
+
+    // A player's uid: product code, channel code and the player's own id, each non-empty, joined by
+    // "___". Agent uids and "system" are not.
+    static bool isPlayerUid(const QString &uid)
+    {
+        const QStringList parts = uid.split(QStringLiteral("___"));
+        return parts.size() == 3 && !parts[0].isEmpty() && !parts[1].isEmpty() && !parts[2].isEmpty();
+    }
 
     // The agents' group chat, which is open for the whole run.
     static PlayerRecord groupChat()

@@ -59,7 +59,8 @@ void SessionsWindowHost::askQuestion(const QString &text, int callbackCode)
 
 void SessionsWindowHost::switchToChatView()
 {
-    qCDebug(lcWorkstation) << "the work views are not switched yet; the chat view stays";
+    if (m_toChatView)
+        m_toChatView();
 }
 
 void SessionsWindowHost::sendTextToPlayer(const QString &uid, const QString &text)

@@ -2,6 +2,8 @@
 
 #include "workstation/SessionsHost.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvo::workstation {
@@ -19,6 +21,8 @@ public:
     // The chat sends the welcome reply and prepares the latest messages; until it is set the
     // reply is not sent and the messages pass unchanged.
     void setChat(ChatController *chat) { m_chat = chat; }
+    // How the window returns to the conversations (the views' controller does it).
+    void setChatViewSwitch(std::function<void()> toChatView) { m_toChatView = std::move(toChatView); }
 
     bool outOfSight() const override;
     void showPlayerTools(bool shown) override;
@@ -35,6 +39,7 @@ private:
     QWidget &m_window;
     const WorkstationForm &m_form;
     ChatController *m_chat = nullptr;
+    std::function<void()> m_toChatView;
 };
 
 } // namespace tarvo::workstation

@@ -28,6 +28,8 @@
 #include "workstation/TeamController.h"
 #include "workstation/TeamWindowHost.h"
 #include "workstation/UpdatePromptHost.h"
+#include "workstation/WorkViewsController.h"
+#include "workstation/WorkViewsWindowHost.h"
 #include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
@@ -143,6 +145,7 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     m_sessions->createGroupChat();
     buildAttention();
     buildSecondaryWindows();
+    buildWorkViews();
 
     // The tools of the player chat, translation and the send form appear with their flows.
     for (QWidget *tool : std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.setLangButton,
@@ -357,24 +360,24 @@ void TarvoDesk_Service::connectButtons()
     connect(f.openConsole, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openConsoleClick));
     connect(f.signIn, &QPushButton::clicked, this, &TarvoDesk_Service::signInClick);
     connect(f.signOut, &QPushButton::clicked, this, &TarvoDesk_Service::signOutClick);
-    // Broadcast, overview, translation languages and the work views come with
+    connect(f.openServiceManage, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openServiceManageClick));
+    // Translation languages come with
     // their own flows.
     const struct {
         QPushButton *button;
         const char *slot;
-    } later[] = {{f.openServiceManage, "openServiceManageClick"},
-                 {f.setLangButton, "selectFyLang"},
-                 {f.gongdanViewButton, "changeToJobOrderView"},
-                 {f.checkViewButton, "changeToCheckView"},
-                 {f.dataViewButton, "changeToDataView"}};
+    } later[] = {{f.setLangButton, "selectFyLang"}};
     for (const auto &entry : later) {
         const char *slot = entry.slot;
         connect(entry.button, &QPushButton::clicked, this, [this, slot] { laterFlow(slot); });
     }
     connect(f.sendCast, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openServiceBroadcastClick));
-    // The transfer right is tested in front of this button by the rights of the company.
-    connect(f.changeService, &QPushButton::clicked, this, [this] { m_team->openChangeServicePanel(); });
-    connect(f.chatViewButton, &QPushButton::clicked, this, [this] { m_form.chatViewButton->setChecked(true); });
+    connect(f.chatViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToChatView);
+    connect(f.gongdanViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToJobOrderView);
+    connect(f.checkViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToCheckView);
+    connect(f.dataViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToDataView);
+    // The transfer right is tested first; the transfer window opens only with it.
+    connect(f.changeService, &QPushButton::clicked, this, [this] { m_workViews->transferPressed(); });
 }
 
 void TarvoDesk_Service::buildPresenceMenu()
@@ -452,6 +455,10 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
 void TarvoDesk_Service::setFeatureRights(const QMap<QString, QString> &featureRights)
 {
     m_controller->setFeatureRights(featureRights);
+    // The action centre keeps what it was handed when it loaded: each login hands it the agent, the
+    // rights and the recent players again.
+    if (m_actionCenterPage->isReady())
+        actionCenterLoadEnd(true);
 }
 
 void TarvoDesk_Service::loadAgentAvatar(const QString &uid, const QString &avatarUrl)
@@ -592,7 +599,7 @@ void TarvoDesk_Service::createTrayIcon()
                           [this] { openServiceBroadcastClick(true); });
     if (m_controller->agent().hasRight(QStringLiteral("tools@seeServiceManage")))
         m_trayMenu->addAction(icon("tools_setting.png"), QStringLiteral("客服管理"), this,
-                              [this] { laterFlow("openServiceManageClick"); });
+                              [this] { openServiceManageClick(true); });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("立即退出"), this, [this] { closeApplication(true); });
     m_trayIcon->setContextMenu(m_trayMenu);
@@ -1097,6 +1104,102 @@ void TarvoDesk_Service::openServiceBroadcastClick()
 void TarvoDesk_Service::openServiceBroadcastClick(bool)
 {
     openServiceBroadcastClick();
+}
+
+// ---- views and rights -------------------------------------------------------------------------
+
+void TarvoDesk_Service::buildWorkViews()
+{
+    WorkViewsWindowHost::Actions actions;
+    actions.viewUrl = [this](WorkView view) {
+        switch (view) {
+        case WorkView::JobOrder:
+            return m_api.getJobOrderViewUrl();
+        case WorkView::Check:
+            return m_api.getCheckViewUrl();
+        case WorkView::Data:
+            return m_api.getDataViewUrl();
+        case WorkView::Chat:
+            break;
+        }
+        return QString();
+    };
+    actions.showNoRights = [this] { m_smallWindows->showNoRights(); };
+    // The overview and the transfer window come with the team's flows.
+    actions.openServiceOverview = [this] { m_team->openServiceManage(); };
+    actions.openTransferWindow = [this] { m_team->openChangeServicePanel(); };
+    actions.openPlayerConversation = [this](const QString &uid) { m_sessions->localGetPlayer(uid); };
+    m_workViewsHost =
+        new WorkViewsWindowHost(m_form, QUrl(m_api.deploymentSettings().portalBaseUrl), std::move(actions), this);
+    m_workViews = new WorkViewsController(*m_controller, *m_workViewsHost, this);
+    m_workViewsHost->setController(m_workViews);
+    m_sessionsHost->setChatViewSwitch([this] { changeToChatView(); });
+}
+
+void TarvoDesk_Service::changeToChatView()
+{
+    m_workViews->changeToChatView();
+}
+
+void TarvoDesk_Service::changeToJobOrderView()
+{
+    m_workViews->changeToJobOrderView();
+}
+
+void TarvoDesk_Service::changeToCheckView()
+{
+    m_workViews->changeToCheckView();
+}
+
+void TarvoDesk_Service::changeToDataView()
+{
+    m_workViews->changeToDataView();
+}
+
+void TarvoDesk_Service::orderViewLoadend(bool ok)
+{
+    if (ok)
+        m_workViews->workViewReady(WorkView::JobOrder);
+    else
+        m_workViews->workViewLoaded(WorkView::JobOrder, false);
+}
+
+void TarvoDesk_Service::checkWebViewLoadend(bool ok)
+{
+    if (ok)
+        m_workViews->workViewReady(WorkView::Check);
+    else
+        m_workViews->workViewLoaded(WorkView::Check, false);
+}
+
+void TarvoDesk_Service::dataWebViewLoadend(bool ok)
+{
+    m_workViews->workViewLoaded(WorkView::Data, ok);
+}
+
+void TarvoDesk_Service::showWaitStatus(const QString &status)
+{
+    m_workViews->showWaitStatus(m_workViews->currentView(), status);
+}
+
+void TarvoDesk_Service::concatPlayFromGongdan(const QString &playerUid)
+{
+    m_workViews->concatPlayFromGongdan(playerUid);
+}
+
+void TarvoDesk_Service::openServiceManage(const QString &)
+{
+    m_workViews->openServiceManage();
+}
+
+void TarvoDesk_Service::openServiceManageClick()
+{
+    openServiceManage(QString());
+}
+
+void TarvoDesk_Service::openServiceManageClick(bool)
+{
+    openServiceManage(QString());
 }
 
 int TarvoDesk_Service::openSessionCount() const

@@ -45,6 +45,8 @@ class NotificationsController;
 class PresenceController;
 class WorkstationBridge;
 class WorkstationController;
+class WorkViewsController;
+class WorkViewsWindowHost;
 
 // The workstation's main window: the agent's working day in one frameless window with four pages
 // (the hidden protocol page, the session list, the conversation and the action centre), the tray
@@ -82,6 +84,8 @@ public:
     QMenu *presenceMenu() const { return m_presenceMenu; }
     UpdatePromptHost *updatePrompt() const { return m_update; }
     windows::SystemConfig *systemConfig() const; // null before the first opening
+    WorkViewsController &workViews() const { return *m_workViews; }
+    WorkViewsWindowHost *workViewsHost() const { return m_workViewsHost; }
 
     using QObject::disconnect; // the slot below has the protocol's name
 
@@ -160,6 +164,19 @@ public slots:
     void openPlayerBoradcastUi(const QString &unused = QString()); // the fixed spelling
     void openServiceBroadcastClick();
     void openServiceBroadcastClick(bool checked);
+    // The views and the rights that gate them.
+    void changeToChatView();
+    void changeToJobOrderView();
+    void changeToCheckView();
+    void changeToDataView();
+    void orderViewLoadend(bool ok);
+    void checkWebViewLoadend(bool ok);
+    void dataWebViewLoadend(bool ok);
+    void showWaitStatus(const QString &status);
+    void concatPlayFromGongdan(const QString &playerUid);
+    void openServiceManage(const QString &text);
+    void openServiceManageClick();
+    void openServiceManageClick(bool checked);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -190,6 +207,7 @@ private:
     void buildSecondaryWindows();
     void buildChat();
     bool chatKeyPressed(QObject *box, QKeyEvent *event);
+    void buildWorkViews();
     void startTimers();
     void connectButtons();
     void buildPresenceMenu();
@@ -221,6 +239,8 @@ private:
     ChatController *m_chat = nullptr;
     std::unique_ptr<TeamWindowHost> m_teamHost;
     TeamController *m_team = nullptr;
+    WorkViewsWindowHost *m_workViewsHost = nullptr;
+    WorkViewsController *m_workViews = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;
     windows::MessageManageOpener *m_messageManage = nullptr;

@@ -385,4 +385,10 @@ void WorkstationBridge::selectHs(const QString &html, const QString &replace)
         m_window->chat().selectHs(html, replace);
 }
 
+void WorkstationBridge::openServiceManage(const QString &text)
+{
+    if (m_window)
+        m_window->openServiceManage(text);
+}
+
 } // namespace tarvo::workstation

@@ -90,6 +90,9 @@ public slots:
     void openServiceDetail(const QString &serviceUid);
     void openPlayerBoradcastUi(const QString &text); // the fixed spelling
 
+    // The action centre's system tools.
+    void openServiceManage(const QString &text);
+
 private:
     void arrivedUnhandled(const char *slot) const;
 

@@ -83,6 +83,7 @@ QPushButton#cannelButton, QPushButton#fanyiButton { background: %6; color: %9; b
     border-radius: %4px; padding: 0 16px; }
 QPushButton#cannelButton:hover { background: %10; }
 QFrame#orderFrame, QFrame#checkFrame, QFrame#dataFrame, QFrame#loadFrame { background: %6; }
+QLabel#loadingText { color: %9; }
 )")
         .arg(QLatin1String(kBrand), QLatin1String(kBrandHover), QLatin1String(kBrandPressed))
         .arg(kRadius)
@@ -352,12 +353,20 @@ WorkstationForm WorkstationForm::build(QWidget *window)
     form.orderFrame = workViewFrame(body, "orderFrame");
     form.checkFrame = workViewFrame(body, "checkFrame");
     form.dataFrame = workViewFrame(body, "dataFrame");
+    // The loading frame lies over the work view that loads (placed by the window), outside the layout.
     form.loadFrame = workViewFrame(body, "loadFrame");
+    auto *loadLayout = static_cast<QVBoxLayout *>(form.loadFrame->layout());
     form.loadingLabel = new QLabel(form.loadFrame);
     form.loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
-    form.loadingLabel->setAlignment(Qt::AlignCenter);
-    form.loadFrame->layout()->addWidget(form.loadingLabel);
-    for (QFrame *frame : {form.orderFrame, form.checkFrame, form.dataFrame, form.loadFrame})
+    form.loadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    auto *loadingText = new QLabel(QStringLiteral("正在努力加载.."), form.loadFrame);
+    loadingText->setObjectName(QStringLiteral("loadingText"));
+    loadingText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    loadingText->setFont(font(ui::palette::kFontList));
+    loadLayout->addWidget(form.loadingLabel, 1);
+    loadLayout->addSpacing(8);
+    loadLayout->addWidget(loadingText, 1);
+    for (QFrame *frame : {form.orderFrame, form.checkFrame, form.dataFrame})
         form.chrome.bodyLayout->addWidget(frame, 1);
     form.chrome.bodyLayout->setContentsMargins(0, 0, 0, ui::palette::kRadiusCard);
 

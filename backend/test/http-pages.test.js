@@ -195,6 +195,9 @@ test('portal pages and work views are served at the addresses the workstation bu
     const res = await fetch(`${srv.baseUrl}portal/${p}`);
     assert.equal(res.status, 200, p);
     assert.match(res.headers.get('content-type'), /^text\/html/, p);
+    // The addresses carry the agent's token: no referrer takes it elsewhere, no cache keeps the page.
+    assert.equal(res.headers.get('referrer-policy'), 'no-referrer', p);
+    assert.equal(res.headers.get('cache-control'), 'no-store', p);
   }
   const pictures = { 'imageClick.png': 'image/png', 'imageLoading.jpg': 'image/jpeg', 'imageerror.png': 'image/png', 'saveForm.png': 'image/png' };
   for (const [name, type] of Object.entries(pictures)) {

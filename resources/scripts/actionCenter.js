@@ -41,6 +41,7 @@ function setRightList(b64) {
   }
   rightList = { seeServiceManage: rights.seeServiceManage === true, useOrder: textOf(rights.useOrder) };
   applyOrderRights();
+  if (typeof applySystemTools === 'function') applySystemTools();
 }
 
 // The recent players as a JSON array of objects; anything else is an empty list, and entries

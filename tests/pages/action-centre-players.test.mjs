@@ -12,6 +12,8 @@ let agent;
 before(async () => {
   server = await startTestServer();
   agent = await loginAs(server, ACCOUNTS.alice);
+  // The company notice follows the lists; here it must not ask for the notice window mid-test.
+  server.ctx.db.prepare("UPDATE companies SET showNotice = '0'").run();
 });
 after(async () => { await server?.close(); });
 
@@ -44,7 +46,8 @@ describe('action centre, player side', { timeout: 120000 }, () => {
     const browser = await openCentre();
     try {
       const { page } = browser;
-      assert.deepEqual(browser.requests.map((r) => [r.path, r.fields, r.timeoutMs]), [['api/getCompProduct',
+      assert.deepEqual(browser.requests.filter((r) => r.path !== 'api/getSystemCast')
+        .map((r) => [r.path, r.fields, r.timeoutMs]), [['api/getCompProduct',
         [['uid', agent.uid], ['token', agent.token], ['version', '2'], ['format', 'json']], 30000],
         ['api/getHSList', [['uid', agent.uid], ['token', agent.token], ['format', 'json']], 5000]]);
       const [report] = await browser.calls();
@@ -130,11 +133,12 @@ describe('action centre, player side', { timeout: 120000 }, () => {
         // A token the service does not know: it refuses.
         const token = network === 'refused' ? 'not-the-token' : agent.token;
         await browser.call('loadSayTypeList', b64Json({ uid: agent.uid, token }));
-        // The canned replies are asked for once the series has ended.
+        // The canned replies are asked for once the series has ended, the company notice after them.
         const products = browser.requests.filter((r) => r.path === 'api/getCompProduct');
         assert.equal(products.length, attempts, String(network));
         assert.ok(products.every((r) => r.timeoutMs === 30000));
-        assert.deepEqual(browser.requests.slice(attempts).map((r) => r.path), ['api/getHSList'], String(network));
+        assert.deepEqual(browser.requests.slice(attempts).map((r) => r.path).filter((p) => p !== 'api/getSystemCast'),
+                         ['api/getHSList'], String(network));
         const calls = await browser.calls();
         assert.deepEqual(calls.map((c) => c.name), reported ? ['updateProductList'] : [], String(network));
         assert.deepEqual(scriptErrors(browser), []);

@@ -121,11 +121,12 @@ describe('action centre page', () => {
       ['checkVersion', ['127'], {}, [{ path: 'api/checkVersion', timeoutMs: 3000, fields: [
         ['uid', ''], ['token', ''], ['versionNo', '127'], ['marketos', '1'], ['format', 'json']] }]],
       // The agent's identity starts the product list; this answer has none, so it is asked for six times.
-      // The canned replies follow.
+      // The canned replies follow, then the company notice.
       ['loadSayTypeList', [b64Json({ uid: 'u1', token: 't1' })], { uid: 'u1', token: 't1' }, [...Array(6).fill({
         path: 'api/getCompProduct', fields: [['uid', 'u1'], ['token', 't1'], ['version', '2'], ['format', 'json']],
         timeoutMs: 30000 }), { path: 'api/getHSList', fields: [['uid', 'u1'], ['token', 't1'], ['format', 'json']],
-        timeoutMs: 5000 }]],
+        timeoutMs: 5000 }, { path: 'api/getSystemCast', fields: [['uid', 'u1'], ['token', 't1'], ['format', 'json']],
+        timeoutMs: 3000 }]],
       ['loadSayTypeList', ['%%%%'], {}, []],
       ['loadSayTypeList', [b64Json(['u2', 't2'])], {}, []],
       ['setRightList', [b64Json({ seeServiceManage: true, useOrder: '1' })],

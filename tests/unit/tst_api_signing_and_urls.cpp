@@ -105,6 +105,17 @@ private slots:
         QCOMPARE(api.getDataViewUrl(),
                  QStringLiteral("http://127.0.0.1:2/client/serviceData?platform=1&uid=u7&token=t10"));
     }
+
+    // The work views' addresses carry the token as a query value: its own "&", "+" and "=" are
+    // percent-encoded, so the portal reads the token that was given.
+    void viewUrlsEncodeTheToken()
+    {
+        QApi api = apiWithKey(QString());
+        api.setUid(QStringLiteral("u7"));
+        api.setToken(QStringLiteral("a+b/c=&platform=2"));
+        QCOMPARE(api.getCheckViewUrl(), QStringLiteral("http://127.0.0.1:2/client/serviceCheck?platform=1&uid=u7"
+                                                       "&token=a%2Bb%2Fc%3D%26platform%3D2"));
+    }
 };
 
 QTEST_GUILESS_MAIN(ApiSigningAndUrlsTest)

@@ -21,7 +21,7 @@ class WorkstationBridgeTest : public QObject {
         const QRegularExpression call(QStringLiteral(R"(callSlot\('(\w+)'((?:,[^;\n]*)?)\))"));
         const QRegularExpression routed(QStringLiteral(R"(toSlot(?:Base64)?\('(\w+)'\))"));
         for (const char *script : {"imProcess.js", "userList.js", "sayBox.js", "actionCenter.js", "versionCheck.js",
-                                   "actionCenterPlayers.js", "workstationPages.js"}) {
+                                   "actionCenterPlayers.js", "workstationPages.js", "actionCenterSystem.js"}) {
             const QString text =
                 QString::fromUtf8(fileBytes(sourcePath(QStringLiteral("resources/scripts/") + QLatin1String(script))));
             if (text.isEmpty())

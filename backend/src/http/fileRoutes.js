@@ -12,8 +12,9 @@ const TYPES = { '.png': 'image/png', '.gif': 'image/gif', '.jpg': 'image/jpeg', 
   '.css': 'text/css; charset=utf-8', '.js': 'application/javascript; charset=utf-8', '.html': 'text/html; charset=utf-8',
   '.zip': 'application/zip', '.json': 'application/json; charset=utf-8', '.txt': 'text/plain; charset=utf-8' };
 
-// Serves rel from root only when it stays inside root (no "..", no absolute part).
-function serveFrom(root, rel, res) {
+// Serves rel from root only when it stays inside root (no "..", no absolute part); extraHeaders go
+// with a file that is found.
+function serveFrom(root, rel, res, extraHeaders) {
   const decoded = (() => { try { return decodeURIComponent(rel); } catch { return null; } })();
   if (decoded === null || decoded.includes('\0')) return send(res, 400, 'bad path', 'text/plain');
   const file = path.resolve(root, decoded);
@@ -21,7 +22,8 @@ function serveFrom(root, rel, res) {
   let stat;
   try { stat = fs.statSync(file); } catch { return send(res, 404, 'not found', 'text/plain'); }
   if (!stat.isFile()) return send(res, 404, 'not found', 'text/plain');
-  return send(res, 200, fs.readFileSync(file), TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream');
+  return send(res, 200, fs.readFileSync(file), TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+    extraHeaders);
 }
 
 const BASE64_BODY = /^[A-Za-z0-9+/]*={0,2}$/;

@@ -26,6 +26,9 @@ const PAGES = {
 };
 
 const isSupervisor = (agent) => hasRight(agent, RIGHT_OVERVIEW);
+// Portal pages carry the agent's uid and token in their address: the address must not leave with a
+// referrer to whatever the page links or loads, and the page is not kept in any cache.
+const PAGE_HEADERS = { 'Referrer-Policy': 'no-referrer', 'Cache-Control': 'no-store' };
 
 function register(router) {
   const ctx = router.ctx;
@@ -34,7 +37,7 @@ function register(router) {
   router.prefix('portal/', (req, res, rest) => {
     req.resume();
     if (rest === '' ) return send(res, 302, '', 'text/plain', { Location: `${ctx.baseUrl}portal/login.html` });
-    if (PAGES[rest]) return serveFrom(PORTAL_DIR, PAGES[rest], res);
+    if (PAGES[rest]) return serveFrom(PORTAL_DIR, PAGES[rest], res, PAGE_HEADERS);
     if (rest.startsWith('assets/')) return serveFrom(path.join(PORTAL_DIR, 'assets'), rest.slice(7), res);
     return send(res, 404, 'not found', 'text/plain');
   });

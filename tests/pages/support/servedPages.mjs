@@ -18,7 +18,7 @@ export const PAGE_SLOTS = [
   'selectPlayer', 'checkRemovePlayer', 'changePlayerNote', 'tagPlayer', 'openPlayerDetail', 'localGetPlayer',
   'imNeedCreateService', 'returnNowPlayer', 'getPlayer', 'createPlayerConfim', 'playOnline', 'playOffline',
   'imCreateService', 'updateTagPlayerList', 'submitOrderSuccess', 'updateProductList', 'openConfigPanel',
-  'showMessageSlots', 'selectHs', 'openServiceDetail', 'openPlayerBoradcastUi', 'openServiceManage',
+  'showMessageSlots', 'selectHs', 'openServiceDetail', 'openPlayerBoradcastUi', 'openServiceManage', 'showCenterTips',
 ];
 
 // Opens `file` with a fake main window (offering `slots`); its requests reach `server`. The result has

@@ -1,0 +1,243 @@
+#include "api/QApi.h"
+#include "login/LoginPanel.h"
+#include "support/BackendProcess.h"
+#include "support/WebTest.h"
+#include "web/PageHost.h"
+#include "windows/TvMessageBox.h"
+#include "workstation/SessionsController.h"
+#include "workstation/TarvoDesk_Service.h"
+#include "workstation/WorkViewsController.h"
+#include "workstation/WorkViewsWindowHost.h"
+#include "workstation/WorkstationController.h"
+#include "workstation/WorkstationForm.h"
+#include "workstation/WorkstationLink.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+using namespace tarvo;
+using namespace tarvo::api;
+using namespace tarvo::login;
+using namespace tarvo::workstation;
+
+namespace {
+
+constexpr int kReadyMs = 45000; // login, four pages and the announcement on a busy machine
+
+// The slots a page sees on its mainWindowObject, sorted, joined by ",": the functions of the object
+// without the channel's own helpers, QObject's deleteLater and the same slots by signature.
+const char *const kBridgeFunctions =
+    "var channelOwn = ['deleteLater', 'propertyUpdate', 'signalEmitted', 'unwrapProperties', 'unwrapQObject'];"
+    "Object.keys(window.mainWindowObject || {}).filter(function (k) {"
+    "  return typeof window.mainWindowObject[k] === 'function' && k.indexOf('(') < 0 && channelOwn.indexOf(k) < 0;"
+    "}).sort().join(',')";
+// Slots of the main window's own bridge that a work view must not reach.
+const char *const kWindowSlots = "['localGetPlayer', 'showMessageSlots', 'checkAuthSuccess', 'imCreateService',"
+                                 " 'openConfigPanel'].filter(function (k) { return k in window.mainWindowObject; })"
+                                 ".join(',')";
+
+QWidget *shownTopLevel(const QString &objectName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// The portal's work views inside the main window against the reference back end: each loads, its
+// loading frame goes when the page reports, the job order page contacts a player in the chat view,
+// and a company whose plan lacks the views gets the no-rights window instead.
+class WorkstationWorkViewsTest : public QObject {
+    Q_OBJECT
+
+    BackendProcess m_backend;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QApi> m_api;
+    std::unique_ptr<LoginPanel> m_panel;
+    QPointer<WorkstationLink> m_link;
+
+    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    const WorkstationForm &form() const { return window()->form(); }
+
+    bool readyAndShown() const
+    {
+        TarvoDesk_Service *w = window();
+        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
+               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
+    }
+
+    void logIn(const QString &account)
+    {
+        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(account);
+        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(account + QStringLiteral("123"));
+        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
+    }
+
+    // Which view the buttons and frames show: the one checked button, and the frames shown.
+    QString shownView() const
+    {
+        const WorkstationForm &f = form();
+        QStringList shown;
+        const struct {
+            const char *name;
+            QPushButton *button;
+            QFrame *frame;
+        } views[] = {{"chat", f.chatViewButton, f.chatFrame},
+                     {"orders", f.gongdanViewButton, f.orderFrame},
+                     {"checks", f.checkViewButton, f.checkFrame},
+                     {"data", f.dataViewButton, f.dataFrame}};
+        for (const auto &view : views) {
+            if (view.button->isChecked())
+                shown << QLatin1String(view.name) + QStringLiteral(" checked");
+            if (view.frame->isVisible())
+                shown << QLatin1String(view.name) + QStringLiteral(" shown");
+        }
+        return shown.join(QLatin1Char(','));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const tarvo::Status started = m_backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
+
+        DeploymentSettings settings;
+        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
+        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
+        settings.socketUrl = QStringLiteral("http://127.0.0.1");
+        settings.socketPort = QString::number(m_backend.socketPort());
+        settings.signKey = m_backend.signKey();
+        m_api = std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(QStringLiteral("Data"))),
+                                       m_dir.filePath(QStringLiteral("password.key")));
+
+        LoginPanelSetup setup;
+        setup.api = m_api.get();
+        setup.openUrl = [](const QUrl &) {};
+        setup.createMainWindow = [this] {
+            m_link = new WorkstationLink(*m_api);
+            return m_link.data();
+        };
+        m_panel = std::make_unique<LoginPanel>(std::move(setup));
+        m_panel->show();
+        logIn(QStringLiteral("boss"));
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+    }
+
+    void cleanupTestCase()
+    {
+        m_panel.reset();
+        delete m_link;
+    }
+
+    // Each view as boss: its button alone checked, its frame alone shown, the loading frame over it
+    // until the page reports; a remote page that sees two slots of the window, in a profile of its
+    // own without plug-ins.
+    void eachWorkViewLoadsAndReports_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("job orders") << "gongdanViewButton" << int(WorkView::JobOrder) << "orders checked,orders shown"
+                                    << "事件工单";
+        QTest::newRow("checks") << "checkViewButton" << int(WorkView::Check) << "checks checked,checks shown"
+                                << "质检";
+        QTest::newRow("data") << "dataViewButton" << int(WorkView::Data) << "data checked,data shown"
+                              << "累计完成";
+    }
+
+    void eachWorkViewLoadsAndReports()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, view);
+        QFETCH(QString, shown);
+        QFETCH(QString, content);
+        QTest::mouseClick(window()->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(shownView(), shown);
+        QVERIFY(form().loadFrame->isVisible());
+        web::PageHost *page = window()->workViewsHost()->page(WorkView(view));
+        QVERIFY(page);
+        QVERIFY(waitPageReady(page));
+        QTRY_VERIFY_WITH_TIMEOUT(!form().loadFrame->isVisible(), kPageLoadMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(page, QStringLiteral("document.body.innerText")).contains(content),
+                                 kAnswerMs);
+
+        QCOMPARE(pageText(page, QLatin1String(kBridgeFunctions)),
+                 QStringLiteral("concatPlayFromGongdan,showWaitStatus"));
+        QCOMPARE(pageText(page, QLatin1String(kWindowSlots)), QString());
+        QVERIFY(page->page()->profile()->isOffTheRecord());
+        QVERIFY(page->page()->profile() != window()->actionCenterPage()->page()->profile());
+        QVERIFY(!page->page()->settings()->testAttribute(QWebEngineSettings::PluginsEnabled));
+        // Locked to the portal: a link elsewhere leaves the page where it is.
+        const QUrl at = page->page()->url();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^navigation to .* refused")));
+        evaluate(page->page(),
+                 QStringLiteral("window.location.href = '%1player/'").arg(m_backend.serviceBaseUrl().toString()));
+        QTest::qWait(500);
+        QCOMPARE(page->page()->url(), at);
+        QCOMPARE(window()->workViews().currentView(), WorkView(view));
+    }
+
+    // The same button again loads the page again, with the loading frame until it reports.
+    void aSecondPressReloads()
+    {
+        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
+        evaluate(page->page(), QStringLiteral("window.markedBeforeReload = 1"));
+        QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
+        QVERIFY(form().loadFrame->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(page->isReady() && !form().loadFrame->isVisible(), kPageLoadMs);
+        QCOMPARE(pageText(page, QStringLiteral("String(window.markedBeforeReload)")), QStringLiteral("undefined"));
+    }
+
+    // "联系玩家" on a job order: the chat view comes back and the player's conversation opens.
+    void contactingAPlayerOpensTheConversation()
+    {
+        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pageText(page, QStringLiteral("String(document.querySelectorAll('#list button').length)")).toInt() > 0,
+            kAnswerMs);
+        const int before = window()->sessions().sessions().size();
+        QVERIFY(clickInPage(page, QStringLiteral("#list button")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownView(), QStringLiteral("chat checked,chat shown"), kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->sessions().sessions().size() > before, kAnswerMs);
+        bool player = false;
+        for (const PlayerRecord &session : window()->sessions().sessions())
+            player = player || PlayerRecord::isPlayerUid(session.uid);
+        QVERIFY(player);
+    }
+
+    // A company without job orders and checks: the no-rights window, and the chat view stays.
+    void withoutTheFeatureTheChatViewStays()
+    {
+        window()->changeAccountSlot();
+        windows::TvMessageBox::instance()->okClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        logIn(QStringLiteral("carol"));
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QCOMPARE(window()->controller().agent().username, QStringLiteral("carol"));
+
+        for (QPushButton *button : {form().gongdanViewButton, form().checkViewButton}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(shownView(), QStringLiteral("chat checked,chat shown"));
+            QVERIFY(!form().loadFrame->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(shownTopLevel(QStringLiteral("NoRights")), 5000);
+            shownTopLevel(QStringLiteral("NoRights"))->hide();
+        }
+        // The overview is refused the same way, before its tool right is looked at.
+        window()->openServiceManageClick();
+        QTRY_VERIFY_WITH_TIMEOUT(shownTopLevel(QStringLiteral("NoRights")), 5000);
+        shownTopLevel(QStringLiteral("NoRights"))->hide();
+        QCOMPARE(window()->workViews().currentView(), WorkView::Chat);
+    }
+};
+
+TARVO_WEB_TEST_MAIN(WorkstationWorkViewsTest)
+#include "tst_workstation_workviews.moc"
