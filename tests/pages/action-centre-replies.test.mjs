@@ -43,7 +43,9 @@ describe('canned replies', { timeout: 120000 }, () => {
     const browser = await openCentre(alice);
     try {
       const { page } = browser;
-      assert.deepEqual(browser.requests.map((r) => [r.path, r.fields, r.timeoutMs]).slice(-1),
+      // The replies are the last of the lists (the company notice follows them).
+      assert.deepEqual(browser.requests.filter((r) => r.path !== 'api/getSystemCast')
+        .map((r) => [r.path, r.fields, r.timeoutMs]).slice(-1),
                        [['api/getHSList', [['uid', alice.uid], ['token', alice.token], ['format', 'json']], 5000]]);
       await page.locator('#actionTabs .action-tab', { hasText: '话术' }).click();
       const own = '小爱已经记录您的问题，会尽快给您回复哦~';
