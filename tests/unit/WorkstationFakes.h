@@ -207,49 +207,48 @@ struct LoggedTeamShell : TeamShell {
     {
         log << QStringLiteral("broadcast %1 %2").arg(agent.uid, products);
     }
-    // The views and the windows rights open: what was asked, in order, as short words; each work view
-    // has a recorded page of its own.
-    struct RecordedWorkViews : WorkViewsShell {
-        QStringList done;
-        RecordedPage jobOrderPage, checkPage, dataPage;
-        static QString nameOf(WorkView view)
-        {
-            switch (view) {
-            case WorkView::Chat:
-                return QStringLiteral("chat");
-            case WorkView::JobOrder:
-                return QStringLiteral("orders");
-            case WorkView::Check:
-                return QStringLiteral("checks");
-            case WorkView::Data:
-                return QStringLiteral("data");
-            }
-            return {};
+};
+
+// The views and the windows rights open: what was asked, in order, as short words; each work view
+// has a recorded page of its own.
+struct RecordedWorkViews : WorkViewsShell {
+    QStringList done;
+    RecordedPage jobOrderPage, checkPage, dataPage;
+    static QString nameOf(WorkView view)
+    {
+        switch (view) {
+        case WorkView::Chat:
+            return QStringLiteral("chat");
+        case WorkView::JobOrder:
+            return QStringLiteral("orders");
+        case WorkView::Check:
+            return QStringLiteral("checks");
+        case WorkView::Data:
+            return QStringLiteral("data");
         }
-        void showView(WorkView view) override { done << QStringLiteral("view ") + nameOf(view); }
-        QString workViewUrl(WorkView view) const override { return QStringLiteral("portal/") + nameOf(view); }
-        void loadWorkView(WorkView, const QString &url) override { done << QStringLiteral("load ") + url; }
-        web::PageSink *workViewPage(WorkView view) override
-        {
-            switch (view) {
-            case WorkView::JobOrder:
-                return &jobOrderPage;
-            case WorkView::Check:
-                return &checkPage;
-            case WorkView::Data:
-                return &dataPage;
-            default:
-                return nullptr;
-            }
+        return {};
+    }
+    void showView(WorkView view) override { done << QStringLiteral("view ") + nameOf(view); }
+    QString workViewUrl(WorkView view) const override { return QStringLiteral("portal/") + nameOf(view); }
+    void loadWorkView(WorkView, const QString &url) override { done << QStringLiteral("load ") + url; }
+    web::PageSink *workViewPage(WorkView view) override
+    {
+        switch (view) {
+        case WorkView::JobOrder:
+            return &jobOrderPage;
+        case WorkView::Check:
+            return &checkPage;
+        case WorkView::Data:
+            return &dataPage;
+        default:
+            return nullptr;
         }
-        void showLoading(bool shown) override
-        {
-            done << (shown ? QStringLiteral("loading") : QStringLiteral("loaded"));
-        }
-        void showNoRights() override { done << QStringLiteral("no rights"); }
-        void openServiceOverview() override { done << QStringLiteral("overview"); }
-        void openTransferWindow() override { done << QStringLiteral("transfer"); }
-        void openPlayerConversation(const QString &uid) override { done << QStringLiteral("open ") + uid; }
-    };
+    }
+    void showLoading(bool shown) override { done << (shown ? QStringLiteral("loading") : QStringLiteral("loaded")); }
+    void showNoRights() override { done << QStringLiteral("no rights"); }
+    void openServiceOverview() override { done << QStringLiteral("overview"); }
+    void openTransferWindow() override { done << QStringLiteral("transfer"); }
+    void openPlayerConversation(const QString &uid) override { done << QStringLiteral("open ") + uid; }
+};
 
 } // namespace tarvo::workstation::fakes
