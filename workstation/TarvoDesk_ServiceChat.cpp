@@ -3,6 +3,7 @@
 
 #include "api/QApi.h"
 #include "web/PageHost.h"
+#include "windows/MessageManage.h"
 #include "windows/MessageManageOpener.h"
 #include "windows/SmallWindows.h"
 #include "workstation/ChatController.h"
