@@ -17,6 +17,7 @@
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
 #include "workstation/PresenceController.h"
+#include "workstation/ScreenCapture.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/UpdatePromptHost.h"
@@ -341,6 +342,15 @@ void TarvoDesk_Service::connectButtons()
         connect(entry.button, &QPushButton::clicked, this, [this, slot] { laterFlow(slot); });
     }
     connect(f.chatViewButton, &QPushButton::clicked, this, [this] { m_form.chatViewButton->setChecked(true); });
+    // Screen capture: the chosen area lands on the clipboard, and the chat input takes the focus so
+    // that Ctrl+V pastes it. A press while a capture runs is ignored by the loader.
+    auto *capture = new ScreenCapture(ScreenCapture::installedPluginFolder(), this);
+    connect(f.cutScreen, &QPushButton::clicked, capture, [capture, input = QPointer<QTextEdit>(f.chatInputBox)] {
+        if (capture->beginCutScreen() == ScreenCapture::Outcome::Taken && input) {
+            input->window()->activateWindow();
+            input->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 void TarvoDesk_Service::buildPresenceMenu()
