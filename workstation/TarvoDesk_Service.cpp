@@ -23,6 +23,7 @@
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
 #include "workstation/PresenceController.h"
+#include "workstation/ScreenCapture.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/TeamController.h"
@@ -378,6 +379,15 @@ void TarvoDesk_Service::connectButtons()
     connect(f.dataViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToDataView);
     // The transfer right is tested first; the transfer window opens only with it.
     connect(f.changeService, &QPushButton::clicked, this, [this] { m_workViews->transferPressed(); });
+    // Screen capture: the chosen area lands on the clipboard, and the chat input takes the focus so
+    // that Ctrl+V pastes it. A press while a capture runs is ignored by the loader.
+    auto *capture = new ScreenCapture(ScreenCapture::installedPluginFolder(), this);
+    connect(f.cutScreen, &QPushButton::clicked, capture, [capture, input = QPointer<QTextEdit>(f.chatInputBox)] {
+        if (capture->beginCutScreen() == ScreenCapture::Outcome::Taken && input) {
+            input->window()->activateWindow();
+            input->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 void TarvoDesk_Service::buildPresenceMenu()
