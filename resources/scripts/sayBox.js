@@ -69,6 +69,17 @@ function addLine(pane, line) {
   return line;
 }
 
+// A stored line goes before the lines the service stored after it: lines written while the agent
+// was away come with the catch-up after the newer ones that arrived live.
+function addLineInOrder(pane, line, id) {
+  var box = pane.querySelector('.say-lines');
+  var stored = box.querySelectorAll('.say-line[data-line-id]');
+  var before = null;
+  for (var i = stored.length - 1; i >= 0 && Number(stored[i].dataset.lineId) > id; i--) before = stored[i];
+  box.insertBefore(line, before);
+  return line;
+}
+
 function playerPane(uid) {
   return paneOf(uid) || addLoadingMark(addPane(textOf(uid), false));
 }
@@ -204,8 +215,12 @@ function pushMessage(b64) {
   var id = textOf(message.id);
   if (id !== '' && sayLines.hasLineId(pane, id)) return;
   var line = playerMessageLine(message);
-  if (id !== '') line.dataset.lineId = id;
-  addLine(pane, line);
+  if (id !== '') {
+    line.dataset.lineId = id;
+    addLineInOrder(pane, line, Number(id));
+  } else {
+    addLine(pane, line);
+  }
   if (Number(message.showType) === 1) sayPictures.toJobOrder(uid, message.message);
   scrollToEnd(pane);
 }

@@ -221,6 +221,8 @@ private slots:
             "    return emit.apply(this, arguments); }; })();"
             "onlineTime"));
         QVERIFY(onlineTime.toLongLong() > 0);
+        // Sounds are off until the agent turns them on.
+        QVERIFY(m_api->saveSystemConf(QStringLiteral(R"({"closeSound":"0","closeSet":"1"})")));
 
         m_backend.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!state().connectionLive, kReconnectMs);

@@ -297,19 +297,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(controller.state().connectionLive, kReconnectMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_player.reports(QStringLiteral("saidMany")).empty(), kReconnectMs);
 
-        const QString lastLine = QStringLiteral("L%1").arg(kLines);
-        QTRY_VERIFY_WITH_TIMEOUT(m_alice.count(lastLine) >= 1, kReconnectMs);
-        const QStringList shown =
-            evaluate(m_alice.chat(), QStringLiteral("(function () { var seen = [], w = document.createTreeWalker("
-                                                    "document.body, NodeFilter.SHOW_TEXT);"
-                                                    "  while (w.nextNode()) { var t = w.currentNode.data.trim();"
-                                                    "    if (/^L[0-9]+$/.test(t)) seen.push(t); }"
-                                                    "  return seen; })()"))
+        // Lines written while the agent was away come with the service's catch-up, after newer ones.
+        const auto shownLines = [this] {
+            return evaluate(m_alice.chat(),
+                            QStringLiteral("(function () { var seen = [], w = document.createTreeWalker("
+                                           "document.body, NodeFilter.SHOW_TEXT);"
+                                           "  while (w.nextNode()) { var t = w.currentNode.data.trim();"
+                                           "    if (/^L[0-9]+$/.test(t)) seen.push(t); }"
+                                           "  return seen; })()"))
                 .toStringList();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownLines().size() >= kLines, kReconnectMs);
         QStringList expected;
         for (int i = 1; i <= kLines; ++i)
             expected << QStringLiteral("L%1").arg(i);
-        QCOMPARE(shown.join(u' '), expected.join(u' '));
+        QCOMPARE(shownLines().join(u' '), expected.join(u' '));
 
         const QStringList received = m_player.agentLines();
         for (const QString &line : agentLines)

@@ -181,6 +181,13 @@ test('a stored line shows once, whether it comes with the history, as an event, 
   await call('selectPlayer', PLAYER, '0');
   await page.waitForFunction((u) => !hasLoadingMark(paneOf(u)), PLAYER);
   assert.deepEqual([await count('更早的'), await count('先到的')], [1, 1]);
+  // A line the service kept while the agent was away arrives after newer ones; it shows in its place.
+  await call('pushMessage', line(780, '第三句'));
+  await call('pushMessage', line(778, '第一句'));
+  await call('pushMessage', line(779, '第二句'));
+  const order = await page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-line')].map((l) => l.textContent)
+    .filter((t) => /第[一二三]句/.test(t)).map((t) => t.match(/第[一二三]句/)[0]), PLAYER);
+  assert.deepEqual(order, ['第一句', '第二句', '第三句']);
 });
 
 test('the waiting notice: only with a time set, only after that long, at most once in a row', async () => {
