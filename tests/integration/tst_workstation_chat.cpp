@@ -268,6 +268,21 @@ private slots:
         m_bob.write(QStringLiteral("bob answers the group"));
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("bob answers the group")), 1, kAnswerMs);
         QCOMPARE(m_bob.count(QStringLiteral("bob answers the group")), 1);
+
+        // Bob's presence moves his mark in alice's group list: away, then back online.
+        const QString bobUid = m_bob.window()->controller().agent().uid;
+        const QString bobAway =
+            QStringLiteral("(function () { var away = null;"
+                           "  document.querySelectorAll('#members .member-entry').forEach(function (e) {"
+                           "    if (e.dataset.uid === '%1') away = e.classList.contains('is-away'); });"
+                           "  return away === null ? 'absent' : String(away); })()")
+                .arg(bobUid);
+        QWebEnginePage *aliceCentre = m_alice.window()->actionCenterPage()->page();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(aliceCentre, bobAway).toString(), QStringLiteral("false"), kAnswerMs);
+        m_bob.window()->changeUserStatus_afk(QStringLiteral("午饭"));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(aliceCentre, bobAway).toString(), QStringLiteral("true"), kAnswerMs);
+        m_bob.window()->changeUserStatus_online();
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(aliceCentre, bobAway).toString(), QStringLiteral("false"), kAnswerMs);
         closeDesk(m_bob);
     }
 
