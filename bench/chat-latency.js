@@ -187,13 +187,15 @@ async function measureWorkstation(root, backend, env) {
   };
   writeDeploymentSettings(runEnv.TARVODESK_SETTINGS, backend);
   fs.copyFileSync(path.join(TOP, 'resources', 'icon.ico'), path.join(cwd, 'icon.ico'));
-  // Online as soon as accepted.
-  fs.writeFileSync(path.join(cwd, 'Data', 'Conf', 'alice_SystemConf.data'),
-    JSON.stringify({ autoAfk: '0', autoSelect: '0', closeSet: '1', restartLastPlayer: '0' }));
   const { spawnSync, spawn } = require('node:child_process');
   const remembered = spawnSync(path.join(OPTIONS.build, 'bench', 'bench_remember_account'),
     [path.join(cwd, 'Data'), 'alice'], { input: 'alice123\n', env: runEnv, encoding: 'utf8' });
   if (remembered.status !== 0) throw new Error(`the remembered account was not set up: ${remembered.stderr}`);
+  // Signed in automatically (the remembered account's setting) and online as soon as accepted.
+  const confFile = path.join(cwd, 'Data', 'Conf', 'alice_SystemConf.data');
+  const conf = fs.existsSync(confFile) ? JSON.parse(fs.readFileSync(confFile, 'utf8')) : {};
+  fs.writeFileSync(confFile, JSON.stringify({ ...conf, autoAfk: '0', autoSelect: '0', autoRelyUsed: '0', closeSet: '1',
+    restartLastPlayer: '1', useGetMessageHotKeyVal: 'Ctrl + Alt + B' }));
   const log = fs.openSync(path.join(cwd, 'workstation.log'), 'a');
   const program = spawn(path.join(OPTIONS.build, 'bin', 'TarvoDesk_Service'), [], { cwd, env: runEnv, stdio: ['ignore', log, log] });
   fs.closeSync(log);
@@ -211,10 +213,14 @@ async function measureWorkstation(root, backend, env) {
     OPTIONS.timeoutS * 1000, 'the workstation to take the player').catch(() => {});
     await until(() => page.evaluate(`document.body.textContent.indexOf('W-1x') >= 0`), OPTIONS.timeoutS * 1000,
       'the first line in the chat page');
+    // The page seen first may still have been loading: the observer goes into the page that shows the line.
+    await page.evaluate(OBSERVER);
     const sentAt = await sendLines(player, 'W');
     await until(async () => (await page.evaluate('Object.keys(benchSeen).length')) >= OPTIONS.lines, 15000,
       'the workstation lines').catch(() => {});
-    const seenAt = await page.evaluate('benchSeen');
+    const seenText = await page.evaluate("typeof benchSeen === 'object' ? JSON.stringify(benchSeen) : ''");
+    if (!seenText) throw new Error('the chat page lost its observer (was it loaded again?)');
+    const seenAt = JSON.parse(seenText);
     return { values: latencies(sentAt, seenAt), log: path.join(cwd, 'workstation.log') };
   } finally {
     if (player) player.close();
@@ -266,6 +272,6 @@ async function main() {
 }
 
 main().catch((e) => {
-  console.error(`chat-latency: ${e.message}`);
+  console.error(`chat-latency: ${e.stack}`);
   process.exit(1);
 });
