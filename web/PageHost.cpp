@@ -73,6 +73,12 @@ PageHost::~PageHost()
         m_page->setWebChannel(nullptr);
 }
 
+void PageHost::stopListening()
+{
+    if (m_page)
+        m_page->setWebChannel(nullptr);
+}
+
 void PageHost::usePage(LockedWebPage *page)
 {
     if (page && page != m_page)

@@ -76,6 +76,10 @@ public:
 
     bool isReady() const { return m_readiness.isReady(); }
 
+    // From now on the page's calls reach no object of ours: for a window being torn down, whose
+    // objects the engine could otherwise still call while views are deleted.
+    void stopListening();
+
     // Runs the call when the page is ready; otherwise drops it. Invalid calls are never run.
     void call(const PageCall &call);
     // The same, reading the script's result as text. onResult always runs once, later; with an

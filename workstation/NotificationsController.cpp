@@ -9,6 +9,7 @@
 #include "workstation/TrayText.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace tarvo::workstation {
 
@@ -184,7 +185,11 @@ void NotificationsController::hotKeyPressed()
     if (!m_pages.userList) {
         return;
     }
-    m_pages.userList->askPage(web::PageCall(QStringLiteral("getNoReadUser")), [this](const QString &uid) {
+    // The answer may come while the page is deleted, after this controller is gone.
+    QPointer<NotificationsController> self(this);
+    m_pages.userList->askPage(web::PageCall(QStringLiteral("getNoReadUser")), [this, self](const QString &uid) {
+        if (!self)
+            return;
         if (!uid.isEmpty()) {
             if (m_actions.selectPlayer)
                 m_actions.selectPlayer(uid);

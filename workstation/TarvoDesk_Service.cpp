@@ -10,6 +10,8 @@
 #include "windows/ChangeService.h"
 #include "windows/CloseConfirm.h"
 #include "windows/MessageCallbackType.h"
+#include "windows/MessageManage.h"
+#include "windows/MessageManageOpener.h"
 #include "windows/PlayerWindows.h"
 #include "windows/ServiceWindows.h"
 #include "windows/SmallWindows.h"
@@ -179,6 +181,21 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
 
 TarvoDesk_Service::~TarvoDesk_Service()
 {
+    // The engine still delivers calls that pages had queued while views are being deleted, and
+    // this window's widgets go before its other children. So every page of ours stops listening
+    // first, and the windows opened from here (whose signals land in this window) go now, while
+    // everything they reach still stands.
+    for (web::PageHost *page : findChildren<web::PageHost *>())
+        page->stopListening();
+    delete m_systemConfig.data();
+    delete m_messageManage;
+    m_messageManage = nullptr;
+    delete m_playerWindows;
+    m_playerWindows = nullptr;
+    if (m_teamHost)
+        m_teamHost->closeWindows();
+    delete m_smallWindows;
+    m_smallWindows = nullptr;
     delete m_trayIcon;
 }
 

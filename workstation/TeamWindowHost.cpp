@@ -24,6 +24,18 @@ void TeamWindowHost::hideAll()
     m_service->hideAll();
 }
 
+windows::ServiceWindows *TeamWindowHost::serviceWindows() const
+{
+    return m_service;
+}
+
+void TeamWindowHost::closeWindows()
+{
+    delete m_request.data();
+    delete m_confirm.data();
+    delete m_service.data();
+}
+
 void TeamWindowHost::showNotice(const QString &text)
 {
     windows::TvMessageBox::instance()->showMessage(text);

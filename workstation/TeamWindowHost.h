@@ -27,11 +27,13 @@ public:
     windows::ChangeService *requestWindow() const { return m_request; }
     windows::ChangeService *confirmWindow() const { return m_confirm; }
     // The overview, profile and broadcast windows (built on first use).
-    windows::ServiceWindows *serviceWindows() const { return m_service; }
+    windows::ServiceWindows *serviceWindows() const;
     bool overviewVisible() const;
     void overviewUpdateWaitUserNum(const QString &count);
     // Back at the login window nothing of the working day stays on screen.
     void hideAll();
+    // The main window is going: its team windows go first (nothing is shown through this host after).
+    void closeWindows();
 
     void showNotice(const QString &text) override;
     void showTimedNotice(const QString &text, int shownMs) override;
@@ -54,7 +56,7 @@ private:
     QWidget &m_window;
     QPointer<windows::ChangeService> m_request;
     QPointer<windows::ChangeService> m_confirm;
-    windows::ServiceWindows *m_service;
+    QPointer<windows::ServiceWindows> m_service;
 };
 
 } // namespace tarvo::workstation

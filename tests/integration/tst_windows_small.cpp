@@ -75,7 +75,7 @@ private slots:
 
         // The notice button: fetched again, for the agent logged in now; the loading frame shows
         // until the page has its answer.
-        m_server.setAnswer("/svc/api/getSystemCast", {"application/json", kCast, 1500});
+        m_server.setAnswer("/svc/api/getSystemCast", {"application/json", kCast, 1500, 200, {}, false});
         notice.openSystemNotice(agent("10004"));
         QVERIFY(notice.isLoadingShown());
         QVERIFY(notice.noticeText().isEmpty());
@@ -91,7 +91,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pageText(notice.pageHost(), QStringLiteral("$('#retry').text()")),
                                   QStringLiteral("哎哟加载失败了，点击重新加载"), kAnswerMs);
         QTRY_VERIFY(!notice.isLoadingShown());
-        m_server.setAnswer("/svc/api/getSystemCast", {"application/json", kCast, 1500});
+        m_server.setAnswer("/svc/api/getSystemCast", {"application/json", kCast, 1500, 200, {}, false});
         evaluate(notice.pageHost()->page(), QStringLiteral("$('#retry').click()"));
         QTRY_VERIFY(notice.isLoadingShown());
         QTRY_VERIFY_WITH_TIMEOUT(!notice.isLoadingShown(), kAnswerMs);

@@ -172,6 +172,9 @@ private slots:
         QVERIFY(clickItem(config, QStringLiteral("[data-group=\"closeSet\"] [data-value=\"2\"]")));
         QTRY_COMPARE(shownGroup(config, "closeSet"), QStringLiteral("2"));
         QVERIFY(clickItem(config, QStringLiteral(".config-check[data-key=\"autoLauther\"]")));
+        QTRY_COMPARE(pageText(config->pageHost(),
+                              QStringLiteral("String($('.config-check[data-key=\"autoLauther\"]').hasClass('is-on'))")),
+                     QStringLiteral("true"));
         closeWithButton(config);
         QTRY_VERIFY(!config->isVisible());
 
@@ -205,6 +208,9 @@ private slots:
         QVERIFY(config);
         QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")), QStringLiteral("0"));
         QVERIFY(clickItem(config, QStringLiteral(".config-check[data-key=\"autoSelect\"]")));
+        QTRY_COMPARE(pageText(config->pageHost(),
+                              QStringLiteral("String($('.config-check[data-key=\"autoSelect\"]').hasClass('is-on'))")),
+                     QStringLiteral("true"));
         window()->changeAccountSlot();
         windows::TvMessageBox::instance()->okClick();
         QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);

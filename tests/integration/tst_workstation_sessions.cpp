@@ -300,8 +300,13 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!window()->isVisible() || sessions().currentSession().uid != before, kAnswerMs);
         }
         QVERIFY(!window()->isVisible());
-        QVERIFY(pressHotKey());
-        QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible(), kAnswerMs);
+        // A player may have written meanwhile: that press selects them, and a later one shows.
+        for (int press = 0; press < 5 && !window()->isVisible(); ++press) {
+            const QString before = sessions().currentSession().uid;
+            QVERIFY(pressHotKey());
+            QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible() || sessions().currentSession().uid != before, kAnswerMs);
+        }
+        QVERIFY(window()->isVisible());
     }
 };
 
