@@ -7,6 +7,7 @@
 #include "web/PageCall.h"
 #include "web/PageHostChannel.h"
 #include "web/PageHttp.h"
+#include "web/TranslationService.h"
 #include "web/WorkViewChannelScript.h"
 
 #include <QTimer>
@@ -64,6 +65,7 @@ PageHost::PageHost(QWidget *parent, LockedWebPage *page)
     m_channel->registerObject(QString::fromLatin1(hostName), m_hostChannel);
     connect(m_hostChannel, &PageHostChannel::pageReady, this, &PageHost::onPageConnected);
     connect(m_hostChannel, &PageHostChannel::postRequested, this, &PageHost::onPostRequested);
+    connect(m_hostChannel, &PageHostChannel::translateRequested, this, &PageHost::onTranslateRequested);
     attachPage(page ? page : new LockedWebPage);
 }
 
@@ -154,6 +156,11 @@ void PageHost::setPageHttp(PageHttp *http)
     m_http = http;
 }
 
+void PageHost::setTranslation(TranslationService *translation)
+{
+    m_translation = translation;
+}
+
 bool PageHost::load(const QUrl &url)
 {
     if (!m_lock.allows(url))
@@ -239,16 +246,31 @@ void PageHost::onPostRequested(int requestId, const QString &path, const QString
         emit channel->postFinished(requestId, false, fields.error());
         return;
     }
-    const QString document = m_readiness.connectedDocument();
     m_http->post(path, *fields, timeoutMs, m_page->profile()->httpUserAgent(), this,
-                 [this, channel, requestId, document, path](const Result<QString> &answer) {
-                     if (document != m_readiness.connectedDocument()) {
-                         qCWarning(lcWeb).noquote() << "answer to" << path.section(QLatin1Char('?'), 0, 0)
-                                                    << "dropped: the document that asked has been replaced";
-                         return;
-                     }
-                     emit channel->postFinished(requestId, answer.ok(), answer.ok() ? *answer : answer.error());
-                 });
+                 answerTo(requestId, path.section(QLatin1Char('?'), 0, 0)));
+}
+
+void PageHost::onTranslateRequested(int requestId, const QString &text, const QString &to, int timeoutMs)
+{
+    if (!m_translation) {
+        emit m_hostChannel->postFinished(requestId, false, QStringLiteral("refused: this page has no translation"));
+        return;
+    }
+    m_translation->translate(text, to, timeoutMs, m_page->profile()->httpUserAgent(), this,
+                             answerTo(requestId, QStringLiteral("the translation")));
+}
+
+PageHttp::Done PageHost::answerTo(int requestId, const QString &what)
+{
+    PageHostChannel *channel = m_hostChannel;
+    const QString document = m_readiness.connectedDocument();
+    return [this, channel, requestId, document, what](const Result<QString> &answer) {
+        if (document != m_readiness.connectedDocument()) {
+            qCWarning(lcWeb).noquote() << "answer to" << what << "dropped: the document that asked has been replaced";
+            return;
+        }
+        emit channel->postFinished(requestId, answer.ok(), answer.ok() ? *answer : answer.error());
+    };
 }
 
 } // namespace tarvo::web

@@ -2,6 +2,7 @@
 
 #include "web/LockedWebPage.h"
 #include "web/NavigationLock.h"
+#include "web/PageHttp.h"
 #include "web/PageReadiness.h"
 #include "web/PageSink.h"
 
@@ -20,6 +21,7 @@ namespace tarvo::web {
 class PageCall;
 class PageHostChannel;
 class PageHttp;
+class TranslationService;
 
 // Hosts one page of a window: the view, its page, and the web channel through which the page
 // reaches the window's bridge object ("mainWindowObject").
@@ -70,6 +72,8 @@ public:
 
     // Where the page's service.post requests go (one shared instance per process is fine).
     void setPageHttp(PageHttp *http);
+    // Who signs and sends the page's service.translate requests; none: they are refused.
+    void setTranslation(TranslationService *translation);
 
     // Loads url if the navigation lock allows it; returns whether it was started.
     bool load(const QUrl &url);
@@ -105,6 +109,9 @@ private:
     void askWhichDocumentIsShown(quint64 load);
     void onPageConnected(const QString &documentToken);
     void onPostRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs);
+    void onTranslateRequested(int requestId, const QString &text, const QString &to, int timeoutMs);
+    // The answer for the document that asked; dropped when another document is shown by now.
+    PageHttp::Done answerTo(int requestId, const QString &what);
     void apply(PageReadiness::Outcome outcome);
 
     QWebEngineView *m_view;
@@ -113,6 +120,7 @@ private:
     PageHostChannel *m_hostChannel;
     QPointer<QObject> m_bridge;
     QPointer<PageHttp> m_http;
+    QPointer<TranslationService> m_translation;
     NavigationLock m_lock = NavigationLock::resourcesOnly();
     bool m_remoteAccess = false;
     bool m_workView = false;

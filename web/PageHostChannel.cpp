@@ -12,4 +12,9 @@ void PageHostChannel::post(int requestId, const QString &path, const QString &fi
     emit postRequested(requestId, path, fieldsJson, timeoutMs);
 }
 
+void PageHostChannel::translate(int requestId, const QString &text, const QString &to, int timeoutMs)
+{
+    emit translateRequested(requestId, text, to, timeoutMs);
+}
+
 } // namespace tarvo::web

@@ -19,6 +19,8 @@ public:
     Result<QUrl> resolve(const QString &path) const;
     // Whether a redirect target may be followed.
     bool allowsRedirectTo(const QUrl &url) const;
+    // Whether url lies under the service base (same scheme, host and port, no user part).
+    bool contains(const QUrl &url) const { return insideBase(url); }
 
     const QUrl &serviceBase() const { return m_base; }
     const QUrl &extraAllowed() const { return m_extra; }

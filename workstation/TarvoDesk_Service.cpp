@@ -24,12 +24,15 @@
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
+#include "workstation/PictureWindowShell.h"
 #include "workstation/PresenceController.h"
 #include "workstation/ScreenCapture.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/TeamController.h"
 #include "workstation/TeamWindowHost.h"
+#include "workstation/TranslationController.h"
+#include "workstation/TranslationWindowShell.h"
 #include "workstation/UpdatePromptHost.h"
 #include "workstation/WorkViewsController.h"
 #include "workstation/WorkViewsWindowHost.h"
@@ -159,6 +162,7 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     m_form.fontSizeSelect->addItems(m_api.getFontSizes());
     // After the font selectors are filled: filling them is not the agent choosing a font.
     buildChat();
+    buildTranslation();
 
     auto *loading = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading.gif"), QByteArray(), this);
     m_form.loadingLabel->setMovie(loading);
@@ -379,16 +383,6 @@ void TarvoDesk_Service::connectButtons()
     connect(f.signIn, &QPushButton::clicked, this, &TarvoDesk_Service::signInClick);
     connect(f.signOut, &QPushButton::clicked, this, &TarvoDesk_Service::signOutClick);
     connect(f.openServiceManage, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openServiceManageClick));
-    // Translation languages come with
-    // their own flows.
-    const struct {
-        QPushButton *button;
-        const char *slot;
-    } later[] = {{f.setLangButton, "selectFyLang"}};
-    for (const auto &entry : later) {
-        const char *slot = entry.slot;
-        connect(entry.button, &QPushButton::clicked, this, [this, slot] { laterFlow(slot); });
-    }
     connect(f.sendCast, &QPushButton::clicked, this, qOverload<>(&TarvoDesk_Service::openServiceBroadcastClick));
     connect(f.chatViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToChatView);
     connect(f.gongdanViewButton, &QPushButton::clicked, this, &TarvoDesk_Service::changeToJobOrderView);
@@ -523,6 +517,7 @@ void TarvoDesk_Service::sayBoxLoadEnd(bool)
     qCDebug(lcWorkstation) << "chat page ready";
     m_controller->chatPageReady();
     m_chat->pushChatSettings();
+    m_translation->pushTranslationSettings();
     announcePageSize(m_chatPage);
 }
 
@@ -728,6 +723,7 @@ void TarvoDesk_Service::openConfigPanel()
 void TarvoDesk_Service::reLoadInitSystemConf()
 {
     m_notifications->applySystemConfig();
+    m_translation->pushTranslationSettings();
 }
 
 void TarvoDesk_Service::openSystemNoticeClick()
@@ -1232,11 +1228,6 @@ void TarvoDesk_Service::openServiceManageClick(bool)
 int TarvoDesk_Service::openSessionCount() const
 {
     return int(m_sessions->sessions().size());
-}
-
-void TarvoDesk_Service::laterFlow(const char *slot) const
-{
-    qCDebug(lcWorkstation) << slot << "is not handled yet";
 }
 
 } // namespace tarvo::workstation

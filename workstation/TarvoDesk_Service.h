@@ -35,6 +35,10 @@ namespace tarvo::workstation {
 
 class ChatController;
 class ChatWindowShell;
+class PictureActions;
+class PictureWindowShell;
+class TranslationController;
+class TranslationWindowShell;
 class SessionsController;
 class TeamController;
 class TeamWindowHost;
@@ -74,6 +78,8 @@ public:
     NotificationsController &notifications() const { return *m_notifications; }
     PresenceController &presence() const { return *m_presence; }
     ChatController &chat() const { return *m_chat; }
+    TranslationController &translation() const { return *m_translation; }
+    PictureActions &pictureActions() const { return *m_pictureActions; }
     TeamController &team() const { return *m_team; }
     TeamWindowHost &teamWindows() const { return *m_teamHost; }
     web::PageHost *protocolPage() const { return m_protocolPage; }
@@ -206,6 +212,7 @@ private:
     void buildAttention();
     void buildSecondaryWindows();
     void buildChat();
+    void buildTranslation();
     bool chatKeyPressed(QObject *box, QKeyEvent *event);
     void buildWorkViews();
     void startTimers();
@@ -216,7 +223,6 @@ private:
     void applyFrame(const QRect &frame);
     void placeGrips();
     void announcePageSize(web::PageHost *page);
-    void laterFlow(const char *slot) const;
     int openSessionCount() const;
 
     api::QApi &m_api;
@@ -237,6 +243,10 @@ private:
     PresenceController *m_presence = nullptr;
     std::unique_ptr<ChatWindowShell> m_chatShell;
     ChatController *m_chat = nullptr;
+    std::unique_ptr<TranslationWindowShell> m_translationShell;
+    TranslationController *m_translation = nullptr;
+    std::unique_ptr<PictureWindowShell> m_pictureShell;
+    PictureActions *m_pictureActions = nullptr;
     std::unique_ptr<TeamWindowHost> m_teamHost;
     TeamController *m_team = nullptr;
     WorkViewsWindowHost *m_workViewsHost = nullptr;

@@ -12,6 +12,7 @@
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/TarvoDesk_Service.h"
+#include "workstation/TranslationController.h"
 #include "workstation/WorkstationController.h"
 
 #include <QComboBox>
@@ -105,7 +106,7 @@ bool TarvoDesk_Service::chatKeyPressed(QObject *box, QKeyEvent *event)
         m_form.chatInputBox->setFocus();
         break;
     case ChatKeyAction::Translate:
-        laterFlow("beginFanyi");
+        m_translation->beginFanyi();
         break;
     default:
         break;

@@ -2,9 +2,11 @@
 
 #include "workstation/ChatController.h"
 #include "workstation/Logging.h"
+#include "workstation/PictureActions.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/TeamController.h"
+#include "workstation/TranslationController.h"
 
 namespace tarvo::workstation {
 
@@ -347,6 +349,18 @@ void WorkstationBridge::getUserImage(const QString &base64)
 {
     if (m_window)
         m_window->chat().getUserImage(base64);
+}
+
+void WorkstationBridge::returnFanyiData(const QString &uid, const QString &text)
+{
+    if (m_window)
+        m_window->translation().returnFanyiData(uid, text);
+}
+
+void WorkstationBridge::rightClickImage(const QString &address, const QString &type)
+{
+    if (m_window)
+        m_window->pictureActions().rightClickImage(address, type);
 }
 
 void WorkstationBridge::joinConcatToOrder(const QString &uid, const QString &info)

@@ -67,6 +67,9 @@ public slots:
     void copy(const QString &text);
     void searchProblem(const QString &text);
     void getUserImage(const QString &base64);
+    // The chat page's translation of a text, and its picture menu.
+    void returnFanyiData(const QString &uid, const QString &text);
+    void rightClickImage(const QString &address, const QString &type);
     void joinConcatToOrder(const QString &uid, const QString &info);
     void openImage(const QString &image, const QString &imageList);
     void openMessageManageUi();

@@ -1,6 +1,7 @@
 #include "workstation/WorkstationForm.h"
 
 #include "ui/Palette.h"
+#include "workstation/InputSplit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +77,7 @@ QFrame#toolsBar { background: %6; border-top: 1px solid %5; }
 QFrame#toolsBar QPushButton { background: transparent; border: none; border-radius: %4px; color: %9; padding: 0 6px; }
 QFrame#toolsBar QPushButton:hover { background: %10; }
 QTextEdit#chatInputBox, QTextEdit#fanyiChatInput { border: none; background: %6; color: %7; }
+QTextEdit#fanyiChatInput { border-right: 1px solid %5; }
 QPushButton#sendButton { background: %1; color: #ffffff; border: none; border-radius: %4px; padding: 0 16px; }
 QPushButton#sendButton:hover { background: %2; }
 QPushButton#sendButton:pressed { background: %3; }
@@ -283,30 +285,33 @@ QWidget *buildComposeArea(WorkstationForm &form, QWidget *parent)
     form.selectFontPanel->hide();
     layout->addWidget(form.selectFontPanel);
 
-    auto *fanyiRow = new QHBoxLayout;
-    fanyiRow->setContentsMargins(8, 0, 8, 0);
-    form.fanyiChatInput = new QTextEdit(area);
+    // The translation box shares the input row with the chat input while translation mode is on.
+    auto *inputs = new InputSplit(area);
+    inputs->setObjectName(QStringLiteral("inputSplit"));
+    inputs->setFixedHeight(WorkstationForm::kInputHeight);
+    form.fanyiChatInput = new QTextEdit(inputs);
     form.fanyiChatInput->setObjectName(QStringLiteral("fanyiChatInput"));
-    form.fanyiChatInput->setFixedHeight(60);
-    form.fanyiLoading = new QLabel(area);
-    form.fanyiLoading->setObjectName(QStringLiteral("fanyiLoading"));
-    form.fanyiButton = button(area, "fanyiButton");
-    form.fanyiButton->setText(QStringLiteral("立即翻译"));
-    fanyiRow->addWidget(form.fanyiChatInput, 1);
-    fanyiRow->addWidget(form.fanyiLoading);
-    fanyiRow->addWidget(form.fanyiButton);
-    layout->addLayout(fanyiRow);
-
-    form.chatInputBox = new QTextEdit(area);
+    form.fanyiChatInput->setAcceptRichText(false);
+    form.fanyiChatInput->setFont(font(ui::palette::kFontText));
+    form.fanyiChatInput->setPlaceholderText(QStringLiteral("在此输入中文，点击“立即翻译”"));
+    form.chatInputBox = new QTextEdit(inputs);
     form.chatInputBox->setObjectName(QStringLiteral("chatInputBox"));
     form.chatInputBox->setAcceptRichText(true);
     form.chatInputBox->setFont(font(ui::palette::kFontText));
-    form.chatInputBox->setFixedHeight(WorkstationForm::kInputHeight);
-    layout->addWidget(form.chatInputBox);
+    inputs->setBoxes(form.fanyiChatInput, form.chatInputBox);
+    layout->addWidget(inputs);
 
     auto *sendRow = new QHBoxLayout;
     sendRow->setContentsMargins(8, 4, 12, 8);
     sendRow->setSpacing(8);
+    form.fanyiLoading = new QLabel(area);
+    form.fanyiLoading->setObjectName(QStringLiteral("fanyiLoading"));
+    form.fanyiButton = button(area, "fanyiButton");
+    form.fanyiButton->setText(QStringLiteral("立即翻译"));
+    form.fanyiButton->setFont(font(ui::palette::kFontText));
+    form.fanyiButton->setFixedHeight(30);
+    sendRow->addWidget(form.fanyiLoading);
+    sendRow->addWidget(form.fanyiButton);
     sendRow->addStretch(1);
     form.cannelButton = button(area, "cannelButton");
     form.cannelButton->setText(QStringLiteral("清 除"));
