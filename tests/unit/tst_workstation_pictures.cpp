@@ -187,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWorkstationPictures)
+QTEST_GUILESS_MAIN(TestWorkstationPictures)
 #include "tst_workstation_pictures.moc"
