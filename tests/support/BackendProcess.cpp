@@ -68,6 +68,10 @@ tarvo::Status BackendProcess::writeSettings(int httpPort, int socketPort)
     settings.set("uploadDir", Json::utf8(m_dir.filePath(QStringLiteral("uploads"))));
     settings.set("patchDir", Json::utf8(m_dir.filePath(QStringLiteral("patches"))));
     m_signKey = Json::text(settings, "signKey");
+    if (const Json::Value *translate = settings.find("translate"); translate && translate->is<Json::Object>()) {
+        m_translateAppId = Json::text(translate->get<Json::Object>(), "appId");
+        m_translateSecret = Json::text(translate->get<Json::Object>(), "secret");
+    }
 
     QFile file(m_dir.filePath(QStringLiteral("settings.json")));
     const std::string text = settings.write();

@@ -30,6 +30,9 @@ public:
     QUrl serviceBaseUrl() const;
     // The request-signing key of the settings it runs with.
     QString signKey() const { return m_signKey; }
+    // The credentials its translation stand-in accepts.
+    QString translateAppId() const { return m_translateAppId; }
+    QString translateSecret() const { return m_translateSecret; }
 
 private:
     tarvo::Status writeSettings(int httpPort, int socketPort);
@@ -42,4 +45,6 @@ private:
     int m_httpPort = 0;
     int m_socketPort = 0;
     QString m_signKey;
+    QString m_translateAppId;
+    QString m_translateSecret;
 };

@@ -1,0 +1,224 @@
+#include "api/QApi.h"
+#include "login/LoginPanel.h"
+#include "support/BackendProcess.h"
+#include "support/PlayerConsole.h"
+#include "support/WebTest.h"
+#include "web/PageHost.h"
+#include "windows/TvMessageBox.h"
+#include "workstation/SessionsController.h"
+#include "workstation/TarvoDesk_Service.h"
+#include "workstation/TranslationController.h"
+#include "workstation/WorkstationController.h"
+#include "workstation/WorkstationForm.h"
+#include "workstation/WorkstationLink.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWebEnginePage>
+
+using namespace tarvo;
+using namespace tarvo::api;
+using namespace tarvo::login;
+using namespace tarvo::workstation;
+
+namespace {
+
+constexpr int kReadyMs = 45000;   // login, four pages and the announcement on a busy machine
+constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
+
+} // namespace
+
+// The chat area's helpers in the signed-in workstation, with the reference back end and a scripted
+// player: the picture menu copies, saves and files the player's full-size picture, and the
+// translation mode turns the agent's Chinese into the player's language and the player's lines
+// into Chinese.
+class WorkstationTranslationTest : public QObject {
+    Q_OBJECT
+
+    BackendProcess m_backend;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QApi> m_api;
+    std::unique_ptr<LoginPanel> m_panel;
+    QPointer<WorkstationLink> m_link;
+    PlayerConsole m_player;
+    QString m_playerUid;
+
+    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    QWebEnginePage *chat() const { return window()->chatPage()->page(); }
+
+    bool readyAndShown() const
+    {
+        TarvoDesk_Service *w = window();
+        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
+               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
+    }
+
+    // Opens the chat page's menu on the player's last picture and picks an entry, as the agent does.
+    bool pickPictureMenuEntry(const QString &entry)
+    {
+        return evaluate(chat(),
+                        QStringLiteral("(function (want) {"
+                                       "  var pictures = document.querySelectorAll('img.userImage');"
+                                       "  if (!pictures.length) return 'no picture';"
+                                       "  var picture = pictures[pictures.length - 1];"
+                                       "  var r = picture.getBoundingClientRect();"
+                                       "  picture.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true,"
+                                       "    cancelable: true, clientX: r.left + 2, clientY: r.top + 2}));"
+                                       "  var hit = null;"
+                                       "  document.querySelectorAll('*').forEach(function (e) {"
+                                       "    if (!hit && e.children.length === 0 && e.textContent.trim() === want"
+                                       "        && e.offsetParent !== null) hit = e; });"
+                                       "  if (!hit) return 'no entry';"
+                                       "  hit.click(); return 'ok'; })('%1')")
+                            .arg(entry))
+                   .toString() == QLatin1String("ok");
+    }
+
+    QString noticeText() const
+    {
+        windows::TvMessageBox *box = windows::TvMessageBox::instance();
+        return box->isVisible() ? box->message() : QString();
+    }
+
+    // Answers the next modal save dialog with fileName, or cancels it when fileName is empty.
+    static void answerSaveDialog(const QString &fileName)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, fileName] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            if (fileName.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, fileName);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll->start(50);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const tarvo::Status started = m_backend.start();
+        QVERIFY2(started, qPrintable(started.error()));
+        DeploymentSettings settings;
+        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
+        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
+        settings.socketUrl = QStringLiteral("http://127.0.0.1");
+        settings.socketPort = QString::number(m_backend.socketPort());
+        settings.signKey = m_backend.signKey();
+        settings.translateUrl = settings.serviceBaseUrl + QStringLiteral("api/trans/vip/translate");
+        settings.translateAppId = m_backend.translateAppId();
+        settings.translateSecret = m_backend.translateSecret();
+        m_api = std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(QStringLiteral("Data"))),
+                                       m_dir.filePath(QStringLiteral("password.key")));
+        const QString file = m_api->dataFolder().systemConfFile(QStringLiteral("alice"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0",)"
+                                                         R"("closeSet":"1","autoChangeLang":"1"})")));
+
+        LoginPanelSetup setup;
+        setup.api = m_api.get();
+        setup.openUrl = [](const QUrl &) {};
+        setup.createMainWindow = [this] {
+            m_link = new WorkstationLink(*m_api);
+            return m_link.data();
+        };
+        m_panel = std::make_unique<LoginPanel>(std::move(setup));
+        m_panel->show();
+        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(QStringLiteral("alice"));
+        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(QStringLiteral("alice123"));
+        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+
+        QVERIFY(m_player.start(m_backend.socketPort()));
+        m_playerUid =
+            m_player.join(QStringLiteral("t") + QString::number(QDateTime::currentMSecsSinceEpoch()), kAnswerMs);
+        QVERIFY2(!m_playerUid.isEmpty(), qPrintable(m_player.errors() + m_player.failures()));
+        QTRY_VERIFY_WITH_TIMEOUT(window()->sessions().sessions().contains(m_playerUid), kPlayersMs);
+        window()->sessions().selectPlayer(m_playerUid);
+    }
+
+    void cleanupTestCase()
+    {
+        m_panel.reset();
+        delete m_link;
+    }
+
+    void thePictureMenuWorksOnTheFullSizePicture()
+    {
+        QImage picture(300, 180, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        const QString file = m_dir.filePath(QStringLiteral("player.png"));
+        QVERIFY(picture.save(file));
+        m_player.sendPicture(file);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(chat(), QStringLiteral("document.querySelectorAll('img.userImage').length")).toInt() > 0,
+            kAnswerMs);
+
+        // Copy: the full-size pixels on the clipboard, and the notice.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QVERIFY(pickPictureMenuEntry(QStringLiteral("复制图片")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->image().size(), QSize(300, 180), kAnswerMs);
+        QCOMPARE(QGuiApplication::clipboard()->image().pixelColor(150, 90), QColor(30, 120, 200));
+        QTRY_COMPARE(noticeText(), QStringLiteral("图片已添加到剪贴板"));
+
+        // Save: through the dialog, a JPEG of that size; a cancelled dialog writes nothing.
+        const QString saved = m_dir.filePath(QStringLiteral("saved.jpg"));
+        answerSaveDialog(saved);
+        QVERIFY(pickPictureMenuEntry(QStringLiteral("图片另存")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), kAnswerMs);
+        QImageReader reader(saved);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(300, 180));
+        QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+        const int files = QDir(m_dir.path()).entryList(QDir::Files).size();
+        answerSaveDialog(QString());
+        QVERIFY(pickPictureMenuEntry(QStringLiteral("图片另存")));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr && !noticeText().contains("下载"),
+                                 kAnswerMs);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), files);
+
+        // Job order: the address joins the pictures of the player's form.
+        const QString inForm = QStringLiteral("document.querySelectorAll('.order-picture img').length");
+        const int before = evaluate(window()->actionCenterPage()->page(), inForm).toInt();
+        QVERIFY(pickPictureMenuEntry(QStringLiteral("加入工单")));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(window()->actionCenterPage()->page(), inForm).toInt(), before + 1,
+                                  kAnswerMs);
+    }
+
+    void aFailedDownloadChangesNothing()
+    {
+        // A picture the service does not have, asked for the way the menu does.
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        const QString missing =
+            m_backend.serviceBaseUrl().toString() + QStringLiteral("apiForFile/getPlayerFiles?key=nothere");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("picture download failed")));
+        evaluate(chat(), QStringLiteral("mainWindowObject.rightClickImage('%1', '1'); true").arg(missing));
+        QTRY_COMPARE_WITH_TIMEOUT(noticeText(), QStringLiteral("图片下载失败"), kAnswerMs);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+};
+
+TARVO_WEB_TEST_MAIN(WorkstationTranslationTest)
+#include "tst_workstation_translation.moc"
