@@ -151,22 +151,24 @@ test('picture upload is stored, read back, and refused above the size limit', as
   assert.equal((await fetch(`${srv.baseUrl}apiForFile/getPlayerFiles?key=../../store.db`)).status, 404);
 });
 
-test('translation stand-in checks appid and sign and answers like the public API', async (t) => {
+test('translation stand-in checks appid and sign and answers like the public API, always as JSON', async (t) => {
   const srv = await startTestServer();
   t.after(() => srv.close());
   const { appId, secret } = srv.ctx.settings.translate;
   const ask = async (q, to, { appid = appId, key = secret, callback } = {}) => {
     const salt = '123456';
-    const params = new URLSearchParams({ q, from: 'auto', to, appid, salt, sign: md5Hex(appid + q + salt + key) });
-    if (callback) params.set('callback', callback);
-    return (await fetch(`${srv.baseUrl}api/trans/vip/translate?${params}`)).text();
+    const fields = { q, from: 'auto', to, appid, salt, sign: md5Hex(appid + q + salt + key) };
+    if (callback) fields.callback = callback;
+    const res = await fetch(`${srv.baseUrl}api/trans/vip/translate`, { method: 'POST', body: new URLSearchParams(fields) });
+    assert.match(res.headers.get('content-type'), /^application\/json/);
+    return JSON.parse(await res.text());
   };
-  assert.deepEqual(JSON.parse(await ask('你好', 'en')).trans_result, [{ src: '你好', dst: 'Hello' }]);
-  assert.equal(JSON.parse(await ask('Thank you!', 'zh')).trans_result[0].dst, '谢谢');
-  assert.equal(JSON.parse(await ask('你好', 'en', { key: 'wrong' })).error_code, '54001');
-  assert.equal(JSON.parse(await ask('你好', 'en', { appid: '1' })).error_code, '52003');
-  assert.equal(await ask('hello', 'zh', { callback: 'cb_1' }), 'cb_1({"from":"en","to":"zh","trans_result":[{"src":"hello","dst":"你好"}]});');
-  assert.equal(await ask('hello', 'zh', { callback: 'alert(1)//' }), 'invalid callback');
+  assert.deepEqual((await ask('你好', 'en')).trans_result, [{ src: '你好', dst: 'Hello' }]);
+  assert.equal((await ask('Thank you!', 'zh')).trans_result[0].dst, '谢谢');
+  assert.equal((await ask('你好', 'en', { key: 'wrong' })).error_code, '54001');
+  assert.equal((await ask('你好', 'en', { appid: '1' })).error_code, '52003');
+  // A callback asks for a script answer; there is none.
+  assert.deepEqual(await ask('hello', 'zh', { callback: 'cb_1' }), { from: 'en', to: 'zh', trans_result: [{ src: 'hello', dst: '你好' }] });
 });
 
 test('version check answers from settings and the patch archive is served', async (t) => {

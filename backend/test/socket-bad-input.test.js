@@ -125,5 +125,6 @@ test('a player\'s picture must be an image, and ratings and form answers must ha
   const sent = await player.sendPicture(ONE_PIXEL_PNG);
   assert.equal(sent.result, true);
   const line = server.ctx.db.prepare('SELECT message FROM messages WHERE id = ?').get(sent.id).message;
-  assert.match(line, /^<img class="openImage" style="max-width:100%;" src="http:\/\/127\.0\.0\.1:\d+\/apiForFile\/getPlayerFiles\?key=[0-9a-f]{32}">$/);
+  // Both classes: the chat page offers its picture actions on "userImage", its viewer on "openImage".
+  assert.match(line, /^<img class="userImage openImage" style="max-width:100%;" src="http:\/\/127\.0\.0\.1:\d+\/apiForFile\/getPlayerFiles\?key=[0-9a-f]{32}">$/);
 });

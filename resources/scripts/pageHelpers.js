@@ -250,6 +250,11 @@
     return pairs;
   }
 
+  // The translation service is asked natively too: the workstation adds its credentials and signs
+  // the request, so the page never holds the secret. The page gives up after the same time as the
+  // host, in case no answer comes at all; whichever comes first settles the request.
+  var TRANSLATE_TIMEOUT_MS = 10000;
+
   global.service = {
     post: function (path, fields, timeoutMs) {
       return new Promise(function (resolve, reject) {
@@ -261,6 +266,28 @@
         pendingPosts[requestId] = { resolve: resolve, reject: reject };
         pageHost.post(requestId, textOf(path), JSON.stringify(fieldPairs(fields)),
                       Math.max(0, Math.floor(Number(timeoutMs) || 0)));
+      });
+    },
+
+    // Resolves with the translation service's answer as it came (text), rejects when the request
+    // failed or nothing came in time.
+    translate: function (q, to) {
+      return new Promise(function (resolve, reject) {
+        if (!pageHost || typeof pageHost.translate !== 'function') {
+          reject(new Error('service.translate: the page is not connected to the workstation'));
+          return;
+        }
+        var requestId = nextPostId++;
+        var timer = setTimeout(function () {
+          if (!pendingPosts[requestId]) return;
+          delete pendingPosts[requestId];
+          reject(new Error('service.translate: no answer in time'));
+        }, TRANSLATE_TIMEOUT_MS);
+        pendingPosts[requestId] = {
+          resolve: function (text) { clearTimeout(timer); resolve(text); },
+          reject: function (error) { clearTimeout(timer); reject(error); }
+        };
+        pageHost.translate(requestId, textOf(q), textOf(to), TRANSLATE_TIMEOUT_MS);
       });
     }
   };

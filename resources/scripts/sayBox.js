@@ -1,7 +1,8 @@
 /*
  * The chat page: one message pane per open session, in the middle of the main window. Native code
  * calls the page functions below; the lines themselves are built by sayBoxLines.js, history by
- * sayBoxHistory.js, the tabs by sayBoxTabs.js and the menu by sayBoxMenu.js.
+ * sayBoxHistory.js, the tabs by sayBoxTabs.js, the menu by sayBoxMenu.js and translation by
+ * sayBoxTranslate.js.
  */
 
 var GROUP_UID = 'system';
@@ -99,6 +100,7 @@ function createPlayer(string) {
       sayHistory.insertAtTop(pane, sayHistory.entryLines(pane, list, paneUid));
       sayHistory.centreLink(pane);
       sayPictures.scrollWhenLoaded(pane);
+      sayTranslate.autoTranslate();
     } else {
       addLoadingMark(pane);
     }
@@ -223,6 +225,7 @@ function pushMessage(b64) {
   }
   if (Number(message.showType) === 1) sayPictures.toJobOrder(uid, message.message);
   scrollToEnd(pane);
+  if (line.dataset.kind === 'player') sayTranslate.autoTranslate();
 }
 
 function pushServiceMessage(b64) {

@@ -124,6 +124,7 @@ var sayHistory = (function () {
       insertAtTop(pane, entryLines(pane, list, playerUid));
       if (FULL_PAGES.indexOf(list.length) >= 0) setOlderLink(pane, list[0].id, 2);
       scrollToEnd(pane);
+      sayTranslate.autoTranslate();
       return true;
     }, function (e) {
       pane.latestFetch = null;

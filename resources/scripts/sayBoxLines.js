@@ -86,7 +86,7 @@ var sayLines = (function () {
     var line = frame('player', head, bubble(sayText.process(sayText.outside(message), 'player')), time);
     // What the line says, to know it again when the same message also comes with the history.
     if (live) line.dataset.sig = textOf(time) + '|' + textOf(message);
-    return line;
+    return sayTranslate.mark(line);
   }
 
   // key: the message key; waiting: the delivery mark is shown (messages to players); own: the

@@ -292,6 +292,27 @@ test('pictures of received lines join the job-order form; a double click opens t
   assert.deepEqual(JSON.parse(Buffer.from(open.args[1], 'base64').toString('utf8')).map((a) => a.replace(/.*key=/, '')), ['v2', 'v1']);
 });
 
+test('the picture menu: copy, job order and save on the line\'s last player picture, none without one', async () => {
+  await playerWithHistory(PLAYER);
+  const picture = (key) => `<img class="userImage openImage" style="max-width:100%;" src="http://pages.test/qrc/Icon/Resources/icon/star.png?key=${key}">`;
+  await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, productCode: 'dragon', sendTime: now(), message: picture('m1') + picture('m2') }));
+  await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, productCode: 'dragon', sendTime: now(),
+    message: '<img class="openImage" src="http://pages.test/qrc/Icon/Resources/icon/star.png?key=m3">' }));
+  const entries = async (n) => {
+    await page.locator('.say-pane:not([hidden]) .say-line').nth(n).locator('img.openImage').first().click({ button: 'right' });
+    return page.locator('.say-menu .tv-menu-item').allTextContents();
+  };
+  assert.deepEqual(await entries(-1), ['复制', '撤回', '全部选中', '搜索', '查询订单', '清屏']);
+  assert.deepEqual(await entries(-2), ['复制', '撤回', '全部选中', '复制图片', '加入工单', '图片另存', '搜索', '查询订单', '清屏']);
+  await takeCalls(page);
+  for (const [i, text] of ['复制图片', '加入工单', '图片另存'].entries()) {
+    if (i > 0) await entries(-2);
+    await page.locator('.say-menu .tv-menu-item', { hasText: text }).click();
+  }
+  assert.deepEqual((await takeCalls(page)).map((c) => [c.name, c.args[0].replace(/.*key=/, ''), c.args[1]]),
+                   [['rightClickImage', 'm2', '1'], ['rightClickImage', 'm2', '2'], ['rightClickImage', 'm2', '3']]);
+});
+
 // Markup that would run if it got into the page unchanged.
 const PAYLOADS = [
   '<script>window.__ran = (window.__ran || 0) + 1</script>',

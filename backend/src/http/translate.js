@@ -1,13 +1,13 @@
 'use strict';
-// Offline stand-in for the public text-translation API the chat page calls: same request (q, from, to,
+// Offline stand-in for the public text-translation API the workstation asks for the chat page: same request (q, from, to,
 // appid, salt, sign = md5(appid + q + salt + secret)), same answers (trans_result or error_code /
-// error_msg), JSONP when a callback is given. Translation is a small phrase book.
+// error_msg), always as JSON: the workstation asks natively and reads the answer, so there is no
+// script answer (callback) to run in a page. Translation is a small phrase book.
 const { md5Hex, safeEqualHex } = require('../domain/digest');
 const { readBody, parseForm } = require('./body');
 const { send } = require('../httpReply');
 const { lookupPhrase } = require('./phrasebook');
 
-const CALLBACK = /^[A-Za-z_$][\w$]{0,63}(\.[A-Za-z_$][\w$]{0,63}){0,3}$/;
 const LANGS = new Set(['auto', 'zh', 'en', 'ara', 'est', 'bul', 'pl', 'dan', 'de', 'ru', 'fra', 'fin', 'kor', 'nl', 'cs', 'rom', 'pt',
   'jp', 'swe', 'slo', 'th', 'wyw', 'spa', 'el', 'hu', 'it', 'vie', 'yue', 'cht']);
 const hasChinese = (t) => /[\u4e00-\u9fff]/.test(t);
@@ -41,13 +41,7 @@ function register(router) {
     } catch {
       params = {};
     }
-    const answer = JSON.stringify(translate(params, ctx.settings.translate || {}));
-    const cb = params.callback;
-    if (cb !== undefined) {
-      if (!CALLBACK.test(cb)) return send(res, 400, 'invalid callback', 'text/plain; charset=utf-8');
-      return send(res, 200, `${cb}(${answer});`, 'application/javascript; charset=utf-8');
-    }
-    return send(res, 200, answer, 'application/json; charset=utf-8');
+    return send(res, 200, JSON.stringify(translate(params, ctx.settings.translate || {})), 'application/json; charset=utf-8');
   });
 }
 

@@ -171,7 +171,7 @@ function picture(rt, socket, p, me, ack) {
   if (!type || bytes.length > (rt.ctx.settings.maxUploadBytes || 5242880)) return reply(ack, { result: false, message: 'bad picture' });
   const imageKey = rt.ctx.files.saveUpload(bytes, `player.${type.ext}`, { uploaderUid: me.uid, companyId: me.companyId });
   const url = rt.ctx.files.urlFor(imageKey);
-  postLine(rt, me, `<img class="openImage" style="max-width:100%;" src="${escapeHtml(url)}">`, 1, ack);
+  postLine(rt, me, `<img class="userImage openImage" style="max-width:100%;" src="${escapeHtml(url)}">`, 1, ack);
 }
 
 // PRate {score 1..5}: answers the last rating request.

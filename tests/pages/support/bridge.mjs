@@ -7,27 +7,36 @@
 // page host that service.post goes through: each post calls that function in node with
 // (path, fields as [name, value] pairs, timeoutMs) and answers the page with what it resolves to,
 // { ok, text }; a rejection is a failed request.
+//
+// With `translate`, the host also takes translation requests (service.translate): each is kept in
+// the page, untouched, until the test answers it with answerTranslation (or never does).
 
-function installFakeChannel(methods, post) {
+function installFakeChannel(methods, post, translate) {
   const calls = [];
+  const translations = [];
   let open = null;
+  let finished = () => {};
   const bridge = {};
   for (const name of methods) {
     bridge[name] = (...args) => { calls.push({ name, args }); };
   }
   const objects = { mainWindowObject: bridge };
-  if (post) {
-    let finished = () => {};
+  if (post || translate) {
     objects.tarvoPageHost = {
       postFinished: { connect: (callback) => { finished = callback; } },
       ready: () => {},
-      post: (requestId, path, fieldsJson, timeoutMs) => {
-        Promise.resolve()
-          .then(() => window[post](path, JSON.parse(fieldsJson), timeoutMs))
-          .then((r) => finished(requestId, Boolean(r && r.ok), String(r && r.text)),
-                (e) => finished(requestId, false, String(e && e.message)));
-      },
     };
+  }
+  if (post) {
+    objects.tarvoPageHost.post = (requestId, path, fieldsJson, timeoutMs) => {
+      Promise.resolve()
+        .then(() => window[post](path, JSON.parse(fieldsJson), timeoutMs))
+        .then((r) => finished(requestId, Boolean(r && r.ok), String(r && r.text)),
+              (e) => finished(requestId, false, String(e && e.message)));
+    };
+  }
+  if (translate) {
+    objects.tarvoPageHost.translate = (...args) => { translations.push(args); };
   }
   window.qt = { webChannelTransport: {} };
   window.QWebChannel = function (transport, opened) {
@@ -37,12 +46,15 @@ function installFakeChannel(methods, post) {
     open: () => { if (open) open(); },
     take: () => calls.splice(0),
     count: () => calls.length,
+    translations: () => translations.splice(0),
+    translationCount: () => translations.length,
+    answer: (requestId, ok, text) => finished(requestId, ok, text),
   };
 }
 
 // The init script for openPage({ init }) of a page whose window offers these methods.
-export function fakeChannel(methods, { post } = {}) {
-  return `(${installFakeChannel})(${JSON.stringify(methods)}, ${JSON.stringify(post || null)});`;
+export function fakeChannel(methods, { post, translate = false } = {}) {
+  return `(${installFakeChannel})(${JSON.stringify(methods)}, ${JSON.stringify(post || null)}, ${Boolean(translate)});`;
 }
 
 export async function openChannel(page) {
@@ -58,4 +70,21 @@ export async function waitForCalls(page, n, timeout = 10000) {
 // The calls made since the last look, oldest first.
 export function takeCalls(page) {
   return page.evaluate(() => window.__fakeChannel.take());
+}
+
+// The translation requests made since the last look, oldest first: { requestId, q, to, timeoutMs }.
+export async function takeTranslations(page) {
+  return (await page.evaluate(() => window.__fakeChannel.translations()))
+    .map(([requestId, q, to, timeoutMs]) => ({ requestId, q, to, timeoutMs }));
+}
+
+// Resolves once at least n translation requests are waiting to be taken.
+export async function waitForTranslations(page, n, timeout = 10000) {
+  await page.waitForFunction((k) => window.__fakeChannel.translationCount() >= k, n, { timeout });
+}
+
+// The host's answer to translation request `requestId`: ok with the service's answer body, or a
+// failure with its reason.
+export function answerTranslation(page, requestId, ok, text) {
+  return page.evaluate(([id, o, t]) => window.__fakeChannel.answer(id, o, t), [requestId, ok, text]);
 }
