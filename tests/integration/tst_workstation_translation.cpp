@@ -106,11 +106,10 @@ class WorkstationTranslationTest : public QObject {
                 dialog->reject();
                 return;
             }
-            QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            name->setFocus();
-            name->clear();
-            QTest::keyClicks(name, fileName);
-            QTest::keyClick(name, Qt::Key_Return);
+            // The name as the agent would type it, then the dialog's own accept (a completer popup
+            // can take a typed Return).
+            dialog->selectFile(fileName);
+            QMetaObject::invokeMethod(dialog, "accept");
         });
         poll->start(50);
     }
