@@ -1,4 +1,5 @@
 #include "api/QApi.h"
+#include "common/Json.h"
 #include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/PlayerConsole.h"
@@ -204,6 +205,60 @@ private slots:
         QVERIFY(pickPictureMenuEntry(QStringLiteral("加入工单")));
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(window()->actionCenterPage()->page(), inForm).toInt(), before + 1,
                                   kAnswerMs);
+    }
+
+    void theAgentsChineseReachesThePlayerTranslated()
+    {
+        const WorkstationForm &f = window()->form();
+        window()->sessions().selectPlayer(m_playerUid);
+        QVERIFY(!f.fanyiChatInput->isVisible());
+        QTest::mouseClick(f.openFanyi, Qt::LeftButton, {}, QPoint(6, f.openFanyi->height() / 2));
+        QTRY_VERIFY(f.fanyiChatInput->isVisible());
+        QVERIFY(f.fanyiButton->isVisible());
+        QVERIFY(f.setLangButton->isVisible());
+        QCOMPARE(f.setLangButton->text(), QStringLiteral("en"));
+        // The translation box on the left, the larger half; the chat input keeps the rest.
+        const int width = f.fanyiChatInput->width() + f.chatInputBox->width();
+        QCOMPARE(f.fanyiChatInput->width(), width - width / 2);
+        QVERIFY(f.fanyiChatInput->x() < f.chatInputBox->x());
+        QCOMPARE(m_api->getSystemConf(QStringLiteral("openFanyiMode")), QStringLiteral("1"));
+
+        f.fanyiChatInput->setPlainText(QStringLiteral("你好"));
+        QTest::mouseClick(f.fanyiButton, Qt::LeftButton);
+        QCOMPARE(f.fanyiButton->text(), QStringLiteral("正在翻译"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.chatInputBox->toPlainText().toLower(), QStringLiteral("hello"), kAnswerMs);
+        QCOMPARE(f.fanyiButton->text(), QStringLiteral("立即翻译"));
+        QVERIFY(!f.fanyiLoading->isVisible());
+        const QString reviewed = f.chatInputBox->toPlainText();
+        QTest::mouseClick(f.sendButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(reviewed), kAnswerMs);
+    }
+
+    void aForeignPlayerLineIsTranslatedOnArrival()
+    {
+        window()->sessions().selectPlayer(m_playerUid);
+        m_player.say(QStringLiteral("thank you"));
+        const QString translated =
+            QStringLiteral("Array.prototype.map.call(document.querySelectorAll('.say-translation'),"
+                           "  function (p) { return p.textContent.trim(); }).join('|')");
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(chat(), translated).toString().split(u'|').contains(QStringLiteral("谢谢")),
+                                 kAnswerMs);
+    }
+
+    void wrongOwnCredentialsShowTheServicesError()
+    {
+        const WorkstationForm &f = window()->form();
+        Json::Object config;
+        QVERIFY(config.parse(Json::utf8(m_api->readSystemConf())));
+        config.set("baiduFanyiAppId", Json::Value("20180000000000000"));
+        config.set("baiduFanyiAppSecret", Json::Value("notTheSecret"));
+        QVERIFY(m_api->saveSystemConf(Json::qstr(config.write())));
+        window()->reLoadInitSystemConf();
+        f.fanyiChatInput->setPlainText(QStringLiteral("谢谢"));
+        QTest::mouseClick(f.fanyiButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(f.chatInputBox->toPlainText(), QStringLiteral("翻译工具参数错误 : UNAUTHORIZED USER"),
+                                  kAnswerMs);
+        QCOMPARE(f.fanyiButton->text(), QStringLiteral("立即翻译"));
     }
 
     void aFailedDownloadChangesNothing()
