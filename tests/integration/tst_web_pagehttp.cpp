@@ -4,6 +4,7 @@
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
 #include "web/ServiceAddress.h"
+#include "web/TranslationService.h"
 
 #include <QUrlQuery>
 #include <QWidget>
@@ -163,6 +164,39 @@ private slots:
         QVERIFY2(outcome.ok, qPrintable(outcome.text));
         QCOMPARE(server.requestsFor("/trans/api").size(), 1);
         QCOMPARE(server.requestsFor("/trans/api").first().body, QByteArray("q=hello"));
+    }
+
+    // service.translate: the host signs and sends the form; the page names only text and language.
+    void translationIsSignedHereAndTimesOut()
+    {
+        auto *translation = new TranslationService(http, server.url(QStringLiteral("trans/api")), host);
+        translation->setCredentials(QStringLiteral("20150630"), QStringLiteral("hostSecret"));
+        host->setTranslation(translation);
+        const int before = server.requestsFor("/trans/api").size();
+        evaluate(host->page(), QStringLiteral("doTranslate('signed', 'thank you', 'zh')"));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(host->page(), QStringLiteral("!!window.posts.signed")).toBool(), kAnswerMs);
+        QVERIFY(evaluate(host->page(), QStringLiteral("window.posts.signed.ok")).toBool());
+        QCOMPARE(server.requestsFor("/trans/api").size(), before + 1);
+        const QUrlQuery form(QString::fromUtf8(server.requestsFor("/trans/api").last().body).replace(u'+', u' '));
+        QCOMPARE(form.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("thank you"));
+        QCOMPARE(form.queryItemValue(QStringLiteral("from")), QStringLiteral("auto"));
+        QCOMPARE(form.queryItemValue(QStringLiteral("to")), QStringLiteral("zh"));
+        QCOMPARE(form.queryItemValue(QStringLiteral("appid")), QStringLiteral("20150630"));
+        const QString salt = form.queryItemValue(QStringLiteral("salt"));
+        QCOMPARE(salt.size(), 6);
+        QCOMPARE(form.queryItemValue(QStringLiteral("sign")),
+                 TranslationService::signature(QStringLiteral("20150630"), QStringLiteral("thank you"), salt,
+                                               QStringLiteral("hostSecret")));
+        QVERIFY(!server.requestsFor("/trans/api").last().body.contains("hostSecret"));
+        QVERIFY(!server.requestsFor("/trans/api").last().body.contains("callback"));
+
+        // A service that takes the request and never answers: the page hears of it after 10 s.
+        server.stayQuiet("/trans/api");
+        evaluate(host->page(), QStringLiteral("doTranslate('stalled', 'hello', 'zh')"));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(host->page(), QStringLiteral("!!window.posts.stalled")).toBool(), 15000);
+        QVERIFY(!evaluate(host->page(), QStringLiteral("window.posts.stalled.ok")).toBool());
+        const int ms = evaluate(host->page(), QStringLiteral("window.posts.stalled.ms")).toInt();
+        QVERIFY2(ms >= 9500 && ms < 14000, qPrintable(QString::number(ms)));
     }
 };
 

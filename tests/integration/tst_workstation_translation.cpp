@@ -24,10 +24,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWindow>
 
 using namespace tarvo;
 using namespace tarvo::api;
@@ -119,6 +121,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The installation's folder, where the capture button finds its library.
+        QVERIFY(QDir::setCurrent(QStringLiteral(TARVO_BINARY_DIR "/bin")));
         const tarvo::Status started = m_backend.start();
         QVERIFY2(started, qPrintable(started.error()));
         DeploymentSettings settings;
@@ -259,6 +263,55 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.chatInputBox->toPlainText(), QStringLiteral("翻译工具参数错误 : UNAUTHORIZED USER"),
                                   kAnswerMs);
         QCOMPARE(f.fanyiButton->text(), QStringLiteral("立即翻译"));
+    }
+
+    // The capture button: the overlay is taken with a drag and Return while a player line arrives;
+    // the area pastes into the chat input and reaches the player.
+    void aCaptureThroughTheButtonReachesThePlayer()
+    {
+        window()->sessions().selectPlayer(m_playerUid);
+        const WorkstationForm &f = window()->form();
+        f.chatInputBox->clear();
+        QProcess agent;
+        QTimer watch;
+        bool overlaySeen = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (!widget->isVisible() || widget->windowTitle() != QStringLiteral("截取屏幕") ||
+                    !widget->windowHandle() || !widget->windowHandle()->isExposed())
+                    continue;
+                watch.stop();
+                overlaySeen = true;
+                m_player.say(QStringLiteral("written during the capture"));
+                // A moment for the line to arrive while the overlay is up, then the agent's drag.
+                agent.start(QStringLiteral("xdotool"),
+                            {"sleep", "1.5", "mousemove", "--sync", "300", "300", "mousedown", "1", "mousemove",
+                             "--sync", "420", "380", "mouseup", "1", "key", "Return"});
+                return;
+            }
+        });
+        watch.start(20);
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [] { QProcess::execute("xdotool", {"key", "Escape"}); });
+        rescue.start(30000);
+        QTest::mouseClick(f.cutScreen, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(overlaySeen && agent.state() == QProcess::NotRunning, 30000);
+        rescue.stop();
+        // Text nodes: the line may carry its translation mark or result beside the text.
+        const QString counted = QStringLiteral(
+            "(function () { var n = 0, w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
+            "  while (w.nextNode()) if (w.currentNode.data.trim() === 'written during the capture') n++;"
+            "  return n; })()");
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(chat(), counted).toInt(), 1, kAnswerMs);
+
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->image().size(), QSize(120, 80), kAnswerMs);
+        QTRY_VERIFY(f.chatInputBox->hasFocus());
+        QTest::keyClick(f.chatInputBox, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.chatInputBox->toHtml().contains(QLatin1String("<img")));
+        const int before = m_player.agentLines().filter(QStringLiteral("<img")).size();
+        QTest::mouseClick(f.sendButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().filter(QStringLiteral("<img")).size() > before, kAnswerMs);
     }
 
     void aFailedDownloadChangesNothing()
