@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace tarvo::windows {
 
 namespace {
@@ -114,12 +116,20 @@ void ServiceManage::setAgent(const api::AgentRecord &agent, const QString &produ
 
 void ServiceManage::call(const web::PageCall &pageCall)
 {
-    if (!m_host->isReady()) {
-        // The next full overview redraws everything once the page is up.
-        qCWarning(lcWindows).noquote() << "overview page not ready, event dropped:" << pageCall.functionName();
+    if (m_host->isReady()) {
+        m_host->call(pageCall);
         return;
     }
-    m_host->call(pageCall);
+    // The first overview is asked for as the window opens, before its page is up: it is kept
+    // with the events after it and handed over once the page is ready. An event without a full
+    // overview before it has nothing to apply to.
+    if (pageCall.functionName() == QLatin1String("setManageInfo"))
+        m_waitingCalls = {pageCall};
+    else if (!m_waitingCalls.isEmpty())
+        m_waitingCalls << pageCall;
+    else
+        qCDebug(lcWindows).noquote() << "overview page not ready, event before any overview dropped:"
+                                     << pageCall.functionName();
 }
 
 void ServiceManage::setManageInfo(const QString &text)
@@ -157,6 +167,9 @@ void ServiceManage::loadEnd(bool)
         return;
     sendProducts();
     announcePageSize();
+    const QList<web::PageCall> waiting = std::exchange(m_waitingCalls, {});
+    for (const web::PageCall &pageCall : waiting)
+        m_host->call(pageCall);
 }
 
 void ServiceManage::wantServiceGetPlayer(const QString &request)

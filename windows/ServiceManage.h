@@ -3,8 +3,10 @@
 #include "api/AgentRecord.h"
 #include "ui/TarvoDesk_baseUi.h"
 #include "ui/WindowChrome.h"
+#include "web/PageCall.h"
 #include "windows/OverviewGeometry.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -80,6 +82,8 @@ private:
 
     api::AgentRecord m_agent;
     QString m_productListText;
+    // What came while the page was loading: the last full overview and the events after it.
+    QList<web::PageCall> m_waitingCalls;
     OverviewGeometry m_geometry;
     ui::WindowChrome m_chrome;
     QPushButton *m_maxButton;

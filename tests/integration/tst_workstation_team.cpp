@@ -7,6 +7,8 @@
 #include "support/WebTest.h"
 #include "web/PageHost.h"
 #include "windows/ChangeService.h"
+#include "windows/ServiceManage.h"
+#include "windows/ServiceWindows.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
@@ -352,21 +354,53 @@ private slots:
     void aliceTakesAnAssignedPlayer()
     {
         const QString uid = m_playerUids[2];
-        const QString assignment =
-            QStringLiteral(R"({"playerUid":"%1","playerNickName":"R","serviceUid":"%2"})").arg(uid, kAliceUid);
-        window()->team().assignServiceGetPlayerSlot(assignment);
-        QCOMPARE(box()->message(), QStringLiteral("已向此客服发送指派通知"));
+        // The boss assigns the waiting player to alice from the overview's menu.
+        window()->openServiceManageClick();
+        windows::ServiceManage *overview = window()->teamWindows().serviceWindows()->overview();
+        QVERIFY(overview);
+        QVERIFY(waitPageReady(overview->pageHost()));
+        QWebEnginePage *overviewPage = overview->pageHost()->page();
+        const QString assign =
+            QStringLiteral("(function (uid) {"
+                           "  var row = Array.prototype.find.call(document.querySelectorAll('.sm-wait'),"
+                           "    function (r) { return r.__player && r.__player.uid === uid; });"
+                           "  if (!row) return 'no row';"
+                           "  var r = row.getBoundingClientRect();"
+                           "  row.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,"
+                           "    clientX: r.left + 5, clientY: r.top + 5}));"
+                           "  var item = Array.prototype.find.call(document.querySelectorAll('.sm-menu-item'),"
+                           "    function (i) { return i.textContent.indexOf('小爱') >= 0; });"
+                           "  if (!item) return 'no entry';"
+                           "  item.click(); return 'ok'; })('%1')")
+                .arg(uid);
+        // The first overview arrives while the window's page loads; the player is then listed.
+        const QString listed = QStringLiteral("Array.prototype.some.call(document.querySelectorAll('.sm-wait'),"
+                                              "  function (r) { return r.__player && r.__player.uid === '%1'; })")
+                                   .arg(uid);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(overviewPage, listed).toBool(), kAnswerMs);
+        QCOMPARE(evaluate(overviewPage, assign).toString(), QStringLiteral("ok"));
+        QTRY_COMPARE(box()->message(), QStringLiteral("已向此客服发送指派通知"));
         QTRY_COMPARE_WITH_TIMEOUT(sentTo(kAliceUid, QStringLiteral("CAssignGetPlayer")).size(), 1, kAnswerMs);
 
         // Alice presses OK in her message box, found among her windows. The box is the same class as
         // this process's own, so the button sits at the same place in it.
+        // xdotool's search also yields windows whose name does not match (the main window among
+        // them): each is checked by its name.
         const auto aliceMessageBox = [this] {
             QProcess search;
             search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                      QStringLiteral("--pid"), QString::number(m_alice.processId()),
                                                      QStringLiteral("--name"), QStringLiteral("^MessageBox$")});
             search.waitForFinished(5000);
-            return QString::fromUtf8(search.readAllStandardOutput()).split(u'\n').value(0).trimmed();
+            const QStringList ids = QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &id : ids) {
+                QProcess name;
+                name.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()});
+                name.waitForFinished(5000);
+                if (QString::fromUtf8(name.readAllStandardOutput()).trimmed() == QLatin1String("MessageBox"))
+                    return id.trimmed();
+            }
+            return QString();
         };
         QString windowId;
         QTRY_VERIFY_WITH_TIMEOUT(!(windowId = aliceMessageBox()).isEmpty(), kAnswerMs);
@@ -375,23 +409,13 @@ private slots:
         auto *ok = box()->findChild<QPushButton *>(QStringLiteral("okButton"));
         QVERIFY(ok);
         const QPoint at = ok->mapTo(box(), ok->rect().center());
-        QProcess geometry;
-        geometry.start(QStringLiteral("xdotool"),
-                       {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
-        QVERIFY(geometry.waitForFinished(5000));
-        int left = 0;
-        int top = 0;
-        for (const QString &line : QString::fromUtf8(geometry.readAllStandardOutput()).split(u'\n')) {
-            if (line.startsWith(QLatin1String("X=")))
-                left = line.mid(2).toInt();
-            if (line.startsWith(QLatin1String("Y=")))
-                top = line.mid(2).toInt();
-        }
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(left + at.x()),
-                               QString::number(top + at.y()), QStringLiteral("click"), QStringLiteral("1")}),
-            0);
+        // Relative to the box's own window: the window's position as its parent reports it is not
+        // where it stands on the screen.
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
+                                    QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                                    QStringLiteral("click"), QStringLiteral("1")}),
+                 0);
 
         const auto handedToAlice = [&] {
             for (const QString &data : sentTo(kAliceUid, QStringLiteral("CServiceGetUser")))
@@ -399,15 +423,23 @@ private slots:
                     return true;
             return false;
         };
-        // Known gap: the synthetic press lands on the box's place, yet alice's workstation asks for
-        // nothing afterwards; the steps up to her notice are checked above.
-        QEXPECT_FAIL("", "the pointer press on the other workstation's message box does not answer it yet", Continue);
         QTRY_VERIFY2_WITH_TIMEOUT(
             handedToAlice(),
             qPrintable(QStringLiteral("alice asked for: ") +
                        sentTo(kAliceUid, QStringLiteral("SServiceGetUser"), "received").join(u' ')),
             kAnswerMs);
         QVERIFY(!sessions().sessions().contains(uid));
+        // The boss's overview shows the player under alice.
+        const QString underAlice =
+            QStringLiteral("(function (uid) {"
+                           "  var box = Array.prototype.find.call(document.querySelectorAll('.sm-agent'),"
+                           "    function (b) { var n = b.querySelector('.sm-agent-name');"
+                           "      return n && n.textContent === '小爱'; });"
+                           "  return !!box && Array.prototype.some.call(box.querySelectorAll('.sm-player'),"
+                           "    function (p) { return p.__player && p.__player.uid === uid; }); })('%1')")
+                .arg(uid);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(overviewPage, underAlice).toBool(), kAnswerMs);
+        overview->hide();
     }
 
     void aliceGoneWhileTheRequestWaits()
