@@ -31,6 +31,8 @@
 #include <QWebEnginePage>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace tarvo;
 using namespace tarvo::api;
 using namespace tarvo::login;
@@ -100,7 +102,11 @@ class WorkstationTranslationTest : public QObject {
     {
         auto *poll = new QTimer;
         QObject::connect(poll, &QTimer::timeout, poll, [poll, fileName] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            // Looked for among the windows: without a window manager the dialog need not be active.
+            QFileDialog *dialog = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+                    dialog = candidate;
             if (!dialog)
                 return;
             poll->deleteLater();
@@ -199,8 +205,13 @@ private slots:
         const int files = QDir(m_dir.path()).entryList(QDir::Files).size();
         answerSaveDialog(QString());
         QVERIFY(pickPictureMenuEntry(QStringLiteral("图片另存")));
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr && !noticeText().contains("下载"),
-                                 kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!noticeText().contains("下载"), kAnswerMs);
+        const auto dialogShown = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(),
+                               [](QWidget *w) { return w->isVisible() && qobject_cast<QFileDialog *>(w); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), kAnswerMs);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), files);
 
         // Job order: the address joins the pictures of the player's form.
