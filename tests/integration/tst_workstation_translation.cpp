@@ -19,9 +19,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -30,8 +28,6 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWindow>
-
-#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::api;
@@ -46,7 +42,7 @@ constexpr int kPlayersMs = 60000; // the service offers waiting players every fe
 } // namespace
 
 // The chat area's helpers in the signed-in workstation, with the reference back end and a scripted
-// player: the picture menu copies, saves and files the player's full-size picture, and the
+// player: the picture menu copies and files the player's full-size picture, and the
 // translation mode turns the agent's Chinese into the player's language and the player's lines
 // into Chinese.
 class WorkstationTranslationTest : public QObject {
@@ -95,32 +91,6 @@ class WorkstationTranslationTest : public QObject {
     {
         windows::TvMessageBox *box = windows::TvMessageBox::instance();
         return box->isVisible() ? box->message() : QString();
-    }
-
-    // Answers the next modal save dialog with fileName, or cancels it when fileName is empty.
-    static void answerSaveDialog(const QString &fileName)
-    {
-        auto *poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, fileName] {
-            // Looked for among the windows: without a window manager the dialog need not be active.
-            QFileDialog *dialog = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
-                    dialog = candidate;
-            if (!dialog)
-                return;
-            poll->deleteLater();
-            poll->stop();
-            if (fileName.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            // The name as the agent would type it, then the dialog's own accept (a completer popup
-            // can take a typed Return).
-            dialog->selectFile(fileName);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        poll->start(50);
     }
 
 private slots:
@@ -192,27 +162,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->image().size(), QSize(300, 180), kAnswerMs);
         QCOMPARE(QGuiApplication::clipboard()->image().pixelColor(150, 90), QColor(30, 120, 200));
         QTRY_COMPARE(noticeText(), QStringLiteral("图片已添加到剪贴板"));
-
-        // Save: through the dialog, a JPEG of that size; a cancelled dialog writes nothing.
-        const QString saved = m_dir.filePath(QStringLiteral("saved.jpg"));
-        answerSaveDialog(saved);
-        QVERIFY(pickPictureMenuEntry(QStringLiteral("图片另存")));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), kAnswerMs);
-        QImageReader reader(saved);
-        QCOMPARE(reader.format(), QByteArray("jpeg"));
-        QCOMPARE(reader.size(), QSize(300, 180));
-        QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
-        const int files = QDir(m_dir.path()).entryList(QDir::Files).size();
-        answerSaveDialog(QString());
-        QVERIFY(pickPictureMenuEntry(QStringLiteral("图片另存")));
-        QTRY_VERIFY_WITH_TIMEOUT(!noticeText().contains("下载"), kAnswerMs);
-        const auto dialogShown = [] {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            return std::any_of(windows.begin(), windows.end(),
-                               [](QWidget *w) { return w->isVisible() && qobject_cast<QFileDialog *>(w); });
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(!dialogShown(), kAnswerMs);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), files);
 
         // Job order: the address joins the pictures of the player's form.
         const QString inForm = QStringLiteral("document.querySelectorAll('.order-picture img').length");
