@@ -21,7 +21,6 @@ public:
     TranslationService(PageHttp *http, const QUrl &address, QObject *parent = nullptr);
 
     void setCredentials(const QString &appId, const QString &secret);
-    bool hasCredentials() const { return !m_appId.isEmpty() && !m_secret.isEmpty(); }
 
     // done gets the service's answer body as it came (the page reads it), or the failure.
     void translate(const QString &text, const QString &to, int timeoutMs, const QString &userAgent, QObject *context,

@@ -21,10 +21,10 @@ void HttpPictureFetcher::fetch(const QUrl &url, Done done)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = m_network->get(request);
     auto failure = std::make_shared<QString>();
-    QTimer::singleShot(m_timeoutMs, reply, [reply, failure, timeoutMs = m_timeoutMs] {
+    QTimer::singleShot(kTimeoutMs, reply, [reply, failure] {
         if (reply->isFinished())
             return;
-        *failure = QStringLiteral("time-out after %1 ms").arg(timeoutMs);
+        *failure = QStringLiteral("time-out after %1 ms").arg(kTimeoutMs);
         reply->abort();
     });
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, failure](qint64 received, qint64) {

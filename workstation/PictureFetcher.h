@@ -29,11 +29,9 @@ public:
 
     explicit HttpPictureFetcher(QObject *parent = nullptr);
     void fetch(const QUrl &url, Done done) override;
-    void setTimeoutMs(int timeoutMs) { m_timeoutMs = timeoutMs; }
 
 private:
     QNetworkAccessManager *m_network;
-    int m_timeoutMs = kTimeoutMs;
 };
 
 } // namespace tarvo::workstation
