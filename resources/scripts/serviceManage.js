@@ -13,6 +13,8 @@
   var RECOUNT_DELAY_MS = 500;
   var TIME_TICK_MS = 60000;
   var MENU_GAP = 15;
+  var WAIT_BLOCK_SIZE = 64;
+  var WAIT_LINE_HEIGHT = 32;  // .sm-wait's height in the page's style
   var MENU_MAX_BOTTOM = 600;
   var MENU_MAX_LEFT = 235;
   var ICON_ONLINE = 'qrc:/Icon/Resources/icon/defaultChannel.png';
@@ -32,6 +34,7 @@
   var agents = new Map();     // agent uid → { data, box, players: Map uid → line, ... }
   var servedBy = new Map();   // player uid → agent uid
   var bars = new Map();       // productCode → { row, bar, count, icon }
+  var lastWaitBlock = null;   // the block new waiting lines are appended to
   var loaded = false;
   var recountTimer = null;
   var menuFor = null;         // the waiting player the menu was opened for
@@ -151,13 +154,31 @@
     line.row.hidden = Boolean(switchedOff[textOf(line.data.productCode)]);
   }
 
+  // The waiting lines sit in blocks of a few dozen: a line added or removed lays out its own
+  // block and the list of blocks, not every one of thousands of lines. A block out of view is
+  // not laid out at all; its size hint keeps the scroll bar right.
+  function resizeWaitBlock(block, by) {
+    block.size += by;
+    block.node.style.containIntrinsicSize = 'auto ' + block.size * WAIT_LINE_HEIGHT + 'px';
+  }
+
+  function appendWaitingRow(line, into) {
+    if (!lastWaitBlock || lastWaitBlock.size >= WAIT_BLOCK_SIZE) {
+      lastWaitBlock = { node: el('ul', 'sm-wait-block'), size: 0 };
+      (into || parts.waitList).appendChild(lastWaitBlock.node);
+    }
+    lastWaitBlock.node.appendChild(line.row);
+    resizeWaitBlock(lastWaitBlock, 1);
+    line.block = lastWaitBlock;
+  }
+
   function addWaiting(data, start, into) {
     var uid = textOf(data.uid);
     if (!uid) return null;
     var line = waitingLine(data, start);
     line.uid = uid;
     waiting.set(uid, line);
-    (into || parts.waitList).appendChild(line.row);
+    appendWaitingRow(line, into);
     return line;
   }
 
@@ -166,6 +187,11 @@
     if (!line) return;
     waiting.delete(uid);
     line.row.remove();
+    resizeWaitBlock(line.block, -1);
+    if (line.block.size === 0) {
+      line.block.node.remove();
+      if (lastWaitBlock === line.block) lastWaitBlock = null;
+    }
     if (menuFor === line) hideMenu();
   }
 
@@ -493,6 +519,7 @@
     agents = new Map();
     servedBy = new Map();
     bars = new Map();
+    lastWaitBlock = null;
 
     var waitFragment = doc.createDocumentFragment();
     (Array.isArray(info.waitUserList) ? info.waitUserList : []).forEach(function (p) {

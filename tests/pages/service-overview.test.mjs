@@ -270,6 +270,27 @@ describe('session overview page', () => {
     });
   }
 
+  test('a long queue keeps its order and its scroll height as players are taken and join', async () => {
+    const queue = Array.from({ length: 130 }, (_, i) => waiter(`q${i}`, 'dragon'));
+    await browser.call('setManageInfo', b64(overview(queue, [A()])));
+    // The last two lines, one in the middle and the first are taken, then two players join.
+    for (const uid of ['q129', 'q128', 'q70', 'q0']) await browser.call('updateServiceGetUser', b64(took(uid, 'a1')));
+    for (const uid of ['n1', 'n2']) {
+      await browser.call('serviceUserOnWait', b64({ status: 1, uid, productCode: 'stars', userRoleName: uid, userOnline: true }));
+    }
+    const expected = queue.map((w) => w.userRoleName).filter((n) => !['角色q129', '角色q128', '角色q70', '角色q0'].includes(n));
+    expected.push('n1', 'n2');
+    const s = await snapshot(page);
+    assert.deepEqual(s.waiting.map((w) => w.name), expected);
+    assert.equal(s.waitNum, '128');
+    // Lines out of view are not laid out; the list is as tall as its lines all the same.
+    const height = await page.evaluate(() => document.getElementById('waitList').scrollHeight);
+    assert.equal(height, 128 * 32);
+    await page.evaluate(() => { const list = document.getElementById('waitList'); list.scrollTop = list.scrollHeight; });
+    await page.locator('#waitList .sm-name', { hasText: 'n2' }).waitFor();
+    assert.ok(await page.locator('#waitList .sm-name', { hasText: 'n2' }).isVisible());
+  });
+
   test('resize splits the width 40 / 60 less one pixel', async () => {
     await browser.call('resize', '1001', '600');
     const widths = await page.evaluate(() => ['leftColumn', 'rightColumn'].map((id) => document.getElementById(id).style.width));

@@ -74,6 +74,13 @@ bool waitFor(web::PageHost *host, const QString &script)
     return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, kAnswerMs);
 }
 
+// Polled from before the page has loaded: the element may not be there yet.
+QString shownScript(const QString &id)
+{
+    return QStringLiteral("(function () { var e = document.getElementById('%1'); return Boolean(e && !e.hidden); })()")
+        .arg(id);
+}
+
 QString b64(const QString &text)
 {
     return QString::fromLatin1(QByteArray(text.toUtf8()).toBase64());
@@ -194,12 +201,12 @@ int main(int argc, char **argv)
     windows.openDetail(uid, token, QStringLiteral("10002"));
     ServiceDetail *detail = windows.detail();
     detail->move(60, 60);
-    ok &= waitFor(detail->pageHost(), QStringLiteral("!document.getElementById('detailBody').hidden"));
+    ok &= waitFor(detail->pageHost(), shownScript(QStringLiteral("detailBody")));
     ok &= screens::saveScreen(detail, QStringLiteral("servicedetail-profile"), 600);
     run(detail->pageHost(), QStringLiteral("document.querySelector('.sd-tab[data-tab=log]').click(); true"));
     ok &= screens::saveScreen(detail, QStringLiteral("servicedetail-log"), 600);
     windows.openDetail(uid, token, QStringLiteral("no-such-agent"));
-    ok &= waitFor(detail->pageHost(), QStringLiteral("!document.getElementById('detailFailed').hidden"));
+    ok &= waitFor(detail->pageHost(), shownScript(QStringLiteral("detailFailed")));
     ok &= screens::saveScreen(detail, QStringLiteral("servicedetail-failed"), 600);
     detail->hide();
 
