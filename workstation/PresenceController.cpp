@@ -76,10 +76,8 @@ void PresenceController::returnNowPlayer(const QString &count)
     const api::AgentRecord &agent = m_workstation.agent();
     if (decimalOrZero(count) >= decimalOrZero(agent.autoGetPlayerNum) || agent.status != StatusOnline)
         return;
-    if (m_pages.protocol) {
-        const int sessions = m_environment.sessionCount ? m_environment.sessionCount() : 0;
-        m_pages.protocol->callPage(web::PageCall(QStringLiteral("getPlayer")).literal(QString()).literal(sessions));
-    }
+    if (m_environment.askForOnePlayer)
+        m_environment.askForOnePlayer();
     setStatusIcon(agent.status);
 }
 

@@ -33,8 +33,9 @@ public:
         std::function<QString(const QString &key)> systemConf;
         // Milliseconds since the last input on this desktop; nothing when unknown.
         std::function<std::optional<qint64>()> idleMilliseconds;
-        // Open sessions (the protocol page's request for one more player carries it).
-        std::function<int()> sessionCount;
+        // Asks the service for one more player, without the tool right's test (the team's
+        // getPlayerNotRight).
+        std::function<void()> askForOnePlayer;
     };
 
     PresenceController(WorkstationController &workstation, WorkstationPages pages, WorkstationShell &shell,

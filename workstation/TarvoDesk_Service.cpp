@@ -271,7 +271,7 @@ void TarvoDesk_Service::buildAttention()
     PresenceController::Environment presence;
     presence.systemConf = environment.systemConf;
     presence.idleMilliseconds = [] { return platform::idleMilliseconds(); };
-    presence.sessionCount = [this] { return openSessionCount(); };
+    presence.askForOnePlayer = [this] { m_team->getPlayerNotRight(QString()); };
     m_presence = new PresenceController(*m_controller, pages, *this, presence, this);
 }
 
@@ -461,6 +461,9 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     m_protocolPage->load(QUrl(QLatin1String(kProtocolPage)));
 
     m_form.openServiceManage->setVisible(agent.hasRight(QStringLiteral("tools@seeServiceManage")));
+    // The tray menu outlives a change of account: its entry follows the new agent's right.
+    if (m_trayManageAction)
+        m_trayManageAction->setVisible(agent.hasRight(QStringLiteral("tools@seeServiceManage")));
     m_vipEntry->setVisible(agent.hasRight(QStringLiteral("tools@getVipPlayer")));
     m_notifications->applySystemConfig();
 
@@ -619,9 +622,9 @@ void TarvoDesk_Service::createTrayIcon()
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(icon("tools_bordcast.png"), QStringLiteral("发送广播"), this,
                           [this] { openServiceBroadcastClick(true); });
-    if (m_controller->agent().hasRight(QStringLiteral("tools@seeServiceManage")))
-        m_trayMenu->addAction(icon("tools_setting.png"), QStringLiteral("客服管理"), this,
-                              [this] { openServiceManageClick(true); });
+    m_trayManageAction = m_trayMenu->addAction(icon("tools_setting.png"), QStringLiteral("客服管理"), this,
+                                               [this] { openServiceManageClick(true); });
+    m_trayManageAction->setVisible(m_controller->agent().hasRight(QStringLiteral("tools@seeServiceManage")));
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("立即退出"), this, [this] { closeApplication(true); });
     m_trayIcon->setContextMenu(m_trayMenu);
@@ -1223,11 +1226,6 @@ void TarvoDesk_Service::openServiceManageClick()
 void TarvoDesk_Service::openServiceManageClick(bool)
 {
     openServiceManage(QString());
-}
-
-int TarvoDesk_Service::openSessionCount() const
-{
-    return int(m_sessions->sessions().size());
 }
 
 } // namespace tarvo::workstation

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QAction;
 class QMenu;
 class QTimer;
 
@@ -223,7 +224,6 @@ private:
     void applyFrame(const QRect &frame);
     void placeGrips();
     void announcePageSize(web::PageHost *page);
-    int openSessionCount() const;
 
     api::QApi &m_api;
     WorkstationForm m_form;
@@ -259,6 +259,7 @@ private:
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;
     QMenu *m_trayMenu = nullptr;
+    QAction *m_trayManageAction = nullptr; // "客服管理", shown with the overview right
     QMenu *m_presenceMenu = nullptr;
     QAction *m_vipEntry = nullptr;
     QString m_nickNameBefore;

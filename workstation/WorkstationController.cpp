@@ -42,6 +42,18 @@ void WorkstationController::protocolPageReady()
     const qint64 onLineTime = m_environment.secondsNow ? m_environment.secondsNow() : 0;
     m_state.connectPayload =
         web::compactJsonBase64(connectPayloadJson(m_agent, m_environment.clientVersion, onLineTime));
+    m_state.announcePending = true;
+    announceOnceThePagesAreReady();
+}
+
+// The service pushes the colleagues, the presence, the queue and players the moment it accepts
+// the agent; a page still loading would drop them. So the agent is announced only once the user
+// list, the chat and the action centre pages can take what comes.
+void WorkstationController::announceOnceThePagesAreReady()
+{
+    if (!m_state.announcePending || !(m_state.userListLoaded && m_state.chatPageLoaded && m_state.actionCenterLoaded))
+        return;
+    m_state.announcePending = false;
     reloadLogin();
 }
 
@@ -59,12 +71,14 @@ void WorkstationController::userListReady()
     m_state.userListLoaded = true;
     send(m_pages.userList, web::PageCall(QStringLiteral("setUserData")).literal(m_agent.uid).literal(m_agent.token));
     checkUIHasLoaded();
+    announceOnceThePagesAreReady();
 }
 
 void WorkstationController::chatPageReady()
 {
     m_state.chatPageLoaded = true;
     checkUIHasLoaded();
+    announceOnceThePagesAreReady();
 }
 
 void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
@@ -81,6 +95,8 @@ void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
     send(m_pages.actionCenter, web::PageCall(QStringLiteral("setRightList")).jsonBase64(rights.write()));
 
     send(m_pages.actionCenter, web::PageCall(QStringLiteral("loadFriendList")).jsonText(recentPlayersJson));
+    m_state.actionCenterLoaded = true;
+    announceOnceThePagesAreReady();
 }
 
 void WorkstationController::checkAuthSuccess(const QString &answer)

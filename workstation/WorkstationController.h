@@ -100,6 +100,7 @@ signals:
     void showLoginUi();
 
 private:
+    void announceOnceThePagesAreReady();
     void leaveForLogin();
     void applyPresenceRule();
 

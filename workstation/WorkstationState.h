@@ -14,6 +14,8 @@ struct WorkstationState {
     bool awayAtStartPending = true;           // cleared when the start-up rule sets the agent online
     bool userListLoaded = false;              // the user list page has finished loading
     bool chatPageLoaded = false;              // the chat page has finished loading
+    bool actionCenterLoaded = false;          // the action centre page has finished loading
+    bool announcePending = false;             // the announcement waits for the pages above
     int uiLoadTicks = 0;                      // ready checks that found a page still loading
     int agentStatus = -1;                     // presence code last sent; -1: none sent yet
     int waitCount = 0;                        // players waiting in the service queue

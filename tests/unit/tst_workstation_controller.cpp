@@ -6,7 +6,9 @@
 #include "workstation/WorkstationShell.h"
 
 #include <QSignalSpy>
+
 #include <QtTest>
+#include <functional>
 
 using namespace tarvo;
 using namespace tarvo::workstation;
@@ -74,6 +76,16 @@ struct Fixture {
         return e;
     }
 
+    // The user list, chat and action centre pages have loaded; what they were sent is forgotten.
+    void pagesReady()
+    {
+        controller.userListReady();
+        controller.chatPageReady();
+        controller.actionCenterReady(QStringLiteral("[]"));
+        for (RecordedPage *page : {&userList, &chat, &actionCenter})
+            page->scripts.clear();
+    }
+
     void accept()
     {
         controller.checkAuthSuccess(QStringLiteral("yes"));
@@ -97,6 +109,7 @@ private slots:
     void announcesTheAgentAndRepeatsTheFirstAnnouncement()
     {
         Fixture f;
+        f.pagesReady();
         f.controller.protocolPageReady();
         QCOMPARE(f.protocol.scripts.size(), 1);
         QVERIFY(f.protocol.scripts[0].startsWith(QLatin1String("connectServer('")));
@@ -115,6 +128,30 @@ private slots:
         f.controller.reloadLogin();
         QCOMPARE(f.protocol.scripts.size(), 2);
         QCOMPARE(f.protocol.scripts[1], f.protocol.scripts[0]);
+    }
+
+    // The service pushes colleagues, presence and players the moment it accepts the agent: pages
+    // still loading would drop them, so the announcement waits for all three, in any order.
+    void announcesOnlyOnceThePagesCanTakeWhatComes()
+    {
+        for (int last = 0; last < 3; ++last) {
+            Fixture f;
+            f.controller.protocolPageReady();
+            const std::function<void()> ready[] = {[&] { f.controller.userListReady(); },
+                                                   [&] { f.controller.chatPageReady(); },
+                                                   [&] { f.controller.actionCenterReady(QStringLiteral("[]")); }};
+            for (int i = 0; i < 3; ++i) {
+                if (i != last)
+                    ready[i]();
+            }
+            QVERIFY2(f.protocol.scripts.isEmpty(), qPrintable(QString::number(last)));
+            ready[last]();
+            QCOMPARE(f.protocol.scripts.size(), 1);
+            QVERIFY(f.protocol.scripts[0].startsWith(QLatin1String("connectServer('")));
+            // A later login hands the pages their agent again: no second announcement from that.
+            f.pagesReady();
+            QCOMPARE(f.protocol.scripts.size(), 1);
+        }
     }
 
     void acceptanceAndRefusal()

@@ -18,7 +18,7 @@ struct Fixture {
     QMap<QString, QString> conf{{QStringLiteral("useKeyNoActive"), QStringLiteral("1")},
                                 {QStringLiteral("useKeyNoAction_liveTime"), QStringLiteral("5")}};
     std::optional<qint64> idleMs = 0;
-    int sessions = 3;
+    int playersAskedFor = 0;
     WorkstationController workstation;
     PresenceController presence;
 
@@ -26,7 +26,7 @@ struct Fixture {
         : workstation(pages(), shell, {[this](const QString &key) { return conf.value(key); }, [] { return 0; }, 1})
         , presence(workstation, pages(), shell,
                    {[this](const QString &key) { return conf.value(key); }, [this] { return idleMs; },
-                    [this] { return sessions; }})
+                    [this] { ++playersAskedFor; }})
     {
         api::AgentRecord agent;
         agent.uid = QStringLiteral("s-100");
@@ -152,23 +152,23 @@ private slots:
     {
         QTest::addColumn<int>("confirmed");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<QStringList>("sent");
-        QTest::newRow("online, below") << 1 << "2" << QStringList{QStringLiteral("getPlayer('','3')")};
-        QTest::newRow("online, at the limit") << 1 << "3" << QStringList{};
-        QTest::newRow("away, below") << 2 << "0" << QStringList{};
-        QTest::newRow("idle away, below") << 3 << "0" << QStringList{};
+        QTest::addColumn<int>("asked");
+        QTest::newRow("online, below") << 1 << "2" << 1;
+        QTest::newRow("online, at the limit") << 1 << "3" << 0;
+        QTest::newRow("away, below") << 2 << "0" << 0;
+        QTest::newRow("idle away, below") << 3 << "0" << 0;
     }
     void topUpWhileOnlineAndBelowTheLimit()
     {
         QFETCH(int, confirmed);
         QFETCH(QString, count);
-        QFETCH(QStringList, sent);
+        QFETCH(int, asked);
         Fixture f;
         f.confirm(confirmed);
         f.shell.done.clear();
         f.presence.returnNowPlayer(count);
-        QCOMPARE(f.protocol.scripts, sent);
-        QCOMPARE(f.shell.done.isEmpty(), sent.isEmpty());
+        QCOMPARE(f.playersAskedFor, asked);
+        QCOMPARE(f.shell.done.isEmpty(), asked == 0);
     }
 };
 
