@@ -192,6 +192,11 @@ void SessionsController::imGetPlayer(const QString &str)
             ++m_unfinishedReceived;
         }
     }
+    if (!m_selectOnArrival.isEmpty() && record.uid == m_selectOnArrival) {
+        m_selectOnArrival.clear();
+        if (m_currentSession.uid != record.uid)
+            selectPlayer(record.uid);
+    }
 
     if (!m_productListPushed && (m_unfinishedReceived == m_unfinishedExpected || m_unfinishedExpected == 0)) {
         handOutProductList();
@@ -445,10 +450,16 @@ void SessionsController::localGetPlayer(const QString &playerUid)
     send(m_pages.protocol, pageCall("localGetPlayer").literal(serving.uid).literal(serving.token).literal(playerUid));
 }
 
+void SessionsController::openConversation(const QString &playerUid)
+{
+    m_selectOnArrival = playerUid;
+    localGetPlayer(playerUid);
+}
+
 void SessionsController::concatPlayFromGongdan(const QString &uid)
 {
     m_host.switchToChatView();
-    localGetPlayer(uid);
+    openConversation(uid);
 }
 
 void SessionsController::getLastUnEndPlayerNum(const QString &unEndNum)

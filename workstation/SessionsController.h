@@ -81,6 +81,9 @@ public slots:
     void playOnline(const QString &uid);
     void playerEndSession(const QString &playerUid);
     void localGetPlayer(const QString &playerUid);
+    // Fetches a player's session like localGetPlayer and selects it once it arrives: the agent
+    // asked to talk to this player (a job order's "联系玩家").
+    void openConversation(const QString &playerUid);
     void concatPlayFromGongdan(const QString &uid);
     void getLastUnEndPlayerNum(const QString &unEndNum);
     void imCreateService(const QString &string);
@@ -120,7 +123,8 @@ private:
     int m_unfinishedExpected = 0;
     int m_unfinishedReceived = 0;
     bool m_restartRequested = false;
-    QString m_agentUid; // whose conversations the pages show
+    QString m_agentUid;        // whose conversations the pages show
+    QString m_selectOnArrival; // the player whose conversation the agent asked to open
 };
 
 } // namespace tarvo::workstation

@@ -1154,7 +1154,7 @@ void TarvoDesk_Service::buildWorkViews()
     // The overview and the transfer window come with the team's flows.
     actions.openServiceOverview = [this] { m_team->openServiceManage(); };
     actions.openTransferWindow = [this] { m_team->openChangeServicePanel(); };
-    actions.openPlayerConversation = [this](const QString &uid) { m_sessions->localGetPlayer(uid); };
+    actions.openPlayerConversation = [this](const QString &uid) { m_sessions->openConversation(uid); };
     m_workViewsHost =
         new WorkViewsWindowHost(m_form, QUrl(m_api.deploymentSettings().portalBaseUrl), std::move(actions), this);
     m_workViews = new WorkViewsController(*m_controller, *m_workViewsHost, this);

@@ -208,10 +208,9 @@ private slots:
         QVERIFY(clickInPage(page, QStringLiteral("#list button")));
         QTRY_COMPARE_WITH_TIMEOUT(shownView(), QStringLiteral("chat checked,chat shown"), kAnswerMs);
         QTRY_VERIFY_WITH_TIMEOUT(window()->sessions().sessions().size() > before, kAnswerMs);
-        bool player = false;
-        for (const PlayerRecord &session : window()->sessions().sessions())
-            player = player || PlayerRecord::isPlayerUid(session.uid);
-        QVERIFY(player);
+        // The conversation opened is the player's, and it is the one selected.
+        QTRY_VERIFY_WITH_TIMEOUT(PlayerRecord::isPlayerUid(window()->sessions().currentSession().uid), kAnswerMs);
+        QVERIFY(window()->sessions().sessions().contains(window()->sessions().currentSession().uid));
     }
 
     // A company without job orders and checks: the no-rights window, and the chat view stays.

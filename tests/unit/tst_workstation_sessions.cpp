@@ -489,6 +489,21 @@ private slots:
                                            R"(actionCenter changeNoteName(s-100,tok,dragon___ios___1,it\'s \x3cb>))"}));
     }
 
+    // "联系玩家" on a job order: the conversation is selected when its data arrives, once; other
+    // players arriving meanwhile are not selected.
+    void aConversationAskedForIsSelectedOnArrival()
+    {
+        Fixture f;
+        f.sessions.openConversation(kPlayer);
+        f.receive(kOther, QString());
+        QCOMPARE(f.sessions.currentSession().uid, QString(PlayerRecord::kGroupChatUid));
+        f.receive(kPlayer, QString());
+        QCOMPARE(f.sessions.currentSession().uid, QString(kPlayer));
+        f.sessions.selectPlayer(kOther);
+        f.receive(kPlayer, QString()); // fresh data later selects nothing
+        QCOMPARE(f.sessions.currentSession().uid, QString(kOther));
+    }
+
     // The product list goes to the three pages once per run, at the first of: the last restored
     // session arriving, the first selection, no sessions to restore; and never before it is known.
     void productListOnce_data()
