@@ -1,10 +1,12 @@
 // The chat page in the main window with a conversation of every line kind: a player's history
 // (notice, player and own lines, rating, form), live lines with recognised numbers and faces,
 // delivery marks, a colleague's pane and the group chat.
+#include "support/MainWindowSetup.h"
+#include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
 #include "api/QApi.h"
-#include "web/PageCall.h"
+#include "common/Base64.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
@@ -12,43 +14,11 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace tarvo;
+using namespace tarvo::screens;
 using namespace tarvo::workstation;
-
-namespace {
-
-bool ready(web::PageHost *page)
-{
-    QSignalSpy spy(page, &web::PageHost::ready);
-    return page->isReady() || spy.wait(30000);
-}
-
-// A page function whose arguments are Base64 texts (JSON members written by hand below).
-void base64Call(web::PageHost *page, const QString &name, const QStringList &args)
-{
-    web::PageCall call(name);
-    for (const QString &arg : args)
-        call.base64(arg);
-    page->call(call);
-}
-
-void literalCall(web::PageHost *page, const QString &name, const QStringList &args)
-{
-    web::PageCall call(name);
-    for (const QString &arg : args)
-        call.literal(arg);
-    page->call(call);
-}
-
-QString b64(const QString &text)
-{
-    return QString::fromLatin1(text.toUtf8().toBase64());
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -56,26 +26,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
-    settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:9/portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QStringLiteral("9");
-    api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+    api::QApi api(offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
-
-    api::AgentRecord agent;
-    agent.username = QStringLiteral("alice");
-    agent.nickName = QStringLiteral("小爱");
-    agent.uid = QStringLiteral("10002");
-    agent.token = QStringLiteral("token");
-    agent.companyId = QStringLiteral("1001");
-
     TarvoDesk_Service window(api);
-    window.setLoginData(QString(), QString(), agent);
-    window.move(0, 0);
-    window.resize(1425, 900);
-    bool ok = ready(window.userListPage()) && ready(window.chatPage()) && ready(window.actionCenterPage());
+    bool ok = prepareMainWindow(window, alice());
     window.controller().checkAuthSuccess(QStringLiteral("yes"));
 
     web::PageHost *list = window.userListPage();
@@ -101,7 +55,8 @@ int main(int argc, char **argv)
             R"({"id":7,"showType":3,"sendUid":"%1","message":"5","time":%6,"backTime":0,"messageKey":""}])")
             .arg(player, at(40), at(38), at(37), at(35), at(30));
     base64Call(chat, QStringLiteral("createPlayer"),
-               {QStringLiteral(R"({"uid":"%1","userOnline":true,"messageList":"%2"})").arg(player, b64(history))});
+               {QStringLiteral(R"({"uid":"%1","userOnline":true,"messageList":"%2"})")
+                    .arg(player, base64EncodeText(history))});
     base64Call(chat, QStringLiteral("pushMessage"),
                {QStringLiteral(R"({"uid":"%1","showType":1,"productCode":"dragon","sendTime":%2,)"
                                R"("message":"还是没到[s:12] 我的电话13812345678，邮箱 wang.li@example.com"})")
@@ -113,7 +68,7 @@ int main(int argc, char **argv)
         base64Call(chat, QStringLiteral("sendMessage"),
                    {QStringLiteral(R"({"type":"1","sendTime":%1,"uid":"10002","toUid":"%2","md5Key":"%3",)"
                                    R"("groupId":"","message":"%4","showType":"1"})")
-                        .arg(at(1), player, send[0], b64(send[1]))});
+                        .arg(at(1), player, send[0], base64EncodeText(send[1]))});
     literalCall(
         chat, QStringLiteral("messageBack"),
         {QStringLiteral(R"({"messageKey":"s1","recTime":%1,"status":"online","playerUid":"%2"})").arg(at(1), player)});
@@ -121,8 +76,7 @@ int main(int argc, char **argv)
         chat, QStringLiteral("messageBack"),
         {QStringLiteral(R"({"messageKey":"s2","recTime":%1,"status":"offline","playerUid":"%2"})").arg(at(0), player)});
 
-    for (web::PageHost *page : {list, chat, window.actionCenterPage()})
-        literalCall(page, QStringLiteral("selectPlayer"), {player, QStringLiteral("0")});
+    selectSession(window, player);
     literalCall(chat, QStringLiteral("hidePlayerDetail"), {QStringLiteral("1")});
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("chat-player"), 1500);
@@ -139,7 +93,7 @@ int main(int argc, char **argv)
     base64Call(chat, QStringLiteral("sendMessage"),
                {QStringLiteral(R"({"type":"1","sendTime":%1,"uid":"10002","toUid":"10003","md5Key":"c1",)"
                                R"("groupId":"","message":"%2","showType":"1"})")
-                    .arg(at(5), b64(QStringLiteral("好的，谢谢")))});
+                    .arg(at(5), base64EncodeText(QStringLiteral("好的，谢谢")))});
     base64Call(
         chat, QStringLiteral("pushGroupMessage"),
         {QStringLiteral(
@@ -152,14 +106,12 @@ int main(int argc, char **argv)
     base64Call(chat, QStringLiteral("sendMessage"),
                {QStringLiteral(R"({"type":"1","sendTime":%1,"uid":"10002","toUid":"system","md5Key":"g1",)"
                                R"("groupId":"","message":"%2","showType":"1"})")
-                    .arg(at(18), b64(QStringLiteral("收到")))});
-    for (web::PageHost *page : {list, chat, window.actionCenterPage()})
-        literalCall(page, QStringLiteral("selectPlayer"), {QStringLiteral("10003"), QStringLiteral("1")});
+                    .arg(at(18), base64EncodeText(QStringLiteral("收到")))});
+    selectSession(window, QStringLiteral("10003"), true);
     literalCall(chat, QStringLiteral("hidePlayerDetail"), {QStringLiteral("0")});
     ok &= screens::saveScreen(&window, QStringLiteral("chat-colleague"), 600);
 
-    for (web::PageHost *page : {list, chat, window.actionCenterPage()})
-        literalCall(page, QStringLiteral("selectPlayer"), {QStringLiteral("system"), QStringLiteral("1")});
+    selectSession(window, QStringLiteral("system"), true);
     ok &= screens::saveScreen(&window, QStringLiteral("chat-group"), 600);
     return ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // The message box against the reference back end and its seed: the record of a player with a
 // searched word marked, the results of a search of the service, and the time-range panel.
 #include "support/BackendProcess.h"
+#include "support/PageScript.h"
+#include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
 
-#include "api/QApi.h"
 #include "api/RecentPlayerStore.h"
 #include "common/Base64.h"
 #include "common/Json.h"
@@ -14,77 +15,24 @@
 #include "windows/MessageManageOpener.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEnginePage>
 
 using namespace tarvo;
+using namespace tarvo::screens;
 using namespace tarvo::windows;
-
-namespace {
-
-constexpr int kAnswerMs = 15000;
-
-api::AgentRecord login(const BackendProcess &backend, const QString &dataRoot)
-{
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
-    settings.signKey = backend.signKey();
-    api::QApi api(settings, api::DataFolder(dataRoot), dataRoot + QStringLiteral("/password.key"));
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(api.getCheckLoginUrl())};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    QNetworkReply *reply =
-        network.post(request, api.buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    finished.wait(kAnswerMs);
-    Json::Object answer;
-    answer.parse(Json::view(reply->readAll()));
-    reply->deleteLater();
-    const auto &data = answer.get<Json::Object>("data");
-    api::AgentRecord agent;
-    agent.uid = base64DecodeText(Json::text(data, "uid")).value_or(QString());
-    agent.token = base64DecodeText(Json::text(data, "token")).value_or(QString());
-    return agent;
-}
-
-QString run(web::PageHost *host, const QString &script)
-{
-    QEventLoop loop;
-    QString result;
-    host->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        loop.quit();
-    });
-    loop.exec();
-    return result;
-}
-
-bool waitFor(web::PageHost *host, const QString &script)
-{
-    return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, kAnswerMs);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication app(argc, argv);
-    bool ok = true;
 
     BackendProcess backend;
-    const Status started = backend.start();
-    if (!started) {
-        qWarning("screens: the back end did not start: %s", qPrintable(started.error()));
+    if (!startBackend(backend))
         return 1;
-    }
     QTemporaryDir dataDir;
-    const api::AgentRecord agent = login(backend, dataDir.path());
+    const api::AgentRecord agent = signIn(backend, dataDir.path(), QStringLiteral("alice"), QStringLiteral("alice123"));
+    bool ok = !agent.uid.isEmpty();
     web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
 
     const api::DataFolder folder(dataDir.filePath(QStringLiteral("Data")));

@@ -1,11 +1,10 @@
 // The player windows against the reference back end and its seed: the player detail on two tabs,
 // the note dialog, and the look-up window in each of its views.
 #include "support/BackendProcess.h"
+#include "support/PageScript.h"
+#include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
 
-#include "api/QApi.h"
-#include "common/Base64.h"
-#include "common/Json.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
@@ -15,79 +14,27 @@
 #include "windows/SetPlayerNote.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QWebEnginePage>
 #include <QWidget>
 
 using namespace tarvo;
+using namespace tarvo::screens;
 using namespace tarvo::windows;
-
-namespace {
-
-constexpr int kAnswerMs = 15000;
-
-// The agent's uid and token from a real login of alice.
-QPair<QString, QString> login(const BackendProcess &backend, const QString &dataRoot)
-{
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
-    settings.signKey = backend.signKey();
-    api::QApi api(settings, api::DataFolder(dataRoot), dataRoot + QStringLiteral("/password.key"));
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(api.getCheckLoginUrl())};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    QNetworkReply *reply =
-        network.post(request, api.buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    finished.wait(kAnswerMs);
-    Json::Object answer;
-    answer.parse(Json::view(reply->readAll()));
-    reply->deleteLater();
-    const auto &data = answer.get<Json::Object>("data");
-    return {base64DecodeText(Json::text(data, "uid")).value_or(QString()),
-            base64DecodeText(Json::text(data, "token")).value_or(QString())};
-}
-
-QString run(web::PageHost *host, const QString &script)
-{
-    QEventLoop loop;
-    QString result;
-    host->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        loop.quit();
-    });
-    loop.exec();
-    return result;
-}
-
-// Waits until the script gives "true" in the page.
-bool waitFor(web::PageHost *host, const QString &script)
-{
-    return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, kAnswerMs);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication app(argc, argv);
-    bool ok = true;
 
     BackendProcess backend;
-    const Status started = backend.start();
-    if (!started) {
-        qWarning("screens: the back end did not start: %s", qPrintable(started.error()));
+    if (!startBackend(backend))
         return 1;
-    }
     QTemporaryDir dataDir;
-    const auto [uid, token] = login(backend, dataDir.path());
+    const api::AgentRecord agent = signIn(backend, dataDir.path(), QStringLiteral("alice"), QStringLiteral("alice123"));
+    const QString &uid = agent.uid;
+    const QString &token = agent.token;
+    bool ok = !uid.isEmpty();
     web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
 
     QWidget mainWindow;
@@ -138,21 +85,20 @@ int main(int argc, char **argv)
     const QString settled =
         QStringLiteral("$('#result .lookup-loading').length === 0 && $('#result .lookup-text').filter(function () {"
                        " return this.textContent === '正在查询'; }).length === 0");
-    windows.showTipTag(QStringLiteral("1"), QStringLiteral("13812345678"), uid, token, data.playerProductCode);
-    ok &= waitFor(lookUp->pageHost(), settled);
-    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-phone"), 900);
-    windows.showTipTag(QStringLiteral("2"), QStringLiteral("88620151210000000000064801"), uid, token,
-                       data.playerProductCode);
-    ok &= waitFor(lookUp->pageHost(), settled);
-    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-order-delivered"), 900);
-    windows.showTipTag(QStringLiteral("2"), QStringLiteral("88620151214000000000003002"), uid, token,
-                       data.playerProductCode);
-    ok &= waitFor(lookUp->pageHost(), settled);
-    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-order-paid"), 900);
-    windows.showTipTag(QStringLiteral("2"), QStringLiteral("11120100000000000000000000"), uid, token,
-                       data.playerProductCode);
-    ok &= waitFor(lookUp->pageHost(), settled);
-    ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-order-missing"), 900);
+    const struct {
+        const char *type;
+        const char *text;
+        const char *picture;
+    } lookUps[] = {{"1", "13812345678", "inputtag-phone"},
+                   {"2", "88620151210000000000064801", "inputtag-order-delivered"},
+                   {"2", "88620151214000000000003002", "inputtag-order-paid"},
+                   {"2", "11120100000000000000000000", "inputtag-order-missing"}};
+    for (const auto &lookUpCase : lookUps) {
+        windows.showTipTag(QLatin1String(lookUpCase.type), QLatin1String(lookUpCase.text), uid, token,
+                           data.playerProductCode);
+        ok &= waitFor(lookUp->pageHost(), settled);
+        ok &= screens::saveScreen(lookUp, QLatin1String(lookUpCase.picture), 900);
+    }
     windows.showTipTag(QStringLiteral("3"), QStringLiteral("long.aotian.player@example.com"), uid, token,
                        data.playerProductCode);
     ok &= screens::saveScreen(lookUp, QStringLiteral("inputtag-email"), 900);

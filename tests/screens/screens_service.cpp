@@ -2,14 +2,12 @@
 // with and without the right to assign), a colleague's profile from the reference back end, and
 // the online broadcast.
 #include "support/BackendProcess.h"
+#include "support/PageScript.h"
+#include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
 
 #include "api/AgentRecord.h"
-#include "api/DataFolder.h"
-#include "api/DeploymentSettings.h"
-#include "api/QApi.h"
 #include "common/Base64.h"
-#include "common/Json.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
@@ -20,71 +18,13 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QWebEnginePage>
 
 using namespace tarvo;
+using namespace tarvo::screens;
 using namespace tarvo::windows;
 
 namespace {
-
-constexpr int kAnswerMs = 15000;
-
-// The agent's uid and token from a real login of boss.
-QPair<QString, QString> login(const BackendProcess &backend, const QString &dataRoot)
-{
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
-    settings.signKey = backend.signKey();
-    api::QApi api(settings, api::DataFolder(dataRoot), dataRoot + QStringLiteral("/password.key"));
-    QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(api.getCheckLoginUrl())};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    QNetworkReply *reply =
-        network.post(request, api.buildLoginBody(QStringLiteral("boss"), QStringLiteral("boss123")).toLatin1());
-    QSignalSpy finished(reply, &QNetworkReply::finished);
-    finished.wait(kAnswerMs);
-    Json::Object answer;
-    answer.parse(Json::view(reply->readAll()));
-    reply->deleteLater();
-    const auto &data = answer.get<Json::Object>("data");
-    return {base64DecodeText(Json::text(data, "uid")).value_or(QString()),
-            base64DecodeText(Json::text(data, "token")).value_or(QString())};
-}
-
-QString run(web::PageHost *host, const QString &script)
-{
-    QEventLoop loop;
-    QString result;
-    host->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        loop.quit();
-    });
-    loop.exec();
-    return result;
-}
-
-bool waitFor(web::PageHost *host, const QString &script)
-{
-    return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, kAnswerMs);
-}
-
-// Polled from before the page has loaded: the element may not be there yet.
-QString shownScript(const QString &id)
-{
-    return QStringLiteral("(function () { var e = document.getElementById('%1'); return Boolean(e && !e.hidden); })()")
-        .arg(id);
-}
-
-QString b64(const QString &text)
-{
-    return QString::fromLatin1(QByteArray(text.toUtf8()).toBase64());
-}
 
 const char *const kProducts = R"([
  {"id":1,"productCode":"dragon","productName":"龙之谷","icon":"","grayIcon":""},
@@ -147,24 +87,21 @@ int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication app(argc, argv);
-    bool ok = true;
 
     BackendProcess backend;
-    const Status started = backend.start();
-    if (!started) {
-        qWarning("screens: the back end did not start: %s", qPrintable(started.error()));
+    if (!startBackend(backend))
         return 1;
-    }
     QTemporaryDir dataDir;
-    const auto [uid, token] = login(backend, dataDir.path());
+    const api::AgentRecord agent = signIn(backend, dataDir.path(), QStringLiteral("boss"), QStringLiteral("boss123"));
+    bool ok = !agent.uid.isEmpty();
     web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
     ServiceWindows windows(&http);
 
     api::AgentRecord boss;
-    boss.uid = uid;
-    boss.token = token;
+    boss.uid = agent.uid;
+    boss.token = agent.token;
     boss.isTopUser = QStringLiteral("1");
-    const QString products = b64(QString::fromUtf8(kProducts));
+    const QString products = base64EncodeText(QString::fromUtf8(kProducts));
     windows.openOverview(boss, products);
     ServiceManage *overview = windows.overview();
     overview->move(20, 20);
@@ -172,8 +109,8 @@ int main(int argc, char **argv)
     ok &= waitFor(host, QStringLiteral("typeof window.__serviceManage === 'object' && document.getElementById('"
                                        "loading') !== null"));
     ok &= screens::saveScreen(overview, QStringLiteral("servicemanage-loading"), 600);
-    ok &= QTest::qWaitFor([&] { return host->isReady(); }, kAnswerMs);
-    windows.setManageInfo(b64(busyOverview()));
+    ok &= waitReady(host);
+    windows.setManageInfo(base64EncodeText(busyOverview()));
     ok &= waitFor(host, QStringLiteral("window.__serviceManage.isLoaded()"));
     ok &= screens::saveScreen(overview, QStringLiteral("servicemanage-loaded"), 900);
 
@@ -198,19 +135,19 @@ int main(int argc, char **argv)
     overview->maxSlef();
     overview->hide();
 
-    windows.openDetail(uid, token, QStringLiteral("10002"));
+    windows.openDetail(agent.uid, agent.token, QStringLiteral("10002"));
     ServiceDetail *detail = windows.detail();
     detail->move(60, 60);
     ok &= waitFor(detail->pageHost(), shownScript(QStringLiteral("detailBody")));
     ok &= screens::saveScreen(detail, QStringLiteral("servicedetail-profile"), 600);
     run(detail->pageHost(), QStringLiteral("document.querySelector('.sd-tab[data-tab=log]').click(); true"));
     ok &= screens::saveScreen(detail, QStringLiteral("servicedetail-log"), 600);
-    windows.openDetail(uid, token, QStringLiteral("no-such-agent"));
+    windows.openDetail(agent.uid, agent.token, QStringLiteral("no-such-agent"));
     ok &= waitFor(detail->pageHost(), shownScript(QStringLiteral("detailFailed")));
     ok &= screens::saveScreen(detail, QStringLiteral("servicedetail-failed"), 600);
     detail->hide();
 
-    windows.openBroadcast(uid, token, products);
+    windows.openBroadcast(agent.uid, agent.token, products);
     ServiceBroadcast *broadcast = windows.broadcast();
     broadcast->move(60, 60);
     ok &= waitFor(broadcast->pageHost(), QStringLiteral("document.querySelectorAll('.sb-product').length === 4"));

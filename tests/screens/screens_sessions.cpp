@@ -1,43 +1,23 @@
 // The main window with a few sessions open: the session list with its marks, badges, waiting
 // warning and context menu, the job-order form of the selected player and the contacts tab.
+#include "support/MainWindowSetup.h"
+#include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
 #include "api/QApi.h"
-#include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace tarvo;
+using namespace tarvo::screens;
 using namespace tarvo::workstation;
 
 namespace {
-
-bool ready(web::PageHost *page)
-{
-    QSignalSpy spy(page, &web::PageHost::ready);
-    return page->isReady() || spy.wait(30000);
-}
-
-void call(web::PageHost *page, const QString &name, const QStringList &base64Args, const QStringList &literals = {})
-{
-    web::PageCall pageCall(name);
-    for (const QString &arg : base64Args)
-        pageCall.base64(arg);
-    for (const QString &arg : literals)
-        pageCall.literal(arg);
-    page->call(pageCall);
-}
-
-void literalCall(web::PageHost *page, const QString &name, const QStringList &literals)
-{
-    call(page, name, {}, literals);
-}
 
 struct Player {
     const char *uid;
@@ -59,31 +39,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
-    settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:9/portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QStringLiteral("9");
-    api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+    api::QApi api(offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
-
-    api::AgentRecord agent;
-    agent.username = QStringLiteral("alice");
-    agent.nickName = QStringLiteral("小爱");
-    agent.uid = QStringLiteral("10002");
-    agent.token = QStringLiteral("token");
-    agent.companyId = QStringLiteral("1001");
-
     TarvoDesk_Service window(api);
-    window.setLoginData(QString(), QString(), agent);
-    window.move(0, 0);
-    window.resize(1425, 900);
-    bool ok = ready(window.userListPage()) && ready(window.chatPage()) && ready(window.actionCenterPage());
+    bool ok = prepareMainWindow(window, alice());
     window.controller().checkAuthSuccess(QStringLiteral("yes"));
 
     web::PageHost *list = window.userListPage();
     web::PageHost *centre = window.actionCenterPage();
-    call(centre, QStringLiteral("setRightList"), {QStringLiteral(R"({"seeServiceManage":true,"useOrder":"1"})")});
+    base64Call(centre, QStringLiteral("setRightList"), {QStringLiteral(R"({"seeServiceManage":true,"useOrder":"1"})")});
     literalCall(
         centre, QStringLiteral("loadFriendList"),
         {QStringLiteral(R"([{"uid":"10003","nickName":"小波","productCode":"","createTime":"2026-12-14 09:05:00"},)"
@@ -100,29 +64,29 @@ int main(int argc, char **argv)
         const QString uid = QString::fromUtf8(p.uid);
         const QString role = QString::fromUtf8(p.roleName);
         const QString product = uid.section(QStringLiteral("___"), 0, 0);
-        call(list, QStringLiteral("createPlayer"),
-             {QStringLiteral(R"({"userRoleName":"%1","uid":"%2","productCode":"%3","isService":false,"userOnline":%4,)"
-                             R"("deviceName":"","deviceOs":"%5","noteName":"%6","taged":%7,"canPush":%8,"isVip":%9,)"
-                             R"("vipLevelName":"%10","iconUrl":"","noReadNum":%11})")
-                  .arg(role, uid, product, p.online ? QStringLiteral("true") : QStringLiteral("false"),
-                       QString::fromUtf8(p.deviceOs), QString::fromUtf8(p.note),
-                       p.tagged ? QStringLiteral("true") : QStringLiteral("false"),
-                       p.push ? QStringLiteral("true") : QStringLiteral("false"),
-                       *p.vip ? QStringLiteral("true") : QStringLiteral("false"))
-                  .arg(QString::fromUtf8(p.vip))
-                  .arg(p.unread)});
-        call(centre, QStringLiteral("createPlayer"),
-             {QStringLiteral(R"({"uid":"%1","productCode":"%2","productName":"龙之远征","channelName":"App Store",)"
-                             R"("userRoleServer":"一区 烈焰","userRoleName":"%3","deviceId":"A1B2C3D4E5F60718293A",)"
-                             R"("deviceName":"iPhone 14","token":"token","serviceUid":"10002"})")
-                  .arg(uid, product, role)});
+        base64Call(
+            list, QStringLiteral("createPlayer"),
+            {QStringLiteral(R"({"userRoleName":"%1","uid":"%2","productCode":"%3","isService":false,"userOnline":%4,)"
+                            R"("deviceName":"","deviceOs":"%5","noteName":"%6","taged":%7,"canPush":%8,"isVip":%9,)"
+                            R"("vipLevelName":"%10","iconUrl":"","noReadNum":%11})")
+                 .arg(role, uid, product, p.online ? QStringLiteral("true") : QStringLiteral("false"),
+                      QString::fromUtf8(p.deviceOs), QString::fromUtf8(p.note),
+                      p.tagged ? QStringLiteral("true") : QStringLiteral("false"),
+                      p.push ? QStringLiteral("true") : QStringLiteral("false"),
+                      *p.vip ? QStringLiteral("true") : QStringLiteral("false"))
+                 .arg(QString::fromUtf8(p.vip))
+                 .arg(p.unread)});
+        base64Call(
+            centre, QStringLiteral("createPlayer"),
+            {QStringLiteral(R"({"uid":"%1","productCode":"%2","productName":"龙之远征","channelName":"App Store",)"
+                            R"("userRoleServer":"一区 烈焰","userRoleName":"%3","deviceId":"A1B2C3D4E5F60718293A",)"
+                            R"("deviceName":"iPhone 14","token":"token","serviceUid":"10002"})")
+                 .arg(uid, product, role)});
     }
-    call(list, QStringLiteral("createService"),
-         {QStringLiteral(R"({"userRoleName":"小波","uid":"10003","avatarUrl":"","isService":true})")});
+    base64Call(list, QStringLiteral("createService"),
+               {QStringLiteral(R"({"userRoleName":"小波","uid":"10003","avatarUrl":"","isService":true})")});
     literalCall(list, QStringLiteral("showTips"), {QStringLiteral("dragon___android___90002")});
-    for (web::PageHost *page : {list, window.chatPage(), centre})
-        literalCall(page, QStringLiteral("selectPlayer"),
-                    {QStringLiteral("dragon___ios___90001"), QStringLiteral("0")});
+    selectSession(window, QStringLiteral("dragon___ios___90001"));
     literalCall(window.chatPage(), QStringLiteral("hidePlayerDetail"), {QStringLiteral("1")});
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("sessions-order"), 1500);
@@ -130,8 +94,7 @@ int main(int argc, char **argv)
     literalCall(centre, QStringLiteral("selectPage"), {QStringLiteral("[data-page=contacts]")});
     ok &= screens::saveScreen(&window, QStringLiteral("sessions-recent"), 600);
 
-    for (web::PageHost *page : {list, window.chatPage(), centre})
-        literalCall(page, QStringLiteral("selectPlayer"), {QStringLiteral("system"), QStringLiteral("1")});
+    selectSession(window, QStringLiteral("system"), true);
     ok &= screens::saveScreen(&window, QStringLiteral("sessions-group"), 600);
     return ok ? 0 : 1;
 }

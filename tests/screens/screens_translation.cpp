@@ -3,10 +3,12 @@
 // the picture menu on a player's picture. The translation service and the picture come from a
 // loopback stand-in.
 #include "support/LoopbackHttpServer.h"
+#include "support/MainWindowSetup.h"
+#include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
 #include "api/QApi.h"
-#include "web/PageCall.h"
+#include "common/Base64.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "windows/SmallWindows.h"
@@ -21,26 +23,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QWebEnginePage>
 
 using namespace tarvo;
+using namespace tarvo::screens;
 using namespace tarvo::workstation;
 
 namespace {
-
-bool ready(web::PageHost *page)
-{
-    QSignalSpy spy(page, &web::PageHost::ready);
-    return page->isReady() || spy.wait(30000);
-}
-
-void base64Call(web::PageHost *page, const QString &name, const QString &arg)
-{
-    page->call(web::PageCall(name).base64(arg));
-}
 
 QByteArray picturePng()
 {
@@ -83,21 +73,13 @@ int main(int argc, char **argv)
     api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
 
-    api::AgentRecord agent;
-    agent.username = QStringLiteral("alice");
-    agent.nickName = QStringLiteral("小爱");
-    agent.uid = QStringLiteral("10002");
-    agent.token = QStringLiteral("token");
-    agent.companyId = QStringLiteral("1001");
+    const api::AgentRecord agent = alice();
     const QString conf = api.dataFolder().systemConfFile(agent.username);
     QDir().mkpath(QFileInfo(conf).path());
     api::QApi::writeTextFile(conf, QStringLiteral(R"({"autoChangeLang":"1","closeSound":"1"})"));
 
     TarvoDesk_Service window(api);
-    window.setLoginData(QString(), QString(), agent);
-    window.move(0, 0);
-    window.resize(1425, 900);
-    bool ok = ready(window.userListPage()) && ready(window.chatPage()) && ready(window.actionCenterPage());
+    bool ok = prepareMainWindow(window, agent);
     window.controller().checkAuthSuccess(QStringLiteral("yes"));
 
     web::PageHost *list = window.userListPage();
@@ -106,10 +88,10 @@ int main(int argc, char **argv)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     base64Call(
         list, QStringLiteral("createPlayer"),
-        QStringLiteral(R"({"userRoleName":"Knight Rider","uid":"%1","productCode":"dragon","isService":false,)"
-                       R"("userOnline":true,"deviceName":"","deviceOs":"Android 14","noteName":"","taged":false,)"
-                       R"("canPush":false,"isVip":false,"vipLevelName":"","iconUrl":"","noReadNum":0})")
-            .arg(player));
+        {QStringLiteral(R"({"userRoleName":"Knight Rider","uid":"%1","productCode":"dragon","isService":false,)"
+                        R"("userOnline":true,"deviceName":"","deviceOs":"Android 14","noteName":"","taged":false,)"
+                        R"("canPush":false,"isVip":false,"vipLevelName":"","iconUrl":"","noReadNum":0})")
+             .arg(player)});
     const QString picture =
         server.url(QStringLiteral("apiForFile/getPlayerFiles")).toString() + QStringLiteral("?key=a1b2c3.png");
     const QString history =
@@ -123,11 +105,10 @@ int main(int argc, char **argv)
             .arg(picture)
             .arg(now - 120);
     base64Call(chat, QStringLiteral("createPlayer"),
-               QStringLiteral(R"({"uid":"%1","userOnline":true,"messageList":"%2"})")
-                   .arg(player, QString::fromLatin1(history.toUtf8().toBase64())));
-    for (web::PageHost *page : {list, chat, window.actionCenterPage()})
-        page->call(web::PageCall(QStringLiteral("selectPlayer")).literal(player).literal(QStringLiteral("0")));
-    chat->call(web::PageCall(QStringLiteral("hidePlayerDetail")).literal(QStringLiteral("1")));
+               {QStringLiteral(R"({"uid":"%1","userOnline":true,"messageList":"%2"})")
+                    .arg(player, base64EncodeText(history))});
+    selectSession(window, player);
+    literalCall(chat, QStringLiteral("hidePlayerDetail"), {QStringLiteral("1")});
 
     const WorkstationForm &f = window.form();
     window.show();
@@ -153,7 +134,7 @@ int main(int argc, char **argv)
                        "  var r = p[p.length - 1].getBoundingClientRect();"
                        "  p[p.length - 1].dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true,"
                        "    clientX: r.left + 40, clientY: r.top + 30})); })()");
-    chat->page()->runJavaScript(script);
+    run(chat, script);
     ok &= screens::saveScreen(&window, QStringLiteral("translation-picture-menu"), 800);
     return ok ? 0 : 1;
 }

@@ -1,4 +1,6 @@
 // The update prompt: an optional update on its own, and a forced one over the dimmed main window.
+#include "support/MainWindowSetup.h"
+#include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
 #include "api/QApi.h"
@@ -10,7 +12,6 @@
 #include "workstation/TarvoDesk_Service.h"
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace tarvo;
@@ -18,12 +19,6 @@ using namespace tarvo;
 namespace {
 
 constexpr int kPageDrawMs = 900;
-
-bool ready(web::PageHost *page)
-{
-    QSignalSpy spy(page, &web::PageHost::ready);
-    return page->isReady() || spy.wait(30000);
-}
 
 QString answer(const QString &isMust, const QString &versionName, const QString &packSize, const QString &changes)
 {
@@ -55,28 +50,14 @@ int main(int argc, char **argv)
                               "<li>新增一组表情</li></ul>")));
     optional.move(60, 60);
     optional.showFadeIn();
-    ok &= ready(optional.pageHost());
+    ok &= screens::waitReady(optional.pageHost());
     ok &= screens::saveScreen(&optional, QStringLiteral("update-optional"), kPageDrawMs);
     optional.hide();
 
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
-    settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:9/portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QStringLiteral("9");
-    api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+    api::QApi api(screens::offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
-    api::AgentRecord agent;
-    agent.username = QStringLiteral("alice");
-    agent.nickName = QStringLiteral("小爱");
-    agent.uid = QStringLiteral("10002");
-    agent.token = QStringLiteral("token");
-
     workstation::TarvoDesk_Service window(api);
-    window.setLoginData(QString(), QString(), agent);
-    window.move(0, 0);
-    window.resize(1425, 900);
-    ok &= ready(window.userListPage()) && ready(window.chatPage()) && ready(window.actionCenterPage());
+    ok &= screens::prepareMainWindow(window, screens::alice());
     window.show();
     auto *shade = new update::ForcedShade(&window);
     shade->showOver();
@@ -90,7 +71,7 @@ int main(int argc, char **argv)
         answer(QStringLiteral("1"), QStringLiteral("2.0.0 正式版"), QStringLiteral("48.6MB"), changes));
     forced.move((window.width() - forced.width()) / 2, (window.height() - forced.height()) / 2);
     forced.showFadeIn();
-    ok &= ready(forced.pageHost());
+    ok &= screens::waitReady(forced.pageHost());
     ok &= screens::saveScreen(&forced, QStringLiteral("update-forced"), kPageDrawMs);
     ok &= screens::saveScreen(&window, QStringLiteral("update-forced-mainwindow"), kPageDrawMs);
 

@@ -1,6 +1,7 @@
 // The secondary windows in their typical states: message box, close confirmation, transfer
 // request and transfer confirmation, and the small windows (notice loaded and failed, forms
 // listed and empty, faces, languages, away, about, no rights, arrival toast, picture viewer).
+#include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
 #include "common/Base64.h"
@@ -25,10 +26,6 @@
 #include <QPlainTextEdit>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QSignalSpy>
-#include <QTest>
-#include <QWebEnginePage>
 
 using namespace tarvo;
 using namespace tarvo::windows;
@@ -36,22 +33,6 @@ using namespace tarvo::windows;
 namespace {
 
 constexpr int kPageDrawMs = 900;
-
-template <typename Window>
-bool ready(Window &window)
-{
-    QSignalSpy spy(window.pageHost(), &web::PageHost::ready);
-    return window.pageHost()->isReady() || spy.wait(20000);
-}
-
-// Runs script in the page and waits until it has run.
-template <typename Window>
-void run(Window &window, const QString &script)
-{
-    QEventLoop loop;
-    window.pageHost()->page()->runJavaScript(script, [&loop](const QVariant &) { loop.quit(); });
-    loop.exec();
-}
 
 api::AgentRecord agent(const char *uid)
 {
@@ -81,18 +62,18 @@ bool smallWindows()
         &http);
     notice.move(60, 60);
     notice.showCenterTips(notice.noticeText(), agent("10002"), QStringLiteral("1"));
-    ok &= ready(notice);
+    ok &= screens::waitReady(notice.pageHost());
     ok &= screens::saveScreen(&notice, QStringLiteral("notice-loaded"), kPageDrawMs);
     // No notice service answers: the page offers to load again.
     server.answer("/svc/api/getSystemCast", 200, R"({"result":false,"error":{"message":"busy"}})");
     notice.openSystemNotice(agent("10002"));
-    ok &= ready(notice);
+    ok &= screens::waitReady(notice.pageHost());
     ok &= screens::saveScreen(&notice, QStringLiteral("notice-failed"), kPageDrawMs * 2);
     notice.hide();
 
     SelectForm picker(agent("10002"), &http);
     picker.toggleAt(agent("10002"), 60, 60);
-    ok &= ready(picker);
+    ok &= screens::waitReady(picker.pageHost());
     ok &= screens::saveScreen(&picker, QStringLiteral("forms-listed"), kPageDrawMs * 2);
     server.answer("/svc/api/getFormList", 200, R"({"result":true,"data":[]})");
     picker.setAgentRecord(agent("10004"));
@@ -104,14 +85,14 @@ bool smallWindows()
 
     FacePanel faces;
     faces.toggleAt(60, 60);
-    ok &= ready(faces);
+    ok &= screens::waitReady(faces.pageHost());
     ok &= screens::saveScreen(&faces, QStringLiteral("faces"), kPageDrawMs * 2);
     faces.hide();
 
     SetLanguage languages;
     languages.move(60, 60);
     languages.show();
-    ok &= ready(languages);
+    ok &= screens::waitReady(languages.pageHost());
     ok &= screens::saveScreen(&languages, QStringLiteral("language"), kPageDrawMs);
     languages.hide();
 
@@ -131,14 +112,14 @@ bool smallWindows()
     Copyright about(texts, nowhere);
     about.move(60, 60);
     about.toggle();
-    ok &= ready(about);
+    ok &= screens::waitReady(about.pageHost());
     ok &= screens::saveScreen(&about, QStringLiteral("about"), kPageDrawMs);
     about.hide();
 
     NoRights noRights(QString(), QString(), nowhere);
     noRights.move(60, 60);
     noRights.showFadeIn();
-    ok &= ready(noRights);
+    ok &= screens::waitReady(noRights.pageHost());
     ok &= screens::saveScreen(&noRights, QStringLiteral("norights"), kPageDrawMs);
     noRights.hide();
 
@@ -152,7 +133,7 @@ bool smallWindows()
     const QString first = QStringLiteral("qrc:/Icon/Resources/icon/noRight.png");
     viewer.openImage(first,
                      base64EncodeText(QStringLiteral("[\"qrc:/Icon/Resources/icon/tipsIcon.png\",\"%1\"]").arg(first)));
-    ok &= ready(viewer);
+    ok &= screens::waitReady(viewer.pageHost());
     ok &= screens::saveScreen(&viewer, QStringLiteral("picture-viewer"), kPageDrawMs * 2);
     viewer.hide();
     return ok;
@@ -194,8 +175,9 @@ int main(int argc, char **argv)
         R"([{"uid":"me","nickName":"我自己"},{"uid":"c1","nickName":"小李"},{"uid":"c2","nickName":"小王（夜班）"},)"
         R"({"uid":"c3","nickName":"VIP客服 - 一个很长很长的昵称用来看截断"},{"uid":"c4","nickName":"Bob"}])")));
     request.showFadeIn();
-    ok &= ready(request);
-    run(request, QStringLiteral("$('#colleagues li[data-uid=\"c1\"]').click();"
+    ok &= screens::waitReady(request.pageHost());
+    screens::run(request.pageHost(),
+                 QStringLiteral("$('#colleagues li[data-uid=\"c1\"]').click();"
                                 "$('#note').val('玩家反馈充值未到账，已核对订单号，请财务组跟进。')"));
     ok &= screens::saveScreen(&request, QStringLiteral("changeservice-request"), kPageDrawMs);
     request.hide();
@@ -206,7 +188,7 @@ int main(int argc, char **argv)
         "{\"changeNote\":\"玩家说 \\\"充值没到账\\\"\\n他又说 '已经等了一天'，请跟进\",\n\"serviceNickName\":\"小李\","
         "\"serviceAvatarUrl\":\"\",\"serviceUid\":\"c1\"}"));
     confirmation.showFadeIn();
-    ok &= ready(confirmation);
+    ok &= screens::waitReady(confirmation.pageHost());
     ok &= screens::saveScreen(&confirmation, QStringLiteral("changeservice-confirm"), kPageDrawMs);
     confirmation.hide();
 

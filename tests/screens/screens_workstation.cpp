@@ -1,15 +1,14 @@
 // The main window online and offline, with its tray and presence menus.
+#include "support/MainWindowSetup.h"
 #include "support/ScreenShot.h"
 
 #include "api/QApi.h"
-#include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -17,12 +16,6 @@ using namespace tarvo;
 using namespace tarvo::workstation;
 
 namespace {
-
-bool ready(web::PageHost *page)
-{
-    QSignalSpy spy(page, &web::PageHost::ready);
-    return page->isReady() || spy.wait(30000);
-}
 
 bool saveMenu(QMenu *menu, const QString &name)
 {
@@ -40,28 +33,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = QStringLiteral("http://127.0.0.1:9/");
-    settings.portalBaseUrl = QStringLiteral("http://127.0.0.1:9/portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QStringLiteral("9"); // nothing listens: the page keeps trying
-    api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+    api::QApi api(screens::offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
 
-    api::AgentRecord agent;
-    agent.username = QStringLiteral("alice");
-    agent.nickName = QStringLiteral("小爱");
-    agent.uid = QStringLiteral("10002");
-    agent.token = QStringLiteral("token");
-    agent.companyId = QStringLiteral("1001");
+    api::AgentRecord agent = screens::alice();
     agent.welcomeSay = QStringLiteral("您好，我是客服小爱，请问有什么可以帮您？");
     agent.rightArray = {QStringLiteral("tools@seeServiceManage")};
 
     TarvoDesk_Service window(api);
-    window.setLoginData(QString(), QString(), agent);
-    window.move(0, 0);
-    window.resize(1425, 900);
-    bool ok = ready(window.userListPage()) && ready(window.chatPage()) && ready(window.actionCenterPage());
+    bool ok = screens::prepareMainWindow(window, agent);
     window.controller().checkAuthSuccess(QStringLiteral("yes"));
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("workstation-online"), 1200);

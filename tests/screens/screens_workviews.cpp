@@ -2,6 +2,7 @@
 // frame over them), the action centre's system panel, and the no-rights window a company without
 // job orders gets. Runs the reference back end and signs in as boss, then as carol.
 #include "support/BackendProcess.h"
+#include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
 
 #include "api/QApi.h"
@@ -60,17 +61,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     BackendProcess backend;
-    if (const Status started = backend.start(); !started) {
-        qWarning("the back end did not start: %s", qPrintable(started.error()));
+    if (!screens::startBackend(backend))
         return 1;
-    }
 
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
+    api::DeploymentSettings settings = screens::backendSettings(backend);
     settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
     settings.socketUrl = QStringLiteral("http://127.0.0.1");
     settings.socketPort = QString::number(backend.socketPort());
-    settings.signKey = backend.signKey();
     api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
 
