@@ -68,7 +68,11 @@ int main(int argc, char **argv)
     ok &= waitFor(centre, QStringLiteral("$('#knowledgeList .knowledge-title').length > 0"));
     run(centre, QStringLiteral("$('#knowledgeField').val(''); searchKnowledge(); true"));
     ok &= waitFor(centre, QStringLiteral("$('#knowledgeList .knowledge-title').length > 2"));
-    run(centre, QStringLiteral("$('#knowledgeList .knowledge-title').eq(1).click(); true"));
+    // The field's own search may answer after the click and draw the list closed again: open the
+    // answer until it stays open.
+    ok &= waitFor(centre, QStringLiteral("(function () { if (!$('#knowledgeList .is-open').length)"
+                                         " $('#knowledgeList .knowledge-title').eq(1).click();"
+                                         " return $('#knowledgeList .is-open').length > 0; })()"));
     ok &= screens::saveScreen(&window, QStringLiteral("replies-knowledge"), 600);
     return ok ? 0 : 1;
 }

@@ -123,6 +123,7 @@ int main(int argc, char **argv)
     if (windows::SetLanguage *languages = window.findChild<windows::SmallWindows *>()
                                               ? window.findChild<windows::SmallWindows *>()->languagePicker()
                                               : nullptr) {
+        ok &= waitReady(languages->pageHost());
         ok &= screens::saveScreen(languages, QStringLiteral("translation-languages"), 600);
         languages->hide();
     } else
