@@ -1,11 +1,16 @@
+#include "support/LoopbackHttpServer.h"
 #include "support/WebTest.h"
 
 #include "api/AgentRecord.h"
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "ui/TarvoDesk_baseUi.h"
+#include "ui/WindowChrome.h"
 #include "web/PageHost.h"
+#include "web/PageHttp.h"
+#include "web/ServiceAddress.h"
 #include "windows/ServiceBroadcast.h"
+#include "windows/ServiceDetail.h"
 #include "windows/ServiceManage.h"
 #include "windows/ServiceWindows.h"
 
@@ -13,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QWebEngineView>
 
 using namespace tarvo;
@@ -165,6 +171,48 @@ private slots:
         QCOMPARE(Json::text(second, "uid"), QStringLiteral("10003"));
         QCOMPARE(Json::text(second, "token"), QStringLiteral("t3"));
         QCOMPARE(Json::text(second, "productList"), QStringLiteral("1"));
+    }
+
+    // A colleague's profile asks the service as the agent of each opening, for the colleague of
+    // each opening; an answer that refuses shows the failure line.
+    void profileAsksForTheColleagueOfEachOpening()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        server.answer("/api/getServiceDetail", 200,
+                      R"({"result":true,"data":{"detail":{"trueName":"李爱","username":"alice","gname":"一线",)"
+                      R"("todayService":3},"list":[{"time":"2026-12-16 08:00:00","content":"<b>上线</b>"}]}})");
+        web::PageHttp http(web::ServiceAddress(server.url()));
+        ServiceWindows windows(&http);
+        windows.openDetail(QStringLiteral("10001"), QStringLiteral("t1"), QStringLiteral("10002"));
+        ServiceDetail *detail = windows.detail();
+        QCOMPARE(detail->windowTitle(), QStringLiteral("ServiceDetail"));
+        QCOMPARE(detail->size(), QSize(ServiceDetail::kWidth, ServiceDetail::kHeight));
+        QCOMPARE(detail->windowFlags(), ui::kSecondaryWindowFlags);
+        QVERIFY(detail->isVisible());
+        web::PageHost *host = detail->pageHost();
+        const QString shown =
+            QStringLiteral("(function () { var b = document.getElementById('detailBody');"
+                           " return b && !b.hidden ? document.getElementById('trueName').textContent"
+                           " + '|' + document.querySelector('.sd-log-content').textContent : ''; })()");
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(host, shown), QStringLiteral("李爱|<b>上线</b>"), kScriptMs);
+
+        const auto asked = [&server](int n) {
+            const QUrlQuery form(QString::fromUtf8(server.requestsFor("/api/getServiceDetail").value(n).body));
+            return form.queryItemValue(QStringLiteral("uid")) + u' ' + form.queryItemValue(QStringLiteral("token")) +
+                   u' ' + form.queryItemValue(QStringLiteral("serviceUid"));
+        };
+        QCOMPARE(asked(0), QStringLiteral("10001 t1 10002"));
+
+        server.answer("/api/getServiceDetail", 200, R"({"result":false,"msg":"无法获取此客服信息"})");
+        windows.openDetail(QStringLiteral("10003"), QStringLiteral("t3"), QStringLiteral("10009"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/api/getServiceDetail").size(), 2, kScriptMs);
+        QCOMPARE(asked(1), QStringLiteral("10003 t3 10009"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            pageText(host, QStringLiteral("String(!document.getElementById('detailFailed').hidden)")),
+            QStringLiteral("true"), kScriptMs);
+        detail->closeSelf();
+        QVERIFY(!detail->isVisible());
     }
 };
 
