@@ -3,6 +3,7 @@
 #include "support/BackendProcess.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "windows/CloseConfirm.h"
 #include "windows/SystemConfig.h"
@@ -10,9 +11,7 @@
 #include "workstation/NotificationsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
-#include "workstation/WorkstationLink.h"
 
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -20,15 +19,7 @@
 #include <QWebEnginePage>
 
 using namespace tarvo;
-using namespace tarvo::api;
-using namespace tarvo::login;
 using namespace tarvo::workstation;
-
-namespace {
-
-constexpr int kReadyMs = 45000; // login, four pages and the announcement on a busy machine
-
-} // namespace
 
 // The configuration window in the signed-in workstation against the reference back end: what the
 // agent sets is written when the window closes and acts at once; after a change of account the
@@ -39,29 +30,13 @@ class WindowsSystemConfigTest : public QObject {
     BackendProcess m_backend;
     QProcess m_trayHost;
     QTemporaryDir m_dir;
-    std::unique_ptr<QApi> m_api;
-    std::unique_ptr<LoginPanel> m_panel;
-    QPointer<WorkstationLink> m_link;
+    SignedInDesk m_desk;
 
-    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return m_desk.window(); }
 
     QString confFile(const QString &username) const
     {
         return m_dir.filePath(QStringLiteral("Data/Conf/") + username + QStringLiteral("_SystemConf.data"));
-    }
-
-    void logIn(const QString &username, const QString &password)
-    {
-        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(username);
-        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
-        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-    }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
-               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
     }
 
     // Opens the window from the main window and waits until the page shows this nick name.
@@ -122,41 +97,24 @@ private slots:
         // The entry at logon goes to a folder of this test, never to the user's own.
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("xdg")).toUtf8());
 
-        DeploymentSettings settings;
-        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
-        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-        settings.socketUrl = QStringLiteral("http://127.0.0.1");
-        settings.socketPort = QString::number(m_backend.socketPort());
-        settings.signKey = m_backend.signKey();
-        m_api = std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(QStringLiteral("Data"))),
-                                       m_dir.filePath(QStringLiteral("password.key")));
+        m_desk.open(backendSettings(m_backend), m_dir.path());
         // Alice closed to the tray and sent with Enter until now.
         QVERIFY(writeFileBytes(confFile(QStringLiteral("alice")),
                                R"({"closeSet":"1","useSendMessageHotKeyVal":"Enter","openFanyiMode":"1"})"));
 
-        LoginPanelSetup setup;
-        setup.api = m_api.get();
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [this] {
-            m_link = new WorkstationLink(*m_api);
-            return m_link.data();
-        };
-        m_panel = std::make_unique<LoginPanel>(std::move(setup));
-        m_panel->show();
+        m_desk.showLogin();
     }
 
     void cleanupTestCase()
     {
-        m_panel.reset();
-        delete m_link;
+        m_desk.close();
         m_trayHost.terminate();
         m_trayHost.waitForFinished(3000);
     }
 
     void closingSavesAndTheSettingsActAtOnce()
     {
-        logIn(QStringLiteral("alice"), QStringLiteral("alice123"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
         QCOMPARE(window()->notifications().sendKeyMode(), int(NotificationsController::SendOnEnter));
 
         windows::SystemConfig *config = openConfig(QStringLiteral("小爱"));
@@ -179,11 +137,12 @@ private slots:
         QTRY_VERIFY(!config->isVisible());
 
         QTRY_VERIFY_WITH_TIMEOUT(
-            m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("useSendMessageHotKeyVal")) ==
+            m_desk.api().getUserSystemConf(QStringLiteral("alice"), QStringLiteral("useSendMessageHotKeyVal")) ==
                 QStringLiteral("Ctrl + Enter"),
             kAnswerMs);
-        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("closeSet")), QStringLiteral("2"));
-        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("openFanyiMode")),
+        QCOMPARE(m_desk.api().getUserSystemConf(QStringLiteral("alice"), QStringLiteral("closeSet")),
+                 QStringLiteral("2"));
+        QCOMPARE(m_desk.api().getUserSystemConf(QStringLiteral("alice"), QStringLiteral("openFanyiMode")),
                  QStringLiteral("1"));
         // Applied at once: Return alone no longer sends, and closing the main window asks.
         QTRY_COMPARE(window()->notifications().sendKeyMode(), int(NotificationsController::SendOnCtrlEnter));
@@ -206,21 +165,21 @@ private slots:
         // Left open while going back to the login window: it is saved and hidden.
         windows::SystemConfig *config = openConfig(QStringLiteral("小爱"));
         QVERIFY(config);
-        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")), QStringLiteral("0"));
+        QCOMPARE(m_desk.api().getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")),
+                 QStringLiteral("0"));
         QVERIFY(clickItem(config, QStringLiteral(".config-check[data-key=\"autoSelect\"]")));
         QTRY_COMPARE(pageText(config->pageHost(),
                               QStringLiteral("String($('.config-check[data-key=\"autoSelect\"]').hasClass('is-on'))")),
                      QStringLiteral("true"));
         window()->changeAccountSlot();
         windows::TvMessageBox::instance()->okClick();
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk.panel().isVisible(), 5000);
         QVERIFY(!config->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(m_api->getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")),
+        QTRY_COMPARE_WITH_TIMEOUT(m_desk.api().getUserSystemConf(QStringLiteral("alice"), QStringLiteral("autoSelect")),
                                   QStringLiteral("1"), kAnswerMs);
         const QByteArray aliceFile = fileBytes(confFile(QStringLiteral("alice")));
 
-        logIn(QStringLiteral("bob"), QStringLiteral("bob123"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QVERIFY(m_desk.signIn(QStringLiteral("bob"), QStringLiteral("bob123")));
         QCOMPARE(openConfig(QStringLiteral("小博")), config);
         // Bob has no file: the defaults, and his own locks.
         QCOMPARE(shownGroup(config, "useSendMessageHotKeyVal"), QStringLiteral("Enter"));
@@ -228,7 +187,7 @@ private slots:
                  QStringLiteral("true"));
         closeWithButton(config);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(confFile(QStringLiteral("bob"))), kAnswerMs);
-        QCOMPARE(m_api->getUserSystemConf(QStringLiteral("bob"), QStringLiteral("useSendMessageHotKeyVal")),
+        QCOMPARE(m_desk.api().getUserSystemConf(QStringLiteral("bob"), QStringLiteral("useSendMessageHotKeyVal")),
                  QStringLiteral("Enter"));
         QCOMPARE(fileBytes(confFile(QStringLiteral("alice"))), aliceFile);
         QVERIFY(!QFile::exists(startEntry())); // bob's box is off

@@ -5,15 +5,14 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "windows/ElidedLabel.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
-#include "workstation/WorkstationLink.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -24,13 +23,11 @@
 #include <QWebEngineView>
 
 using namespace tarvo;
-using namespace tarvo::api;
 using namespace tarvo::login;
 using namespace tarvo::workstation;
 
 namespace {
 
-constexpr int kReadyMs = 45000;     // login, four pages and the announcement on a busy machine
 constexpr int kReconnectMs = 30000; // the page's own reconnection back-off included
 
 // The message shown by the login window, or "" for none.
@@ -75,58 +72,14 @@ class WorkstationTest : public QObject {
     BackendProcess m_backend;
     QProcess m_trayHost;
     QTemporaryDir m_dir;
-    std::unique_ptr<QApi> m_api;
-    std::unique_ptr<LoginPanel> m_panel;
-    QPointer<WorkstationLink> m_link;
-    int m_created = 0;
+    SignedInDesk m_desk;
 
-    std::unique_ptr<QApi> apiFor(const QString &serviceBaseUrl, const QString &dataName)
-    {
-        DeploymentSettings settings;
-        settings.serviceBaseUrl = serviceBaseUrl;
-        settings.portalBaseUrl = serviceBaseUrl + QStringLiteral("portal/");
-        settings.socketUrl = QStringLiteral("http://127.0.0.1");
-        settings.socketPort = QString::number(m_backend.socketPort());
-        settings.signKey = m_backend.signKey();
-        return std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(dataName)),
-                                      m_dir.filePath(QStringLiteral("password.key")));
-    }
-
-    std::unique_ptr<LoginPanel> openPanel(QApi &api)
-    {
-        LoginPanelSetup setup;
-        setup.api = &api;
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [this, &api] {
-            ++m_created;
-            m_link = new WorkstationLink(api);
-            return m_link.data();
-        };
-        auto panel = std::make_unique<LoginPanel>(std::move(setup));
-        panel->show();
-        return panel;
-    }
-
-    static void logIn(LoginPanel &panel, const QString &username, const QString &password)
-    {
-        panel.findChild<QLineEdit *>(QStringLiteral("username"))->setText(username);
-        panel.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
-        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-    }
-
-    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return m_desk.window(); }
     const WorkstationState &state() const { return window()->controller().state(); }
 
     QVariant inProtocolPage(const QString &script) const
     {
         return evaluate(window()->protocolPage()->page(), script, kScriptMs);
-    }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
-               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && state().serviceAccepted;
     }
 
     // Whether the window's sound player holds the sound file of that name (the last one it was given).
@@ -157,8 +110,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_panel.reset();
-        delete m_link;
+        m_desk.close();
         m_trayHost.terminate();
         m_trayHost.waitForFinished(3000);
     }
@@ -170,24 +122,22 @@ private slots:
         LoopbackHttpServer login;
         QVERIFY(login.start());
         login.answer("/api/checkLogin", 200, answerWithUnknownToken());
-        std::unique_ptr<QApi> api = apiFor(login.url().toString(), QStringLiteral("RefusedData"));
-        auto panel = openPanel(*api);
-        logIn(*panel, QStringLiteral("alice"), QStringLiteral("anything"));
-        QTRY_COMPARE_WITH_TIMEOUT(loginMessage(*panel), QStringLiteral("登录失败或客服席位已满"), kReadyMs);
-        QVERIFY(window());
-        QVERIFY(!window()->isVisible());
-        QVERIFY(!state().serviceAccepted);
-        panel.reset();
-        delete m_link;
-        m_created = 0;
+        SignedInDesk refused;
+        refused.open(backendSettings(m_backend, login.url().toString()), m_dir.filePath(QStringLiteral("refused")));
+        refused.showLogin();
+        refused.logIn(QStringLiteral("alice"), QStringLiteral("anything"));
+        QTRY_COMPARE_WITH_TIMEOUT(loginMessage(refused.panel()), QStringLiteral("登录失败或客服席位已满"),
+                                  kDeskReadyMs);
+        QVERIFY(refused.window());
+        QVERIFY(!refused.window()->isVisible());
+        QVERIFY(!refused.window()->controller().state().serviceAccepted);
+        refused.close();
     }
 
     void signInReachesTheReadyMainWindowWithOneTrayIcon()
     {
-        m_api = apiFor(m_backend.serviceBaseUrl().toString(), QStringLiteral("Data"));
-        m_panel = openPanel(*m_api);
-        logIn(*m_panel, QStringLiteral("alice"), QStringLiteral("alice123"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        m_desk.open(backendSettings(m_backend), m_dir.path());
+        QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
 
         TarvoDesk_Service *w = window();
         QCOMPARE(w->windowTitle(), QStringLiteral("TarvoDesk客服服务系统"));
@@ -211,7 +161,7 @@ private slots:
     // by itself and announces the agent once more, with the first online time.
     void comesBackOnlineAfterTheBackEndRestarts()
     {
-        QVERIFY(readyAndShown());
+        QVERIFY(m_desk.readyAndShown());
         QSystemTrayIcon *tray = window()->trayIcon();
         const QString payload = state().connectPayload;
         const QVariant onlineTime = inProtocolPage(QStringLiteral(
@@ -222,7 +172,7 @@ private slots:
             "onlineTime"));
         QVERIFY(onlineTime.toLongLong() > 0);
         // Sounds are off until the agent turns them on.
-        QVERIFY(m_api->saveSystemConf(QStringLiteral(R"({"closeSound":"0","closeSet":"1"})")));
+        QVERIFY(m_desk.api().saveSystemConf(QStringLiteral(R"({"closeSound":"0","closeSet":"1"})")));
 
         m_backend.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!state().connectionLive, kReconnectMs);
@@ -247,7 +197,7 @@ private slots:
     // does not fight back.
     void anotherAnnouncementOfTheAccountTakesItOver()
     {
-        QVERIFY(readyAndShown());
+        QVERIFY(m_desk.readyAndShown());
         QProcess other;
         other.setProgram(QStringLiteral("node"));
         other.setArguments({QStringLiteral("-e"), QStringLiteral(R"(
@@ -279,7 +229,7 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
 
         // OK on the question goes back to the login window.
         windows::TvMessageBox::instance()->okClick();
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk.panel().isVisible(), 5000);
         QVERIFY(!window()->isVisible());
         QVERIFY(!window()->trayIcon()->isVisible());
     }
@@ -288,11 +238,10 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
     // account.
     void changeOfAccountComesBackToTheSameWindow()
     {
-        QVERIFY(m_panel->isVisible());
+        QVERIFY(m_desk.panel().isVisible());
         QSystemTrayIcon *tray = window()->trayIcon();
-        logIn(*m_panel, QStringLiteral("bob"), QStringLiteral("bob123"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
-        QCOMPARE(m_created, 1);
+        QVERIFY(m_desk.signIn(QStringLiteral("bob"), QStringLiteral("bob123")));
+        QCOMPARE(m_desk.created(), 1);
         QCOMPARE(window()->trayIcon(), tray);
         QVERIFY(tray->isVisible());
         QCOMPARE(window()->form().username->text(), window()->controller().agent().nickName);
@@ -301,16 +250,15 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
         window()->changeAccountSlot();
         QVERIFY(windows::TvMessageBox::instance()->isVisible());
         windows::TvMessageBox::instance()->okClick();
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk.panel().isVisible(), 5000);
         QVERIFY(!window()->isVisible());
         QVERIFY(!tray->isVisible());
         QVERIFY(!state().serviceAccepted);
         QTRY_VERIFY_WITH_TIMEOUT(
             window()->protocolPage()->page()->url().toString().endsWith(QLatin1String("facePanel.html")), 5000);
 
-        logIn(*m_panel, QStringLiteral("alice"), QStringLiteral("alice123"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
-        QCOMPARE(m_created, 1);
+        QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
+        QCOMPARE(m_desk.created(), 1);
         QCOMPARE(window()->trayIcon(), tray);
         QVERIFY(tray->isVisible());
     }

@@ -1,34 +1,27 @@
-#include "api/QApi.h"
-#include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/PlayerConsole.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
-#include "workstation/WorkstationLink.h"
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QWebEnginePage>
 
 using namespace tarvo;
-using namespace tarvo::api;
-using namespace tarvo::login;
 using namespace tarvo::workstation;
 
 namespace {
 
-constexpr int kReadyMs = 45000;   // login, four pages and the announcement on a busy machine
 constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
 constexpr int kReconnectMs = 60000;
 
@@ -44,23 +37,14 @@ QString countScript(const QString &text)
         .arg(text);
 }
 
-// One workstation: its own data folder, API and login window.
+// One workstation of an account, with its own data folder, and what its agent does in the chat.
 struct Desk {
     QString account;
     QString password;
-    std::unique_ptr<QApi> api;
-    std::unique_ptr<LoginPanel> panel;
-    QPointer<WorkstationLink> link;
+    SignedInDesk signedIn;
 
-    TarvoDesk_Service *window() const { return link ? link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return signedIn.window(); }
     QWebEnginePage *chat() const { return window()->chatPage()->page(); }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !panel->isVisible() && w->userListPage()->isReady() && w->chatPage()->isReady() &&
-               w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
-    }
 
     int count(const QString &text) const { return evaluate(chat(), countScript(text)).toInt(); }
 
@@ -106,50 +90,24 @@ class WorkstationChatTest : public QObject {
 
     BackendProcess m_backend;
     QTemporaryDir m_dir;
-    Desk m_alice{QStringLiteral("alice"), QStringLiteral("alice123"), {}, {}, {}};
-    Desk m_bob{QStringLiteral("bob"), QStringLiteral("bob123"), {}, {}, {}};
+    Desk m_alice{QStringLiteral("alice"), QStringLiteral("alice123"), {}};
+    Desk m_bob{QStringLiteral("bob"), QStringLiteral("bob123"), {}};
     PlayerConsole m_player;
     QString m_playerUid;
 
     void openDesk(Desk &desk)
     {
-        const DataFolder folder(m_dir.filePath(desk.account + QStringLiteral("/Data")));
-        DeploymentSettings settings;
-        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
-        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-        settings.socketUrl = QStringLiteral("http://127.0.0.1");
-        settings.socketPort = QString::number(m_backend.socketPort());
-        settings.signKey = m_backend.signKey();
-        desk.api = std::make_unique<QApi>(settings, folder, m_dir.filePath(desk.account + QStringLiteral(".key")));
-
+        desk.signedIn.open(backendSettings(m_backend), m_dir.filePath(desk.account));
         // Online at once, no automatic selection; its own hot key so the two desks do not compete.
-        const QString file = desk.api->dataFolder().systemConfFile(desk.account);
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0",)"
-                                                         R"("closeSet":"1","restartLastPlayer":"1",)"
-                                                         R"("useGetMessageHotKeyVal":"Ctrl + Alt + %1"})")
-                                              .arg(desk.account == QLatin1String("alice") ? u'M' : u'N')));
-
-        LoginPanelSetup setup;
-        setup.api = desk.api.get();
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [&desk] {
-            desk.link = new WorkstationLink(*desk.api);
-            return desk.link.data();
-        };
-        desk.panel = std::make_unique<LoginPanel>(std::move(setup));
-        desk.panel->show();
-        desk.panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(desk.account);
-        desk.panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(desk.password);
-        QTest::mouseClick(desk.panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(desk.readyAndShown(), kReadyMs);
+        QVERIFY(desk.signedIn.writeSystemConf(desk.account,
+                                              QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0",)"
+                                                             R"("closeSet":"1","restartLastPlayer":"1",)"
+                                                             R"("useGetMessageHotKeyVal":"Ctrl + Alt + %1"})")
+                                                  .arg(desk.account == QLatin1String("alice") ? u'M' : u'N')));
+        QVERIFY(desk.signedIn.signIn(desk.account, desk.password));
     }
 
-    void closeDesk(Desk &desk)
-    {
-        desk.panel.reset();
-        delete desk.link;
-    }
+    void closeDesk(Desk &desk) { desk.signedIn.close(); }
 
     void selectPlayer() { m_alice.window()->sessions().selectPlayer(m_playerUid); }
 

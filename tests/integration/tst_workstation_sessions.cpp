@@ -1,30 +1,24 @@
-#include "api/QApi.h"
 #include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
-#include "workstation/WorkstationLink.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QWebEnginePage>
 
 using namespace tarvo;
-using namespace tarvo::api;
-using namespace tarvo::login;
 using namespace tarvo::workstation;
 
 namespace {
 
-constexpr int kReadyMs = 45000;   // login, four pages and the announcement on a busy machine
 constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
 
 // Two players of the seed's first product who join, write one line each while they wait, and stay
@@ -57,31 +51,15 @@ class WorkstationSessionsTest : public QObject {
     QProcess m_players;
     QProcess m_waitingPlayer;
     QStringList m_playerUids;
-    std::unique_ptr<QApi> m_api;
-    std::unique_ptr<LoginPanel> m_panel;
-    QPointer<WorkstationLink> m_link;
+    SignedInDesk m_desk;
 
-    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return m_desk.window(); }
     SessionsController &sessions() const { return window()->sessions(); }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
-               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
-    }
 
     bool holdsBothPlayers() const
     {
         return window() && sessions().sessions().contains(m_playerUids.value(0)) &&
                sessions().sessions().contains(m_playerUids.value(1));
-    }
-
-    void logIn()
-    {
-        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(QStringLiteral("alice"));
-        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(QStringLiteral("alice123"));
-        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
     }
 
     // The service's unread count of a player, read from the session data it answers with when
@@ -108,12 +86,11 @@ class WorkstationSessionsTest : public QObject {
 
     void writeSettings(const QString &autoSelect)
     {
-        const QString file = m_api->dataFolder().systemConfFile(QStringLiteral("alice"));
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"%1","autoRelyUsed":"0","autoAfk":"0",)"
-                                                         R"("closeSet":"1","restartLastPlayer":"1",)"
-                                                         R"("useGetMessageHotKeyVal":"Ctrl + Alt + J"})")
-                                              .arg(autoSelect)));
+        QVERIFY(m_desk.writeSystemConf(QStringLiteral("alice"),
+                                       QStringLiteral(R"({"autoSelect":"%1","autoRelyUsed":"0","autoAfk":"0",)"
+                                                      R"("closeSet":"1","restartLastPlayer":"1",)"
+                                                      R"("useGetMessageHotKeyVal":"Ctrl + Alt + J"})")
+                                           .arg(autoSelect)));
     }
 
 private slots:
@@ -123,28 +100,10 @@ private slots:
         const tarvo::Status started = m_backend.start();
         QVERIFY2(started, qPrintable(started.error()));
 
-        const DataFolder folder(m_dir.filePath(QStringLiteral("Data")));
-        DeploymentSettings settings;
-        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
-        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-        settings.socketUrl = QStringLiteral("http://127.0.0.1");
-        settings.socketPort = QString::number(m_backend.socketPort());
-        settings.signKey = m_backend.signKey();
-        m_api = std::make_unique<QApi>(settings, folder, m_dir.filePath(QStringLiteral("password.key")));
+        m_desk.open(backendSettings(m_backend), m_dir.path());
         // Alice goes online as soon as she is accepted and sees players arrive without a selection.
         writeSettings(QStringLiteral("0"));
-
-        LoginPanelSetup setup;
-        setup.api = m_api.get();
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [this] {
-            m_link = new WorkstationLink(*m_api);
-            return m_link.data();
-        };
-        m_panel = std::make_unique<LoginPanel>(std::move(setup));
-        m_panel->show();
-        logIn();
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
     }
 
     void cleanupTestCase()
@@ -154,8 +113,7 @@ private slots:
             if (players->state() != QProcess::NotRunning && !players->waitForFinished(5000))
                 players->kill();
         }
-        m_panel.reset();
-        delete m_link;
+        m_desk.close();
     }
 
     void waitingPlayersReachTheSessions()
@@ -217,10 +175,9 @@ private slots:
         writeSettings(QStringLiteral("1"));
         window()->changeAccountSlot();
         windows::TvMessageBox::instance()->okClick();
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk.panel().isVisible(), 5000);
 
-        logIn();
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
         QTRY_VERIFY_WITH_TIMEOUT(holdsBothPlayers() && sessions().unfinishedReceived() == 2, kPlayersMs);
         QVERIFY(sessions().restartRequested());
         QCOMPARE(sessions().unfinishedExpected(), 2);
@@ -234,7 +191,7 @@ private slots:
     // the service's answer.
     void presenceAndAttendanceFollowTheService()
     {
-        QVERIFY(readyAndShown());
+        QVERIFY(m_desk.readyAndShown());
         window()->changeUserStatus_meeting();
         QTRY_VERIFY_WITH_TIMEOUT(window()->controller().agent().status == 4, kAnswerMs);
         window()->changeUserStatus_online();

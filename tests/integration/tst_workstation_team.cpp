@@ -1,10 +1,10 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "windows/ChangeService.h"
 #include "windows/ServiceManage.h"
@@ -15,12 +15,10 @@
 #include "workstation/TeamController.h"
 #include "workstation/TeamWindowHost.h"
 #include "workstation/WorkstationController.h"
-#include "workstation/WorkstationLink.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -31,12 +29,10 @@
 
 using namespace tarvo;
 using namespace tarvo::api;
-using namespace tarvo::login;
 using namespace tarvo::workstation;
 
 namespace {
 
-constexpr int kReadyMs = 60000;   // login, four pages and the announcement, twice, on a busy machine
 constexpr int kPlayersMs = 60000; // players joining and reaching the service
 const QString kAliceUid = QStringLiteral("10002");
 const QString kBossUid = QStringLiteral("10001");
@@ -88,22 +84,13 @@ class WorkstationTeamTest : public QObject {
     int m_aliceDebugPort = 0;
     QProcess m_players;
     QStringList m_playerUids;
-    std::unique_ptr<QApi> m_api;
-    std::unique_ptr<LoginPanel> m_panel;
-    QPointer<WorkstationLink> m_link;
+    SignedInDesk m_boss;
     QNetworkAccessManager m_network;
 
-    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return m_boss.window(); }
     SessionsController &sessions() const { return window()->sessions(); }
     windows::ChangeService *requestWindow() const { return window()->teamWindows().requestWindow(); }
     static windows::TvMessageBox *box() { return windows::TvMessageBox::instance(); }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
-               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
-    }
 
     // The events the service sent to an agent, oldest first: the JSON text of each one's data.
     QStringList sentTo(const QString &uid, const QString &event, const char *direction = "sent")
@@ -163,24 +150,13 @@ class WorkstationTeamTest : public QObject {
                                               .arg(autoLogin ? QStringLiteral("1") : QStringLiteral("0"))));
     }
 
-    DeploymentSettings settings() const
-    {
-        DeploymentSettings s;
-        s.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
-        s.portalBaseUrl = s.serviceBaseUrl + QStringLiteral("portal/");
-        s.socketUrl = QStringLiteral("http://127.0.0.1");
-        s.socketPort = QString::number(m_backend.socketPort());
-        s.signKey = m_backend.signKey();
-        return s;
-    }
-
     // Alice's workstation: the program itself in its own folder, signing in by its remembered
     // account as soon as it starts.
     void startAlice()
     {
         const QString folder = m_dir.filePath(QStringLiteral("alice"));
         QVERIFY(QDir().mkpath(folder));
-        const DeploymentSettings s = settings();
+        const DeploymentSettings s = backendSettings(m_backend);
         const QString ini = folder + QStringLiteral("/TarvoDesk.ini");
         QVERIFY(QApi::writeTextFile(ini,
                                     QStringLiteral("[service]\nbaseUrl=%1\nportalUrl=%2\nsocketUrl=%3\n"
@@ -266,26 +242,13 @@ private slots:
 
         startAlice();
 
-        const DataFolder folder(m_dir.filePath(QStringLiteral("boss/Data")));
-        m_api = std::make_unique<QApi>(settings(), folder, m_dir.filePath(QStringLiteral("password.key")));
-        writeConf(folder, QStringLiteral("boss"), false);
-        LoginPanelSetup setup;
-        setup.api = m_api.get();
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [this] {
-            m_link = new WorkstationLink(*m_api);
-            return m_link.data();
-        };
-        m_panel = std::make_unique<LoginPanel>(std::move(setup));
-        m_panel->show();
-        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(QStringLiteral("boss"));
-        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(QStringLiteral("boss123"));
-        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        m_boss.open(backendSettings(m_backend), m_dir.filePath(QStringLiteral("boss")));
+        writeConf(m_boss.api().dataFolder(), QStringLiteral("boss"), false);
+        QVERIFY(m_boss.signIn(QStringLiteral("boss"), QStringLiteral("boss123")));
 
         // Alice's workstation is in once the service accepted it and its pages are up.
         QTRY_VERIFY_WITH_TIMEOUT(sentTo(kAliceUid, QStringLiteral("CGetAuthResult")).contains(QStringLiteral("true")),
-                                 kReadyMs);
+                                 kDeskReadyMs);
         QTRY_VERIFY_WITH_TIMEOUT(
             base64DecodeText(window()->team().colleagueListText()).value_or(QString()).contains(kAliceUid), kAnswerMs);
         startPlayers(4);
@@ -300,8 +263,7 @@ private slots:
             m_alice.kill();
             m_alice.waitForFinished(5000);
         }
-        m_panel.reset();
-        delete m_link;
+        m_boss.close();
     }
 
     void aliceRefusesThenAccepts()

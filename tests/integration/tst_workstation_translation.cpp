@@ -1,9 +1,9 @@
 #include "api/QApi.h"
 #include "common/Json.h"
-#include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/PlayerConsole.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/SessionsController.h"
@@ -11,7 +11,6 @@
 #include "workstation/TranslationController.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
-#include "workstation/WorkstationLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +20,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
@@ -31,12 +29,10 @@
 
 using namespace tarvo;
 using namespace tarvo::api;
-using namespace tarvo::login;
 using namespace tarvo::workstation;
 
 namespace {
 
-constexpr int kReadyMs = 45000;   // login, four pages and the announcement on a busy machine
 constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
 
 } // namespace
@@ -50,21 +46,12 @@ class WorkstationTranslationTest : public QObject {
 
     BackendProcess m_backend;
     QTemporaryDir m_dir;
-    std::unique_ptr<QApi> m_api;
-    std::unique_ptr<LoginPanel> m_panel;
-    QPointer<WorkstationLink> m_link;
+    SignedInDesk m_desk;
     PlayerConsole m_player;
     QString m_playerUid;
 
-    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return m_desk.window(); }
     QWebEnginePage *chat() const { return window()->chatPage()->page(); }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
-               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
-    }
 
     // Opens the chat page's menu on the player's last picture and picks an entry, as the agent does.
     bool pickPictureMenuEntry(const QString &entry)
@@ -101,35 +88,15 @@ private slots:
         QVERIFY(QDir::setCurrent(QStringLiteral(TARVO_BINARY_DIR "/bin")));
         const tarvo::Status started = m_backend.start();
         QVERIFY2(started, qPrintable(started.error()));
-        DeploymentSettings settings;
-        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
-        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-        settings.socketUrl = QStringLiteral("http://127.0.0.1");
-        settings.socketPort = QString::number(m_backend.socketPort());
-        settings.signKey = m_backend.signKey();
+        DeploymentSettings settings = backendSettings(m_backend);
         settings.translateUrl = settings.serviceBaseUrl + QStringLiteral("api/trans/vip/translate");
         settings.translateAppId = m_backend.translateAppId();
         settings.translateSecret = m_backend.translateSecret();
-        m_api = std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(QStringLiteral("Data"))),
-                                       m_dir.filePath(QStringLiteral("password.key")));
-        const QString file = m_api->dataFolder().systemConfFile(QStringLiteral("alice"));
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-        QVERIFY(QApi::writeTextFile(file, QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0",)"
-                                                         R"("closeSet":"1","autoChangeLang":"1"})")));
-
-        LoginPanelSetup setup;
-        setup.api = m_api.get();
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [this] {
-            m_link = new WorkstationLink(*m_api);
-            return m_link.data();
-        };
-        m_panel = std::make_unique<LoginPanel>(std::move(setup));
-        m_panel->show();
-        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(QStringLiteral("alice"));
-        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(QStringLiteral("alice123"));
-        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        m_desk.open(settings, m_dir.path());
+        QVERIFY(m_desk.writeSystemConf(QStringLiteral("alice"),
+                                       QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0",)"
+                                                      R"("closeSet":"1","autoChangeLang":"1"})")));
+        QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
 
         QVERIFY(m_player.start(m_backend.socketPort()));
         m_playerUid =
@@ -139,11 +106,7 @@ private slots:
         window()->sessions().selectPlayer(m_playerUid);
     }
 
-    void cleanupTestCase()
-    {
-        m_panel.reset();
-        delete m_link;
-    }
+    void cleanupTestCase() { m_desk.close(); }
 
     void thePictureMenuWorksOnTheFullSizePicture()
     {
@@ -185,7 +148,7 @@ private slots:
         const int width = f.fanyiChatInput->width() + f.chatInputBox->width();
         QCOMPARE(f.fanyiChatInput->width(), width - width / 2);
         QVERIFY(f.fanyiChatInput->x() < f.chatInputBox->x());
-        QCOMPARE(m_api->getSystemConf(QStringLiteral("openFanyiMode")), QStringLiteral("1"));
+        QCOMPARE(m_desk.api().getSystemConf(QStringLiteral("openFanyiMode")), QStringLiteral("1"));
 
         f.fanyiChatInput->setPlainText(QStringLiteral("你好"));
         QTest::mouseClick(f.fanyiButton, Qt::LeftButton);
@@ -213,10 +176,10 @@ private slots:
     {
         const WorkstationForm &f = window()->form();
         Json::Object config;
-        QVERIFY(config.parse(Json::utf8(m_api->readSystemConf())));
+        QVERIFY(config.parse(Json::utf8(m_desk.api().readSystemConf())));
         config.set("baiduFanyiAppId", Json::Value("20180000000000000"));
         config.set("baiduFanyiAppSecret", Json::Value("notTheSecret"));
-        QVERIFY(m_api->saveSystemConf(Json::qstr(config.write())));
+        QVERIFY(m_desk.api().saveSystemConf(Json::qstr(config.write())));
         window()->reLoadInitSystemConf();
         f.fanyiChatInput->setPlainText(QStringLiteral("谢谢"));
         QTest::mouseClick(f.fanyiButton, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "support/BackendProcess.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 
 #include "api/QApi.h"
 #include "update/ForcedShade.h"
@@ -21,13 +22,7 @@ namespace {
 
 std::unique_ptr<api::QApi> apiFor(const BackendProcess &backend, const QString &folder)
 {
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
-    settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QString::number(backend.socketPort());
-    settings.signKey = backend.signKey();
-    return std::make_unique<api::QApi>(settings, api::DataFolder(folder + QStringLiteral("/Data")),
+    return std::make_unique<api::QApi>(backendSettings(backend), api::DataFolder(folder + QStringLiteral("/Data")),
                                        folder + QStringLiteral("/password.key"));
 }
 

@@ -1,7 +1,7 @@
-#include "api/QApi.h"
 #include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/WebTest.h"
+#include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/SessionsController.h"
@@ -10,23 +10,17 @@
 #include "workstation/WorkViewsWindowHost.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
-#include "workstation/WorkstationLink.h"
 
 #include <QFrame>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
 using namespace tarvo;
-using namespace tarvo::api;
-using namespace tarvo::login;
 using namespace tarvo::workstation;
 
 namespace {
-
-constexpr int kReadyMs = 45000; // login, four pages and the announcement on a busy machine
 
 // The slots a page sees on its mainWindowObject, sorted, joined by ",": the functions of the object
 // without the channel's own helpers, QObject's deleteLater and the same slots by signature.
@@ -58,26 +52,10 @@ class WorkstationWorkViewsTest : public QObject {
 
     BackendProcess m_backend;
     QTemporaryDir m_dir;
-    std::unique_ptr<QApi> m_api;
-    std::unique_ptr<LoginPanel> m_panel;
-    QPointer<WorkstationLink> m_link;
+    SignedInDesk m_desk;
 
-    TarvoDesk_Service *window() const { return m_link ? m_link->window() : nullptr; }
+    TarvoDesk_Service *window() const { return m_desk.window(); }
     const WorkstationForm &form() const { return window()->form(); }
-
-    bool readyAndShown() const
-    {
-        TarvoDesk_Service *w = window();
-        return w && w->isVisible() && !m_panel->isVisible() && w->userListPage()->isReady() &&
-               w->chatPage()->isReady() && w->actionCenterPage()->isReady() && w->controller().state().serviceAccepted;
-    }
-
-    void logIn(const QString &account)
-    {
-        m_panel->findChild<QLineEdit *>(QStringLiteral("username"))->setText(account);
-        m_panel->findChild<QLineEdit *>(QStringLiteral("password"))->setText(account + QStringLiteral("123"));
-        QTest::mouseClick(m_panel->findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-    }
 
     // Which view the buttons and frames show: the one checked button, and the frames shown.
     QString shownView() const
@@ -108,33 +86,11 @@ private slots:
         const tarvo::Status started = m_backend.start();
         QVERIFY2(started, qPrintable(started.error()));
 
-        DeploymentSettings settings;
-        settings.serviceBaseUrl = m_backend.serviceBaseUrl().toString();
-        settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-        settings.socketUrl = QStringLiteral("http://127.0.0.1");
-        settings.socketPort = QString::number(m_backend.socketPort());
-        settings.signKey = m_backend.signKey();
-        m_api = std::make_unique<QApi>(settings, DataFolder(m_dir.filePath(QStringLiteral("Data"))),
-                                       m_dir.filePath(QStringLiteral("password.key")));
-
-        LoginPanelSetup setup;
-        setup.api = m_api.get();
-        setup.openUrl = [](const QUrl &) {};
-        setup.createMainWindow = [this] {
-            m_link = new WorkstationLink(*m_api);
-            return m_link.data();
-        };
-        m_panel = std::make_unique<LoginPanel>(std::move(setup));
-        m_panel->show();
-        logIn(QStringLiteral("boss"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        m_desk.open(backendSettings(m_backend), m_dir.path());
+        QVERIFY(m_desk.signIn(QStringLiteral("boss"), QStringLiteral("boss123")));
     }
 
-    void cleanupTestCase()
-    {
-        m_panel.reset();
-        delete m_link;
-    }
+    void cleanupTestCase() { m_desk.close(); }
 
     // Each view as boss: its button alone checked, its frame alone shown, the loading frame over it
     // until the page reports; a remote page that sees two slots of the window, in a profile of its
@@ -218,9 +174,8 @@ private slots:
     {
         window()->changeAccountSlot();
         windows::TvMessageBox::instance()->okClick();
-        QTRY_VERIFY_WITH_TIMEOUT(m_panel->isVisible(), 5000);
-        logIn(QStringLiteral("carol"));
-        QTRY_VERIFY_WITH_TIMEOUT(readyAndShown(), kReadyMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk.panel().isVisible(), 5000);
+        QVERIFY(m_desk.signIn(QStringLiteral("carol"), QStringLiteral("carol123")));
         QCOMPARE(window()->controller().agent().username, QStringLiteral("carol"));
 
         for (QPushButton *button : {form().gongdanViewButton, form().checkViewButton}) {
