@@ -150,9 +150,12 @@ private slots:
         QCOMPARE(w->form().username->text(), QStringLiteral("小爱"));
         // Alice may not see the overview: neither the header button nor the tray entry.
         QVERIFY(!w->form().openServiceManage->isVisible());
+        // The menu keeps the overview entry for a later agent with the right, hidden: what counts is
+        // what the agent sees.
         QStringList entries;
         for (QAction *entry : w->trayIcon()->contextMenu()->actions())
-            entries << entry->text().trimmed();
+            if (entry->isVisible())
+                entries << entry->text().trimmed();
         QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "关闭声音", "打开控制台", "", "发送广播", "",
                                        "立即退出"}));
     }
