@@ -38,7 +38,9 @@ QString run(web::PageHost *host, const QString &script)
 
 bool waitFor(web::PageHost *host, const QString &script, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, timeoutMs);
+    // A page still loading has neither its scripts nor its elements: asking it would only fail.
+    return waitReady(host, timeoutMs) &&
+           QTest::qWaitFor([&] { return run(host, script) == QLatin1String("true"); }, timeoutMs);
 }
 
 QString shownScript(const QString &id)
