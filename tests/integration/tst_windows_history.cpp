@@ -4,6 +4,7 @@
 #include "common/Json.h"
 #include "support/BackendProcess.h"
 #include "support/WebTest.h"
+#include "support/login/ReferenceLogin.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
 #include "windows/MessageManage.h"
@@ -11,8 +12,6 @@
 #include "windows/ShowImage.h"
 #include "windows/SmallWindows.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -40,24 +39,10 @@ class MessageHistoryTest : public QObject {
 
     void login()
     {
-        api::DeploymentSettings settings;
-        settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
-        settings.signKey = backend.signKey();
-        qapi = std::make_unique<api::QApi>(settings, api::DataFolder(dataDir.filePath(QStringLiteral("Data"))),
+        qapi = std::make_unique<api::QApi>(backendSettings(backend),
+                                           api::DataFolder(dataDir.filePath(QStringLiteral("Data"))),
                                            dataDir.filePath(QStringLiteral("password.key")));
-        QNetworkAccessManager network;
-        QNetworkRequest request{QUrl(qapi->getCheckLoginUrl())};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-        QNetworkReply *reply =
-            network.post(request, qapi->buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(finished.wait(kAnswerMs));
-        Json::Object answer;
-        QVERIFY(answer.parse(Json::view(reply->readAll())));
-        reply->deleteLater();
-        const auto &data = answer.get<Json::Object>("data");
-        agent.uid = base64DecodeText(Json::text(data, "uid")).value_or(QString());
-        agent.token = base64DecodeText(Json::text(data, "token")).value_or(QString());
+        agent = signIn(*qapi, QStringLiteral("alice"), QStringLiteral("alice123"));
         QVERIFY(!agent.uid.isEmpty() && !agent.token.isEmpty());
     }
 

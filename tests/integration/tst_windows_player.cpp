@@ -1,8 +1,7 @@
 #include "api/QApi.h"
-#include "common/Base64.h"
-#include "common/Json.h"
 #include "support/BackendProcess.h"
 #include "support/WebTest.h"
+#include "support/login/ReferenceLogin.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
 #include "windows/InputTag.h"
@@ -12,8 +11,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -66,24 +63,10 @@ class PlayerWindowsTest : public QObject {
 
     void login()
     {
-        api::DeploymentSettings settings;
-        settings.serviceBaseUrl = backend.serviceBaseUrl().toString();
-        settings.signKey = backend.signKey();
-        api::QApi api(settings, api::DataFolder(dataDir.filePath(QStringLiteral("Data"))),
-                      dataDir.filePath(QStringLiteral("password.key")));
-        QNetworkAccessManager network;
-        QNetworkRequest request{QUrl(api.getCheckLoginUrl())};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-        QNetworkReply *reply =
-            network.post(request, api.buildLoginBody(QStringLiteral("alice"), QStringLiteral("alice123")).toLatin1());
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(finished.wait(kAnswerMs));
-        Json::Object answer;
-        QVERIFY(answer.parse(Json::view(reply->readAll())));
-        reply->deleteLater();
-        const auto &data = answer.get<Json::Object>("data");
-        uid = base64DecodeText(Json::text(data, "uid")).value_or(QString());
-        token = base64DecodeText(Json::text(data, "token")).value_or(QString());
+        const api::AgentRecord alice =
+            signIn(backend, dataDir.path(), QStringLiteral("alice"), QStringLiteral("alice123"));
+        uid = alice.uid;
+        token = alice.token;
         QVERIFY(!uid.isEmpty() && !token.isEmpty());
     }
 

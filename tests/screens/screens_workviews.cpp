@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     if (!screens::startBackend(backend))
         return 1;
 
-    api::DeploymentSettings settings = screens::backendSettings(backend);
+    api::DeploymentSettings settings = backendSettings(backend);
     settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
     settings.socketUrl = QStringLiteral("http://127.0.0.1");
     settings.socketPort = QString::number(backend.socketPort());

@@ -16,17 +16,6 @@
 
 using namespace tarvo;
 
-api::DeploymentSettings backendSettings(const BackendProcess &backend, const QString &serviceBaseUrl)
-{
-    api::DeploymentSettings settings;
-    settings.serviceBaseUrl = serviceBaseUrl.isEmpty() ? backend.serviceBaseUrl().toString() : serviceBaseUrl;
-    settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QString::number(backend.socketPort());
-    settings.signKey = backend.signKey();
-    return settings;
-}
-
 SignedInDesk::SignedInDesk() = default;
 
 SignedInDesk::~SignedInDesk()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/DeploymentSettings.h"
+// The settings for the reference back end (backendSettings) come with the desk.
+#include "support/login/ReferenceLogin.h"
 
 #include <QPointer>
 #include <QString>
@@ -23,10 +25,6 @@ class WorkstationLink;
 // How long, on a busy machine, a sign-in may take to reach the ready main window: the login, four
 // pages and the announcement, while a second workstation may be starting beside it.
 constexpr int kDeskReadyMs = 60000;
-
-// The settings of a workstation that talks to the reference back end: its HTTP service (or the one
-// at serviceBaseUrl, when given), its portal, its socket and its signing key.
-tarvo::api::DeploymentSettings backendSettings(const BackendProcess &backend, const QString &serviceBaseUrl = {});
 
 // One workstation as the program puts it together: the API on a data folder of its own, the login
 // window, and the main window the login creates (one for the life of the login window, reused on
