@@ -364,8 +364,10 @@ private slots:
             }
             return QString();
         };
+        // Alice's process reads the event and shows her box; on a loaded machine that can take a
+        // while (once her process printed nothing for 15 s).
         QString windowId;
-        QTRY_VERIFY_WITH_TIMEOUT(!(windowId = aliceMessageBox()).isEmpty(), kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!(windowId = aliceMessageBox()).isEmpty(), kDeskReadyMs);
         // Boss's own notice sits at the same place on the shared screen until it closes itself.
         QTRY_VERIFY_WITH_TIMEOUT(!box()->isVisible(), kAnswerMs);
         auto *ok = box()->findChild<QPushButton *>(QStringLiteral("okButton"));
