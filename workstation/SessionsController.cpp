@@ -456,12 +456,6 @@ void SessionsController::openConversation(const QString &playerUid)
     localGetPlayer(playerUid);
 }
 
-void SessionsController::concatPlayFromGongdan(const QString &uid)
-{
-    m_host.switchToChatView();
-    openConversation(uid);
-}
-
 void SessionsController::getLastUnEndPlayerNum(const QString &unEndNum)
 {
     m_unfinishedExpected = qMax(0, decimalOrZero(unEndNum));

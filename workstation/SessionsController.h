@@ -84,7 +84,6 @@ public slots:
     // Fetches a player's session like localGetPlayer and selects it once it arrives: the agent
     // asked to talk to this player (a job order's "联系玩家").
     void openConversation(const QString &playerUid);
-    void concatPlayFromGongdan(const QString &uid);
     void getLastUnEndPlayerNum(const QString &unEndNum);
     void imCreateService(const QString &string);
     void imNeedCreateService(const QString &str1, const QString &str);

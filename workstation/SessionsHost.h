@@ -24,7 +24,6 @@ public:
     virtual void refreshPlayerDetail() = 0;
     // The shared message box with an OK that answers with callbackCode.
     virtual void askQuestion(const QString &text, int callbackCode) = 0;
-    virtual void switchToChatView() = 0;
     // Sends a text message from the agent to a player, as if typed and sent.
     virtual void sendTextToPlayer(const QString &uid, const QString &text) = 0;
     // The latest messages of a player as the chat page shows them (pictures cached as files).

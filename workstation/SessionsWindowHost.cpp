@@ -57,12 +57,6 @@ void SessionsWindowHost::askQuestion(const QString &text, int callbackCode)
     windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
 }
 
-void SessionsWindowHost::switchToChatView()
-{
-    if (m_toChatView)
-        m_toChatView();
-}
-
 void SessionsWindowHost::sendTextToPlayer(const QString &uid, const QString &text)
 {
     if (m_chat)

@@ -2,8 +2,6 @@
 
 #include "workstation/SessionsHost.h"
 
-#include <functional>
-
 class QWidget;
 
 namespace tarvo::workstation {
@@ -21,8 +19,6 @@ public:
     // The chat sends the welcome reply and prepares the latest messages; until it is set the
     // reply is not sent and the messages pass unchanged.
     void setChat(ChatController *chat) { m_chat = chat; }
-    // How the window returns to the conversations (the views' controller does it).
-    void setChatViewSwitch(std::function<void()> toChatView) { m_toChatView = std::move(toChatView); }
 
     bool outOfSight() const override;
     void showPlayerTools(bool shown) override;
@@ -31,7 +27,6 @@ public:
     void setChatInput(const QString &html) override;
     void refreshPlayerDetail() override;
     void askQuestion(const QString &text, int callbackCode) override;
-    void switchToChatView() override;
     void sendTextToPlayer(const QString &uid, const QString &text) override;
     QString prepareMessageList(const QString &messageListBase64) override;
 
@@ -39,7 +34,6 @@ private:
     QWidget &m_window;
     const WorkstationForm &m_form;
     ChatController *m_chat = nullptr;
-    std::function<void()> m_toChatView;
 };
 
 } // namespace tarvo::workstation

@@ -460,10 +460,11 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     connect(m_protocolPage, &web::PageHost::ready, this, [this] { imProcessLoadEnd(true); });
     m_protocolPage->load(QUrl(QLatin1String(kProtocolPage)));
 
-    m_form.openServiceManage->setVisible(agent.hasRight(QStringLiteral("tools@seeServiceManage")));
+    const bool seesOverview = agent.hasRight(QStringLiteral("tools@seeServiceManage"));
+    m_form.openServiceManage->setVisible(seesOverview);
     // The tray menu outlives a change of account: its entry follows the new agent's right.
     if (m_trayManageAction)
-        m_trayManageAction->setVisible(agent.hasRight(QStringLiteral("tools@seeServiceManage")));
+        m_trayManageAction->setVisible(seesOverview);
     m_vipEntry->setVisible(agent.hasRight(QStringLiteral("tools@getVipPlayer")));
     m_notifications->applySystemConfig();
 
@@ -1159,7 +1160,6 @@ void TarvoDesk_Service::buildWorkViews()
         new WorkViewsWindowHost(m_form, QUrl(m_api.deploymentSettings().portalBaseUrl), std::move(actions), this);
     m_workViews = new WorkViewsController(*m_controller, *m_workViewsHost, this);
     m_workViewsHost->setController(m_workViews);
-    m_sessionsHost->setChatViewSwitch([this] { changeToChatView(); });
 }
 
 void TarvoDesk_Service::changeToChatView()

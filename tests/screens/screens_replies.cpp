@@ -30,8 +30,6 @@ int main(int argc, char **argv)
         return 1;
     QTemporaryDir dir;
     api::DeploymentSettings settings = backendSettings(backend);
-    settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
     settings.socketPort = QStringLiteral("9"); // no socket: the action centre is what is looked at
     api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));

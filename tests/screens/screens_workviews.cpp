@@ -64,11 +64,7 @@ int main(int argc, char **argv)
     if (!screens::startBackend(backend))
         return 1;
 
-    api::DeploymentSettings settings = backendSettings(backend);
-    settings.portalBaseUrl = settings.serviceBaseUrl + QStringLiteral("portal/");
-    settings.socketUrl = QStringLiteral("http://127.0.0.1");
-    settings.socketPort = QString::number(backend.socketPort());
-    api::QApi api(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
+    api::QApi api(backendSettings(backend), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
 
     QPointer<WorkstationLink> link;

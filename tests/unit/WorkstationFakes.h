@@ -148,7 +148,6 @@ struct QuietSessionsHost : SessionsHost {
     void setChatInput(const QString &) override {}
     void refreshPlayerDetail() override {}
     void askQuestion(const QString &, int) override {}
-    void switchToChatView() override {}
     void sendTextToPlayer(const QString &, const QString &) override {}
     QString prepareMessageList(const QString &list) override { return list; }
 };

@@ -65,7 +65,6 @@ struct RecordedHost : SessionsHost {
     {
         log.lines << QStringLiteral("ask %1 %2").arg(code).arg(text);
     }
-    void switchToChatView() override { log.lines << "chat view"; }
     void sendTextToPlayer(const QString &uid, const QString &text) override
     {
         log.lines << "send " + uid + u' ' + text;
@@ -482,9 +481,9 @@ private slots:
     void requestsOnTheAgentsBehalf()
     {
         Fixture f;
-        f.sessions.concatPlayFromGongdan(kPlayer);
+        f.sessions.openConversation(kPlayer);
         f.sessions.changeNoteNameEndSlots(kPlayer, QStringLiteral("it's <b>"));
-        QCOMPARE(f.log.lines, (QStringList{"chat view", "protocol localGetPlayer(s-100,tok,dragon___ios___1)",
+        QCOMPARE(f.log.lines, (QStringList{"protocol localGetPlayer(s-100,tok,dragon___ios___1)",
                                            R"(userList changeNoteName(s-100,tok,dragon___ios___1,it\'s \x3cb>))",
                                            R"(actionCenter changeNoteName(s-100,tok,dragon___ios___1,it\'s \x3cb>))"}));
     }

@@ -2,7 +2,6 @@
 
 #include "api/QApi.h"
 #include "login/LoginPanel.h"
-#include "support/BackendProcess.h"
 #include "web/PageHost.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"

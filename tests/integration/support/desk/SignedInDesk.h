@@ -9,8 +9,6 @@
 
 #include <memory>
 
-class BackendProcess;
-
 namespace tarvo::api {
 class QApi;
 }
