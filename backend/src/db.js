@@ -17,6 +17,13 @@ function applySchema(db) {
   const files = fs.readdirSync(SCHEMA_DIR).filter((f) => f.endsWith('.sql')).sort();
   for (const f of files) db.exec(fs.readFileSync(path.join(SCHEMA_DIR, f), 'utf8'));
   keepPlainText(db);
+  keepTokenUseTime(db);
+}
+
+// A store made before tokens expired gets the column; its tokens count as unused since ever, so
+// their agents sign in once more.
+function keepTokenUseTime(db) {
+  if (!columnsOf(db, 'agents').has('tokenUsedAt')) db.exec('ALTER TABLE agents ADD COLUMN tokenUsedAt INTEGER NOT NULL DEFAULT 0');
 }
 
 // Keyword searches read messages.plainText, the message without its markup. Triggers fill it for

@@ -4,7 +4,7 @@ const http = require('node:http');
 const { EventEmitter } = require('node:events');
 const { loadSettings } = require('./settings');
 const { openDatabase, issueMissingPlayerKeys } = require('./db');
-const auth = require('./auth');
+const { createAuth } = require('./auth');
 const { createFileStore } = require('./http/files');
 const { buildRouter } = require('./http');
 const { createLogger, configureLogging } = require('./logger');
@@ -43,7 +43,7 @@ async function start(options = {}) {
   const ctx = {
     settings,
     db,
-    auth,
+    auth: createAuth(settings),
     bus: new EventEmitter(),
     testControl: Boolean(options.testControl),
     baseUrl: '',

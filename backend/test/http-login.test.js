@@ -2,7 +2,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('node:crypto');
-const { startTestServer, postRaw, postForm, unb64 } = require('./helpers/server');
+const { startTestServer, postRaw, postForm, postFrom, unb64, loginAs } = require('./helpers/server');
 const { buildLoginBody, signParams } = require('../src/http/loginBody');
 const { makePasswordRecord } = require('../src/auth');
 const { md5Hex } = require('../src/domain/digest');
@@ -85,7 +85,7 @@ test('login hashes the password once whether or not the account exists', async (
   const srv = await startTestServer();
   t.after(() => srv.close());
   const key = srv.ctx.settings.signKey;
-  const hash = t.mock.method(crypto, 'scryptSync');
+  const hash = t.mock.method(crypto, 'scrypt');
   const cases = [
     { name: 'known account, wrong password', username: alice.username },
     { name: 'unknown account', username: 'nobody' },
@@ -99,4 +99,76 @@ test('login hashes the password once whether or not the account exists', async (
     messages.push(json.error.message);
   }
   assert.equal(messages[0], messages[1], 'the same answer text');
+});
+
+// Limits small enough to reach in a test; the pause is none unless a case is about it.
+const LIMITS = { windowSeconds: 60, maxAttemptsPerAccount: 3, maxAttemptsPerAddress: 7, refusalDelayMs: 0 };
+const OTHER_ADDRESS = '127.0.0.2';
+
+// Attempts past a limit get the answer of a wrong password, without a password hash (a flood costs no
+// hashing), even when the password is right; other accounts and other addresses are not held back.
+test('login attempts are limited per account and per address, with the answer of a wrong password', async (t) => {
+  const srv = await startTestServer({ loginLimits: LIMITS });
+  t.after(() => srv.close());
+  const key = srv.ctx.settings.signKey;
+  const hash = t.mock.method(crypto, 'scrypt');
+  const attempt = (username, password, from = '127.0.0.1') => postFrom(from, srv.baseUrl, 'api/checkLogin',
+    buildLoginBody(username, password, key)).then((r) => r.json);
+  const wrong = (account) => attempt(account.username, `${account.password}x`);
+  const right = (account, from) => attempt(account.username, account.password, from);
+
+  // A login that succeeds is not counted: two wrong ones, a right one, two wrong ones again.
+  for (const a of [wrong, wrong, right, wrong, wrong]) await a(alice);
+  assert.equal((await wrong(alice)).error.message, '账号或密码错误', 'the third failure in a row is still checked');
+  hash.mock.resetCalls();
+  const held = await right(alice);
+  assert.deepEqual([held.result, held.error.message, hash.mock.callCount()], [false, '账号或密码错误', 0], 'account held back, unhashed');
+  assert.equal((await right(alice, OTHER_ADDRESS)).result, false, 'the account is held back from every address');
+
+  // The address holds alice's five failures (held-back attempts do not count): two more reach its limit.
+  assert.equal((await right(boss)).result, true, 'another account from the same address');
+  for (const name of ['nobody1', 'nobody2']) assert.equal((await attempt(name, 'x')).result, false);
+  hash.mock.resetCalls();
+  const heldAddress = await right(boss);
+  assert.deepEqual([heldAddress.result, heldAddress.error.message, hash.mock.callCount()], [false, '账号或密码错误', 0], 'address held back');
+  assert.equal((await right(boss, OTHER_ADDRESS)).result, true, 'another address is not held back');
+
+  // Once the window has passed, both may try again.
+  t.mock.timers.enable({ apis: ['Date'], now: Date.now() });
+  t.mock.timers.tick(LIMITS.windowSeconds * 1000 + 1);
+  assert.equal((await right(alice)).result, true);
+});
+
+test('an attempt held back is answered after the pause of the settings', async (t) => {
+  const refusalDelayMs = 300;
+  const srv = await startTestServer({ loginLimits: { ...LIMITS, maxAttemptsPerAccount: 1, refusalDelayMs } });
+  t.after(() => srv.close());
+  const body = buildLoginBody(alice.username, 'wrong', srv.ctx.settings.signKey);
+  const first = Date.now();
+  await postRaw(srv.baseUrl, 'api/checkLogin', body);
+  const checkedMs = Date.now() - first;
+  const started = Date.now();
+  const { json } = await postRaw(srv.baseUrl, 'api/checkLogin', body);
+  assert.equal(json.error.message, '账号或密码错误');
+  assert.ok(Date.now() - started >= refusalDelayMs, `held back ${Date.now() - started} ms (a checked one took ${checkedMs} ms)`);
+});
+
+// The password hash runs beside the event loop: while a login waits for it, other requests are served.
+test('a login waiting for its password hash holds up no other request', { timeout: 20000 }, async (t) => {
+  const srv = await startTestServer();
+  t.after(() => srv.close());
+  const agent = await loginAs(srv, ACCOUNTS.bob);
+  const realScrypt = crypto.scrypt;
+  let release;
+  const hashing = new Promise((started) => {
+    t.mock.method(crypto, 'scrypt', (...args) => {
+      release = () => realScrypt(...args);
+      started();
+    });
+  });
+  const pending = postRaw(srv.baseUrl, 'api/checkLogin', buildLoginBody(alice.username, alice.password, srv.ctx.settings.signKey));
+  await hashing;
+  assert.equal((await postForm(srv.baseUrl, 'api/getHSList', { uid: agent.uid, token: agent.token })).json.result, true);
+  release();
+  assert.equal((await pending).json.result, true);
 });

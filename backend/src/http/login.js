@@ -9,6 +9,7 @@ const { absoluteUrl } = require('../domain/pictureUrl');
 const { toBase64: b64 } = require('../domain/base64');
 const { parseRights } = require('../domain/rights');
 const { createLogger } = require('../logger');
+const { createLoginGuard } = require('./loginGuard');
 
 const log = createLogger('http.login');
 
@@ -38,7 +39,14 @@ function loginAnswer(ctx, agent, token) {
   });
 }
 
+const WRONG_LOGIN = '账号或密码错误';
+
+const pause = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
+
 function register(router) {
+  const guard = createLoginGuard(router.ctx.settings.loginLimits);
+  if (router.ctx.bus) router.ctx.bus.on('reset', () => guard.clear());
+
   router.raw('api/checkLogin', async (req, res) => {
     const ctx = router.ctx;
     let raw;
@@ -55,14 +63,23 @@ function register(router) {
       log.info('login refused', { reason: login.error });
       return sendJson(res, 200, fail('请求签名无效'));
     }
-    const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
+    const address = req.socket.remoteAddress || '';
+    if (!guard.admit(login.username, address)) {
+      log.info('login refused', { username: login.username, address, reason: 'too many attempts' });
+      await pause(guard.refusalDelayMs);
+      return sendJson(res, 200, fail(WRONG_LOGIN));
+    }
     // One message, and one password hash, for unknown account and wrong password alike, so accounts
-    // can be probed neither by the answer nor by its time.
-    const passwordOk = ctx.auth.checkPasswordDigest(agent, login.passwordDigest);
+    // can be probed neither by the answer nor by its time. The account is read after the hash, which
+    // may take a while, so the answer uses its state of now.
+    const probe = ctx.db.prepare('SELECT passwordSalt, passwordHash FROM agents WHERE username = ?').get(login.username);
+    const passwordOk = await ctx.auth.checkPasswordDigest(probe, login.passwordDigest);
+    const agent = ctx.db.prepare('SELECT * FROM agents WHERE username = ?').get(login.username);
     if (!agent || !passwordOk) {
       log.info('login refused', { username: login.username, reason: agent ? 'wrong password' : 'unknown account' });
-      return sendJson(res, 200, fail('账号或密码错误'));
+      return sendJson(res, 200, fail(WRONG_LOGIN));
     }
+    guard.succeeded(login.username, address);
     if (agent.locked) {
       log.info('login refused', { username: login.username, reason: 'locked' });
       return sendJson(res, 200, fail('账号已被锁定'));

@@ -46,6 +46,8 @@ CREATE TABLE IF NOT EXISTS problem_categories (
 -- digest the workstation sends; the login token only as its SHA-256 (auth.js).
 -- status: presence code 1..7 (written by the socket side); connected: 1 while the agent's workstation
 -- holds a socket connection (written by the socket side; login counts these against maxSeats).
+-- tokenUsedAt: when the token was last used (login, a page request, the end of a connection); a
+-- token idle for longer than the setting tokenIdleSeconds is refused.
 CREATE TABLE IF NOT EXISTS agents (
   uid              TEXT PRIMARY KEY,
   companyId        TEXT NOT NULL,
@@ -70,7 +72,8 @@ CREATE TABLE IF NOT EXISTS agents (
   todayService     INTEGER NOT NULL DEFAULT 0,
   allService       INTEGER NOT NULL DEFAULT 0,
   regTime          INTEGER NOT NULL DEFAULT 0,
-  lastLoginTime    INTEGER NOT NULL DEFAULT 0
+  lastLoginTime    INTEGER NOT NULL DEFAULT 0,
+  tokenUsedAt      INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE IF NOT EXISTS agent_status_log (

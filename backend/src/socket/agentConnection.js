@@ -103,6 +103,8 @@ function signOut(rt, socket) {
   log.info('agent disconnected', { uid: agent.uid });
   rt.distribution.dropOffers(agent.uid);
   rt.store.markSignedOut(agent.uid);
+  // The token was in use for as long as the connection lasted: its idle time starts now.
+  rt.ctx.auth.noteTokenUse(rt.ctx.db, agent.uid);
   targetGone(rt, agent);
   rt.directory.setPresence(agent.uid, agent.status, false);
   rt.send.colleagueList(agent.companyId);

@@ -2,6 +2,7 @@
 // Starts the back end in-process on free loopback ports with a throw-away database and test control
 // on. Callers must close() it.
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { start } = require('../../src/server');
@@ -68,6 +69,27 @@ async function postRaw(baseUrl, pathName, body) {
   return { status: res.status, text, json };
 }
 
+// POSTs a body from another loopback address (any 127.x.y.z reaches the server), for limits kept per
+// address; returns { status, json }.
+function postFrom(localAddress, baseUrl, pathName, body) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(new URL(pathName, baseUrl), {
+      method: 'POST', localAddress, headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+    }, (res) => {
+      let text = '';
+      res.setEncoding('utf8');
+      res.on('data', (d) => { text += d; });
+      res.on('end', () => {
+        let json = null;
+        try { json = JSON.parse(text); } catch { /* not JSON */ }
+        resolve({ status: res.statusCode, json });
+      });
+    });
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
 const unb64 = fromBase64;
 
 // Logs in as the workstation does; returns { uid, token, companyId, answer }.
@@ -96,4 +118,4 @@ async function startSocketTest(t, overrides) {
   return { server, url: `http://127.0.0.1:${server.socketPort}`, track };
 }
 
-module.exports = { startTestServer, startSocketTest, postForm, postRaw, login, loginAs, unb64, QUIET_MS };
+module.exports = { startTestServer, startSocketTest, postForm, postRaw, postFrom, login, loginAs, unb64, QUIET_MS };
