@@ -40,12 +40,15 @@ function prepareStore(dir) {
   fs.writeFileSync(settingsFile, JSON.stringify({
     ...base, httpPort: 0, socketPort: 0,
     dbPath: path.join(dir, 'store.db'), uploadDir: path.join(dir, 'uploads'), patchDir: path.join(dir, 'patches'),
+    // Every scripted player is a new player from this one address.
+    playerLimits: { newPlayersPerAddressPerMinute: PLAYERS, unknownWaitingPerProduct: PLAYERS },
   }));
   const db = openDatabase(loadSettings({ settingsPath: settingsFile }));
   const perAgent = Math.ceil(PLAYERS / AGENTS);
   const agents = [];
+  // The tokens count as used now, as after a login.
   const insert = db.prepare(`INSERT INTO agents (uid, companyId, username, nickName, tokenHash, autoGetPlayerNum,
-    productList, rights) VALUES (?, '1001', ?, ?, ?, ?, '1,2', '["tools@clickGetPlayer"]')`);
+    productList, rights, tokenUsedAt) VALUES (?, '1001', ?, ?, ?, ?, '1,2', '["tools@clickGetPlayer"]', strftime('%s', 'now'))`);
   db.transaction(() => {
     for (let i = 0; i < AGENTS; i++) {
       const uid = String(50000 + i);

@@ -30,10 +30,11 @@ class ScriptedPlayer {
     socket.on('disconnect', (reason) => this.inbox.push('disconnect', reason));
   }
 
-  // A connection to the player namespace that has not joined yet.
-  static async connect(socketBaseUrl, { timeoutMs = 5000 } = {}) {
+  // A connection to the player namespace that has not joined yet; localAddress: the loopback address
+  // to connect from (limits are kept per address).
+  static async connect(socketBaseUrl, { timeoutMs = 5000, localAddress } = {}) {
     const socket = io(`${socketBaseUrl.replace(/\/$/, '')}/player`, {
-      transports: ['websocket'], forceNew: true, reconnection: false, timeout: timeoutMs,
+      transports: ['websocket'], forceNew: true, reconnection: false, timeout: timeoutMs, localAddress,
     });
     const player = new ScriptedPlayer(socket);
     await new Promise((resolve, reject) => {

@@ -109,6 +109,8 @@
   const JOIN_REFUSALS = {
     'wrong player key': '玩家密钥不正确',
     'player key required': '该玩家已有记录, 请填写玩家密钥',
+    'too many new players': '新玩家进入过于频繁, 请稍后再试',
+    'queue full': '排队人数已满, 请稍后再试',
   };
 
   socket.on('PJoinResult', (r) => {

@@ -14,8 +14,12 @@ const log = createLogger('socket.players');
 
 const MAX_LINE = 5000;
 
+function addressOf(socket) {
+  return socket.handshake.address || '';
+}
+
 function refuse(socket, message, uid = '') {
-  log.info('join refused', { uid, reason: message });
+  log.info('join refused', { uid, reason: message, address: addressOf(socket) });
   socket.emit('PJoinResult', { result: false, message });
 }
 
@@ -39,6 +43,14 @@ function join(rt, socket, p) {
   } else if (rt.store.isKnownPlayer(uid)) {
     // Known to the store but without a key: whoever names it first must not become it.
     return refuse(socket, 'player key required', uid);
+  } else {
+    // Anyone may become a new player, and each one is stored and queued: within limits per address
+    // and per product, so a script cannot fill the store and bury the real players' queue.
+    const limits = rt.ctx.settings.playerLimits;
+    if (rt.newPlayerJoins.count(addressOf(socket)) >= limits.newPlayersPerAddressPerMinute) {
+      return refuse(socket, 'too many new players', uid);
+    }
+    if (rt.queue.unknownWaiting(productCode) >= limits.unknownWaitingPerProduct) return refuse(socket, 'queue full', uid);
   }
   const field = (name, max = 100) => text(p, name, { max, allowEmpty: true }) || '';
   const details = {
@@ -49,6 +61,7 @@ function join(rt, socket, p) {
   if (storedHash) {
     rt.directory.upsertPlayer(details);
   } else {
+    rt.newPlayerJoins.add(addressOf(socket));
     playerKey = newPlayerKey();
     rt.store.createPlayer(() => {
       rt.store.insertPlayerKey(uid, playerKeyHash(playerKey), details.now);
@@ -96,6 +109,8 @@ function enqueue(rt, uid, product) {
   rt.queue.add({
     uid, companyId: product.companyId, productId: product.id, productCode: product.productCode,
     userRoleName: player.userRoleName || '', time: nowSeconds(), postMessage: firstLine ? firstLine.message : '',
+    // No agent has served the player yet: such players are the ones a flood would be made of.
+    unknown: !rt.store.lastSessionOfPlayer(uid),
   });
   rt.send.toOverview(product.companyId, 'CServiceUserOnWait', {
     status: 1, uid, productCode: product.productCode, userRoleName: player.userRoleName || '', userOnline: true,

@@ -17,6 +17,7 @@ const { Sessions } = require('./sessions');
 const { Lines } = require('./lines');
 const { cancelCatchUp } = require('./catchUp');
 const { absoluteUrl } = require('../domain/pictureUrl');
+const { WindowCounter } = require('../domain/windowCounter');
 
 class Realtime {
   constructor(ctx) {
@@ -27,6 +28,8 @@ class Realtime {
     this.queue = new WaitQueue();
     this.pendingForms = new Map(); // playerUid -> Map(formId -> formName)
     this.ratingRequested = new Map(); // playerUid -> sessionId
+    // Joins that created a player, per address, over the last minute.
+    this.newPlayerJoins = new WindowCounter({ windowMs: 60 * 1000, keep: ctx.settings.playerLimits.newPlayersPerAddressPerMinute });
     this.send = new Sender(this);
     this.distribution = new Distribution(this);
     this.sessions = new Sessions(this);
@@ -48,6 +51,7 @@ class Realtime {
     this.distribution.clear();
     this.pendingForms.clear();
     this.ratingRequested.clear();
+    this.newPlayerJoins.clear();
   }
 }
 

@@ -4,7 +4,8 @@
 
 class WaitQueue {
   constructor() {
-    this.entries = new Map(); // playerUid -> { uid, companyId, productId, productCode, userRoleName, time, postMessage }
+    // playerUid -> { uid, companyId, productId, productCode, userRoleName, time, postMessage, unknown }
+    this.entries = new Map();
   }
 
   clear() {
@@ -30,6 +31,13 @@ class WaitQueue {
   matching(companyId, productIds) {
     const all = [...this.entries.values()].filter((e) => e.companyId === companyId);
     return productIds === null ? all : all.filter((e) => productIds.has(e.productId));
+  }
+
+  // Waiting players of the product that no agent has served yet.
+  unknownWaiting(productCode) {
+    let n = 0;
+    for (const e of this.entries.values()) if (e.unknown && e.productCode === productCode) n++;
+    return n;
   }
 
   ofCompany(companyId) {
