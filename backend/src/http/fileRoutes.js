@@ -5,6 +5,7 @@ const path = require('node:path');
 const { RequestError, ok, fail } = require('./respond');
 const { send } = require('../httpReply');
 const { parsePlayerUid } = require('../domain/playerUid');
+const { playerKeyMatches } = require('../domain/playerKey');
 const { BACKEND_DIR } = require('../settings');
 
 const STATIC_DIR = path.join(BACKEND_DIR, 'static');
@@ -38,27 +39,23 @@ function decodeImageData(text, maxBytes) {
   return buf;
 }
 
-// The upload's wire fields carry no token: the uploader is "server_<agent uid>" of a logged-in agent of
-// companyId, or a player of that company's games. A uid/token pair, when sent, must be valid.
+// Who uploads: an agent by its uid and login token (the workstation sends both with every picture), or
+// a player of one of companyId's games by its uid and player key. Nothing else opens the upload.
 function uploaderOf(ctx, form) {
   const db = ctx.db;
-  const companyId = typeof form.companyId === 'string' ? form.companyId : '';
-  const playerUid = typeof form.playerUid === 'string' ? form.playerUid : '';
   if (form.token !== undefined || form.uid !== undefined) {
     const agent = ctx.auth.checkAgent(db, form.uid, form.token);
     if (!agent) throw new RequestError('登录已失效，请重新登录');
     return { companyId: agent.companyId, uploaderUid: agent.uid };
   }
-  if (playerUid.startsWith('server_')) {
-    const agent = db.prepare('SELECT uid, companyId, tokenHash, locked FROM agents WHERE uid = ?').get(playerUid.slice(7));
-    if (!agent || !agent.tokenHash || agent.locked || agent.companyId !== companyId) throw new RequestError('无权上传');
-    return { companyId, uploaderUid: agent.uid };
-  }
+  const companyId = typeof form.companyId === 'string' ? form.companyId : '';
+  const playerUid = typeof form.playerUid === 'string' ? form.playerUid : '';
   const parts = parsePlayerUid(playerUid);
   if (!parts) throw new RequestError('无权上传');
-  const player = db.prepare(`SELECT p.uid FROM players p JOIN products r ON r.productCode = p.productCode
+  const player = db.prepare(`SELECT k.keyHash FROM players p JOIN products r ON r.productCode = p.productCode
+                             JOIN player_keys k ON k.playerUid = p.uid
                              WHERE p.uid = ? AND r.productCode = ? AND r.companyId = ?`).get(playerUid, parts.productCode, companyId);
-  if (!player) throw new RequestError('无权上传');
+  if (!player || !playerKeyMatches(form.playerKey, player.keyHash)) throw new RequestError('无权上传');
   return { companyId, uploaderUid: playerUid };
 }
 

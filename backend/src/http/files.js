@@ -5,6 +5,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const crypto = require('node:crypto');
 const { nowSeconds } = require('../domain/time');
+const { WindowCounter } = require('../domain/windowCounter');
+const { RequestError } = require('./respond');
+const { createLogger } = require('../logger');
+
+const log = createLogger('files');
 
 const KEY_PATTERN = /^[0-9a-f]{32}$/;
 
@@ -17,9 +22,23 @@ function sniffMime(buf) {
   return 'application/octet-stream';
 }
 
+function storedBytes(dir) {
+  let total = 0;
+  for (const f of fs.readdirSync(dir)) {
+    if (!KEY_PATTERN.test(f)) continue;
+    try { total += fs.statSync(path.join(dir, f)).size; } catch { /* gone meanwhile */ }
+  }
+  return total;
+}
+
 function createFileStore(ctx) {
   const dir = ctx.settings.uploadDir;
   fs.mkdirSync(dir, { recursive: true });
+  // Every picture is kept for good, so what one uploader may add per minute and what the folder may
+  // hold in all are limited; the folder's size is counted once here and then kept up to date.
+  const limits = ctx.settings.uploadLimits;
+  const recent = new WindowCounter({ windowMs: 60 * 1000, keep: limits.perUploaderPerMinute });
+  let total = storedBytes(dir);
   const insert = ctx.db.prepare(`INSERT INTO uploads (imageKey, companyId, uploaderUid, name, mime, size, smallKey, createdAt)
                                  VALUES (?, ?, ?, ?, ?, ?, ?, ?)`);
 
@@ -29,13 +48,26 @@ function createFileStore(ctx) {
     return key;
   }
 
-  // meta: { companyId, uploaderUid, small (Buffer of a reduced copy) }
+  // meta: { companyId, uploaderUid, small (Buffer of a reduced copy) }. A picture past a limit is
+  // refused with a RequestError whose message is meant for the uploader.
   function saveUpload(buffer, name, meta = {}) {
     if (!Buffer.isBuffer(buffer)) throw new TypeError('saveUpload: buffer expected');
+    const uploader = meta.uploaderUid || '';
+    if (recent.count(uploader) >= limits.perUploaderPerMinute) {
+      log.info('upload refused', { uploader, reason: 'too many uploads' });
+      throw new RequestError('上传过于频繁, 请稍后再试');
+    }
+    const adding = buffer.length + (meta.small ? meta.small.length : 0);
+    if (total + adding > limits.maxTotalBytes) {
+      log.warn('upload refused: the upload folder is full', { uploader, bytes: total, limit: limits.maxTotalBytes });
+      throw new RequestError('图片存储空间已满');
+    }
+    recent.add(uploader);
     const smallKey = meta.small && meta.small.length ? writeFile(meta.small) : '';
     const key = writeFile(buffer);
     insert.run(key, meta.companyId || '', meta.uploaderUid || '', String(name || ''), sniffMime(buffer),
       buffer.length, smallKey, nowSeconds());
+    total += adding;
     return key;
   }
 
@@ -57,6 +89,8 @@ function createFileStore(ctx) {
 
   function removeAll() {
     for (const f of fs.readdirSync(dir)) if (KEY_PATTERN.test(f)) fs.rmSync(path.join(dir, f), { force: true });
+    total = storedBytes(dir);
+    recent.clear();
   }
 
   return { saveUpload, urlFor, lookup, removeAll };

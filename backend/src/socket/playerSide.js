@@ -184,7 +184,14 @@ function picture(rt, socket, p, me, ack) {
   const bytes = Buffer.from(data, 'base64');
   const type = IMAGE_TYPES.find((t) => t.test(bytes));
   if (!type || bytes.length > (rt.ctx.settings.maxUploadBytes || 5242880)) return reply(ack, { result: false, message: 'bad picture' });
-  const imageKey = rt.ctx.files.saveUpload(bytes, `player.${type.ext}`, { uploaderUid: me.uid, companyId: me.companyId });
+  let imageKey;
+  try {
+    imageKey = rt.ctx.files.saveUpload(bytes, `player.${type.ext}`, { uploaderUid: me.uid, companyId: me.companyId });
+  } catch (err) {
+    // Past an upload limit: the player is told, anything else is a fault.
+    if (err && err.expose) return reply(ack, { result: false, message: err.message });
+    throw err;
+  }
   const url = rt.ctx.files.urlFor(imageKey);
   postLine(rt, me, `<img class="userImage openImage" style="max-width:100%;" src="${escapeHtml(url)}">`, 1, ack);
 }
