@@ -64,11 +64,31 @@ function checkAgent(db, uid, token, idleSeconds = Infinity) {
   return agent;
 }
 
-// The credentials as the running service applies them: its settings decide how long a token lasts.
+// Runs at most `limit` tasks at once, the others in the order they came. A password hash takes a
+// core for a good while; a few at a time leave the event loop its share of the machine in a flood.
+function createGate(limit) {
+  let running = 0;
+  const waiting = [];
+  return async (task) => {
+    if (running < limit) running += 1;
+    else await new Promise((resolve) => waiting.push(resolve)); // the finishing task hands over its place
+    try {
+      return await task();
+    } finally {
+      const next = waiting.shift();
+      if (next) next();
+      else running -= 1;
+    }
+  };
+}
+
+// The credentials as the running service applies them: its settings decide how long a token lasts
+// and how many password hashes run at once.
 function createAuth(settings) {
   const idleSeconds = settings.tokenIdleSeconds;
+  const hashing = createGate(settings.loginLimits.concurrentHashes);
   return {
-    checkPasswordDigest,
+    checkPasswordDigest: (agent, passwordDigest) => hashing(() => checkPasswordDigest(agent, passwordDigest)),
     issueToken,
     noteTokenUse,
     checkAgent: (db, uid, token) => checkAgent(db, uid, token, idleSeconds),

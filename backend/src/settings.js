@@ -36,6 +36,7 @@ const LIMIT_DEFAULTS = {
     maxAttemptsPerAccount: 5, // failed attempts at one account name within the window
     maxAttemptsPerAddress: 30, // failed attempts from one address within the window
     refusalDelayMs: 1000, // an attempt held back is answered after this pause
+    concurrentHashes: 1, // password hashes running at once; more logins wait their turn
   },
   playerLimits: {
     newPlayersPerAddressPerMinute: 20, // joins that create a player, from one address

@@ -172,3 +172,33 @@ test('a login waiting for its password hash holds up no other request', { timeou
   release();
   assert.equal((await pending).json.result, true);
 });
+
+// Hashes beyond the setting wait their turn, in order, and each login still gets its own answer.
+test('password hashes run as many at a time as the settings allow', { timeout: 20000 }, async (t) => {
+  const srv = await startTestServer({ loginLimits: { concurrentHashes: 1 } });
+  t.after(() => srv.close());
+  const agent = await loginAs(srv, ACCOUNTS.bob);
+  const realScrypt = crypto.scrypt;
+  const held = [];
+  let arrived = () => {};
+  t.mock.method(crypto, 'scrypt', (...args) => {
+    held.push(() => realScrypt(...args));
+    arrived();
+  });
+  const hashesHeld = (n) => new Promise((resolve) => {
+    arrived = () => { if (held.length >= n) resolve(); };
+    arrived();
+  });
+  const key = srv.ctx.settings.signKey;
+  const logins = [[alice.username, alice.password, true], ['nobody', 'x', false], [boss.username, boss.password, true]]
+    .map(([u, p, result]) => postRaw(srv.baseUrl, 'api/checkLogin', buildLoginBody(u, p, key)).then((r) => [u, r.json.result, result]));
+  await hashesHeld(1);
+  // A request answered meanwhile: by then the other logins have arrived and wait, unhashed.
+  assert.equal((await postForm(srv.baseUrl, 'api/getHSList', { uid: agent.uid, token: agent.token })).json.result, true);
+  assert.equal(held.length, 1, 'one hash at a time');
+  for (let n = 1; n <= 3; n++) {
+    held[n - 1]();
+    if (n < 3) await hashesHeld(n + 1);
+  }
+  for (const [name, got, expected] of await Promise.all(logins)) assert.equal(got, expected, name);
+});
