@@ -73,11 +73,12 @@ function startXvfb(screen = '1600x1000x24') {
 
 // The reference back end with the test settings, a store of its own in dir and free ports.
 // Resolves to { child, httpPort, socketPort, signKey }.
-function startBackend(dir, logFile) {
+// overrides: settings to change beside the test settings.
+function startBackend(dir, logFile, overrides = {}) {
   const base = JSON.parse(fs.readFileSync(path.join(BACKEND, 'settings', 'test.json'), 'utf8'));
   const settingsFile = path.join(dir, 'backend.json');
   fs.writeFileSync(settingsFile, JSON.stringify({
-    ...base, httpPort: 0, socketPort: 0,
+    ...base, ...overrides, httpPort: 0, socketPort: 0,
     dbPath: path.join(dir, 'store.db'), uploadDir: path.join(dir, 'uploads'), patchDir: path.join(dir, 'patches'),
   }));
   const log = fs.openSync(logFile, 'a');
@@ -161,5 +162,5 @@ function startWatched({ watcher, titles, command, args = [], cwd, env, logFile }
 }
 
 module.exports = {
-  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll,
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll, track,
 };
