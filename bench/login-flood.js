@@ -162,6 +162,9 @@ function flood(backend) {
   const child = fork(__filename, ['--flood-child', String(backend.httpPort), backend.signKey, '--clients', String(OPTIONS.clients)],
     { stdio: ['ignore', 'inherit', 'inherit', 'ipc'] });
   track(child);
+  // Attackers send from machines of their own; here their requests are made beside the back end, so
+  // making them yields the processor to the back end and to the measured clients.
+  os.setPriority(child.pid, 19);
   const messages = [];
   const waiting = [];
   child.on('message', (m) => { messages.push(m); for (const w of waiting.splice(0)) w(); });
