@@ -51,3 +51,22 @@ test('a top user holds every right; others only the listed ones, whatever the st
   ];
   for (const [agent, expected] of cases) assert.equal(hasRight(agent, 'tools@assignPlayer'), expected, JSON.stringify(agent));
 });
+
+test('a window counter forgets what left the window and holds a bounded number of keys and times', () => {
+  const { WindowCounter } = require('../src/domain/windowCounter');
+  let now = 0;
+  const counter = new WindowCounter({ windowMs: 1000, keep: 3, maxKeys: 2, now: () => now });
+  for (let i = 0; i < 5; i++) counter.add('a');
+  assert.equal(counter.count('a'), 3, 'no more times than kept');
+  now = 500;
+  counter.add('b');
+  counter.forgiveOne('b');
+  assert.equal(counter.count('b'), 0, 'an event taken back');
+  counter.add('b');
+  now = 1000;
+  assert.deepEqual([counter.count('a'), counter.count('b')], [0, 1], 'the window has passed for a only');
+  counter.add('c');
+  counter.add('d');
+  assert.equal(counter.times.size, 2, 'at most maxKeys keys');
+  assert.deepEqual([counter.count('b'), counter.count('c'), counter.count('d')], [0, 1, 1], 'the least recently counted goes first');
+});

@@ -3,6 +3,13 @@
 // answered with the very text of a wrong password, after a short pause and without hashing, so a
 // flood neither guesses on nor ties up the service. An attempt that signs in is not counted.
 const { WindowCounter } = require('../domain/windowCounter');
+const { sha256Hex } = require('../domain/digest');
+
+// A name may be as long as the body allows; a long one is kept as its digest, so each counted name
+// costs the same few bytes.
+function accountKey(username) {
+  return username.length <= 64 ? username : `#${sha256Hex(username)}`;
+}
 
 function createLoginGuard(limits) {
   const counter = (keep) => new WindowCounter({ windowMs: limits.windowSeconds * 1000, keep });
@@ -14,15 +21,16 @@ function createLoginGuard(limits) {
 
     // Answers whether the attempt may go on to the password check; one that may is counted.
     admit(username, address) {
-      if (accounts.count(username) >= limits.maxAttemptsPerAccount) return false;
+      const account = accountKey(username);
+      if (accounts.count(account) >= limits.maxAttemptsPerAccount) return false;
       if (addresses.count(address) >= limits.maxAttemptsPerAddress) return false;
-      accounts.add(username);
+      accounts.add(account);
       addresses.add(address);
       return true;
     },
 
     succeeded(username, address) {
-      accounts.clear(username);
+      accounts.clear(accountKey(username));
       addresses.forgiveOne(address);
     },
 
