@@ -1,17 +1,15 @@
 'use strict';
 // Anyone may become a new player, within limits: so many new players per address and minute, so many
 // waiting players per product that no agent has served yet. Past a limit the join is refused with a
-// reason the player page shows, and nothing is stored; players with their key are never held back.
+// reason the player page shows (socket-player-page.test.js) and nothing is stored; players with their
+// key are never held back.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
 const { startSocketTest } = require('./helpers/server');
 const { PLAYERS, seededPlayer } = require('./helpers/seed');
 const { ScriptedPlayer } = require('../support/scriptedPlayer');
 
 const OTHER_ADDRESS = '127.0.0.2';
-const PAGE_SCRIPT = fs.readFileSync(path.join(__dirname, '..', 'src', 'player', 'player.js'), 'utf8');
 
 function storedPlayers(db) {
   return db.prepare('SELECT COUNT(*) AS n FROM players').get().n;
@@ -60,8 +58,4 @@ test('unknown waiting players are limited per product; a place that frees up can
 
   assert.equal((await waiting[0].request('PEnd', {})).result, true);
   assert.equal((await join('dragon')).result, true, 'the place of a player who stopped waiting');
-});
-
-test('the player page has a text for each refusal of a new player', () => {
-  for (const reason of ['too many new players', 'queue full']) assert.ok(PAGE_SCRIPT.includes(`'${reason}': '`), reason);
 });

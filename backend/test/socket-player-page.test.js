@@ -96,5 +96,16 @@ test('a person chats through the player page as a new or a seeded player; agent 
   await second.click('#joinForm button[type=submit]');
   await second.waitForSelector('#chat:not([hidden])');
   await second.waitForSelector('#lines .line');
+
+  // A new player past a limit of the service is told why in the page's words.
+  server.ctx.settings.playerLimits.unknownWaitingPerProduct = 0;
+  const third = await browser.newPage();
+  third.on('pageerror', (e) => pageErrors.push(e.message));
+  await third.goto(`${url}/player/`);
+  await third.selectOption('#product', 'dragon');
+  await third.fill('#channel', 'web');
+  await third.fill('#playerId', 'browser2');
+  await third.click('#joinForm button[type=submit]');
+  await third.waitForSelector('#joinError:not([hidden]):has-text("排队人数已满, 请稍后再试")');
   assert.deepEqual(pageErrors, []);
 });
