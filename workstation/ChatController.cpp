@@ -134,7 +134,7 @@ void ChatController::sendTextMessage()
     m_compose.pendingPictureHtml.clear();
     m_compose.textBeforePicture.clear();
     const PlayerRecord session = current();
-    deliver(build(OutgoingMessage::kText, session.uid, text), session.isService);
+    deliver(build(OutgoingMessage::kText, session.uid, OutgoingMessage::htmlOfTypedText(text)), session.isService);
 }
 
 void ChatController::sendPictureMessage()
@@ -147,7 +147,9 @@ void ChatController::sendPictureMessage()
     QString rest = plain;
     if (!m_compose.textBeforePicture.isEmpty())
         rest.remove(m_compose.textBeforePicture, Qt::CaseSensitive);
-    const QString body = m_compose.pendingPictureHtml + rest;
+    // Each picture stood on a paragraph of its own in the box; those breaks were the editor's.
+    rest.remove(QStringLiteral("\n\uFFFC"));
+    const QString body = m_compose.pendingPictureHtml + OutgoingMessage::htmlOfTypedText(rest);
     const PlayerRecord session = current();
     const OutgoingMessage message = build(OutgoingMessage::kWithPictures, session.uid, body);
     m_compose.pendingPictureHtml.clear();
@@ -160,7 +162,7 @@ void ChatController::sendTextToSession(const QString &uid, const QString &text)
     if (connectionDown())
         return;
     const PlayerRecord session = m_environment.session ? m_environment.session(uid) : PlayerRecord();
-    deliver(build(OutgoingMessage::kText, uid, text), session.isService);
+    deliver(build(OutgoingMessage::kText, uid, OutgoingMessage::htmlOfTypedText(text)), session.isService);
 }
 
 // ---- the input box ------------------------------------------------------------------------------
@@ -204,7 +206,7 @@ void ChatController::pastePicture()
     }
     if (m_compose.pictureState == 1) {
         m_compose.textBeforePicture = m_shell.inputPlainText();
-        m_compose.pendingPictureHtml = m_compose.textBeforePicture;
+        m_compose.pendingPictureHtml = OutgoingMessage::htmlOfTypedText(m_compose.textBeforePicture);
     }
     m_shell.appendInputParagraph(QStringLiteral("<img width=\"150px\" src=\"") + path.toHtmlEscaped() +
                                  QStringLiteral("\">"));

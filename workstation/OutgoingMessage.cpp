@@ -11,6 +11,16 @@ QString OutgoingMessage::keyOf(qint64 sendTime, const QString &toUid, const QStr
     return api::md5Hex(QString::number(sendTime) + toUid + messageBase64);
 }
 
+QString OutgoingMessage::htmlOfTypedText(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QChar::ObjectReplacementCharacter);
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return plain.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
 OutgoingMessage OutgoingMessage::build(const QString &type, qint64 sendTime, const QString &agentUid,
                                        const QString &groupId, const QString &toUid, const QString &text)
 {

@@ -27,6 +27,11 @@ struct OutgoingMessage {
     // Base64 message, joined without separators.
     static QString keyOf(qint64 sendTime, const QString &toUid, const QString &messageBase64);
 
+    // What the agent typed as message HTML: the text escaped (so "<b>" typed arrives as those
+    // characters), its line breaks as <br>, without the editor's stand-ins for pictures (U+FFFC).
+    // Only the product's own markup (faces, pictures, font, line breaks) is markup in a message.
+    static QString htmlOfTypedText(const QString &text);
+
     // A message with `text` (plain text or HTML) as its body and its key computed.
     static OutgoingMessage build(const QString &type, qint64 sendTime, const QString &agentUid, const QString &groupId,
                                  const QString &toUid, const QString &text);

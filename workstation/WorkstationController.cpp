@@ -102,6 +102,14 @@ void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
 void WorkstationController::checkAuthSuccess(const QString &answer)
 {
     if (answer != QLatin1String("yes")) {
+        if (m_state.workingDayShown) {
+            // Refused on coming back (the token expired, or was replaced): the login window is long
+            // gone, so the agent is asked to sign in again, as when signed in elsewhere.
+            qCWarning(lcWorkstation) << "the service no longer accepts this login; asking the agent to sign in again";
+            m_shell.askQuestion(QStringLiteral("登录已失效，是否重新登录？"), ReLogin);
+            goOffline();
+            return;
+        }
         m_state.serviceAccepted = false;
         m_state.connectionLive = false;
         emit loadFail();
@@ -141,6 +149,7 @@ void WorkstationController::checkUIHasLoaded()
     if (m_state.userListLoaded && m_state.chatPageLoaded) {
         m_uiCheckRunning = false;
         m_shell.stopUiLoadCheck();
+        m_state.workingDayShown = true;
         emit hideLoginUi();
         return;
     }
@@ -240,6 +249,7 @@ void WorkstationController::changeAccount()
 
 void WorkstationController::leaveForLogin()
 {
+    m_state.workingDayShown = false;
     m_state.serviceAccepted = false;
     m_state.connectionLive = false;
     emit showLoginUi();

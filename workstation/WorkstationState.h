@@ -16,6 +16,7 @@ struct WorkstationState {
     bool chatPageLoaded = false;              // the chat page has finished loading
     bool actionCenterLoaded = false;          // the action centre page has finished loading
     bool announcePending = false;             // the announcement waits for the pages above
+    bool workingDayShown = false;             // this login reached the main window
     int uiLoadTicks = 0;                      // ready checks that found a page still loading
     int agentStatus = -1;                     // presence code last sent; -1: none sent yet
     int waitCount = 0;                        // players waiting in the service queue

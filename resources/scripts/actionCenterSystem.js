@@ -38,27 +38,22 @@ function showNoticeReload() {
   link.addEventListener('click', function () { loadSystemCast(); });
 }
 
-// Only what DOMPurify leaves of it: no scripts, no handlers, no script addresses, no forms.
-function cleanNotice(html) {
-  if (typeof DOMPurify === 'undefined' || !DOMPurify.sanitize) return null;
-  return DOMPurify.sanitize(textOf(html), { FORBID_TAGS: ['style', 'form', 'input', 'button', 'textarea'] });
-}
+// Only what the cleaner leaves of it, as nodes: no scripts, no handlers, no script addresses, no forms.
+var NOTICE_FORBIDDEN = ['form', 'input', 'button', 'textarea', 'select'];
 
 function showNotice(html) {
-  var clean = cleanNotice(html);
-  if (clean === null) {
+  if (typeof DOMPurify === 'undefined' || !DOMPurify.sanitize) {
     if (window.console) console.warn('actionCenter: the notice was not shown, the cleaner is missing');
     showNoticeReload();
     return;
   }
-  if (clean.trim() === '') {
+  var content = element('div', 'notice-content');
+  content.appendChild(richText.fragment(html, { forbid: NOTICE_FORBIDDEN }));
+  if (content.textContent.trim() === '' && !content.querySelector('img')) {
     showNoticeText(NO_NOTICE_TEXT, 'tv-empty');
     return;
   }
-  var box = document.getElementById('notice');
-  var content = element('div', 'notice-content');
-  content.innerHTML = clean;
-  box.replaceChildren(content);
+  document.getElementById('notice').replaceChildren(content);
 }
 
 // The company notice; a failed or refused request leaves the reload link. Settles when the answer

@@ -37,11 +37,10 @@
   }
 
   function cleanFragment(html) {
-    return cleaner().sanitize(textOf(html), {
-      ADD_ATTR: ['truesrc'],
-      ALLOW_DATA_ATTR: false,
-      FORBID_TAGS: ['style', 'form', 'input', 'button', 'textarea', 'select', 'iframe', 'object', 'embed'],
-      RETURN_DOM_FRAGMENT: true,
+    return global.richText.fragment(html, {
+      purifier: cleaner(),
+      attributes: ['truesrc'],
+      forbid: ['form', 'input', 'button', 'textarea', 'select'],
     });
   }
 
@@ -55,26 +54,6 @@
         if (current.indexOf('file:') === -1 && PICTURE_ADDRESS.test(wanted)) img.setAttribute('src', wanted);
       });
     });
-  }
-
-  // Marks the first occurrence of keyword (ASCII letters without regard to case) in the text of
-  // root; markup and attributes are never touched. Answers whether it was found.
-  function highlight(root, keyword) {
-    if (!keyword) return false;
-    var wanted = keyword.toLowerCase();
-    var walker = global.document.createTreeWalker(root, global.NodeFilter.SHOW_TEXT);
-    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-      var at = node.nodeValue.toLowerCase().indexOf(wanted);
-      if (at === -1) continue;
-      var hit = node.splitText(at);
-      hit.splitText(keyword.length);
-      var mark = global.document.createElement('span');
-      mark.className = 'highlight';
-      hit.parentNode.replaceChild(mark, hit);
-      mark.appendChild(hit);
-      return true;
-    }
-    return false;
   }
 
   // entry: an element of data.list; contact: { uid, name }; options: { keywordSent, keyword, rows }.
@@ -95,9 +74,9 @@
     var body = $('<div class="entry-body"></div>');
     body[0].appendChild(cleanFragment(entry.message));
     deferPictures(body[0]);
-    highlight(body[0], options.keyword);
+    global.richText.highlight(body[0], options.keyword);
     return block.append(head, body);
   }
 
-  global.messageRecord = { recordBlock: recordBlock, highlight: highlight, cleanFragment: cleanFragment };
+  global.messageRecord = { recordBlock: recordBlock, cleanFragment: cleanFragment };
 })(window);

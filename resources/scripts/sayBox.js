@@ -179,7 +179,7 @@ function sendMessage(b64) {
   var toUid = textOf(message.toUid);
   var key = textOf(message.md5Key);
   if (key !== '' && document.getElementById('userKey_' + key)) return;
-  var html = sayText.dropInlineData(base64_decode(textOf(message.message)));
+  var html = base64_decode(textOf(message.message));
   var toPlayer = sayText.isPlayerUid(toUid);
   var pane = toPlayer ? playerPane(toUid) : paneOf(toUid) || addPane(toUid, true);
   addLine(pane, sayLines.own(html, '', key, { fromAgent: true, waiting: toPlayer, sendTime: message.sendTime }));

@@ -1,13 +1,14 @@
 /*
  * The lines of a chat pane: player, own, colleague and group lines, notices, ratings and forms.
- * Every builder cleans the text it is given (sayText) before it becomes part of the page; the
- * callers hand over messages as they arrived.
+ * Every builder turns the HTML it is given into cleaned nodes (sayText) before it becomes part of
+ * the page; the callers hand over messages as they arrived.
  */
 
 var sayLines = (function () {
   var DEFAULT_HEAD = 'defaultChannel.png';
   var DEFAULT_AVATAR = 'defaultAvatar.png';
   var MAX_STARS = 10;
+  var SYSTEM_REPLY = '[系统回复]';
 
   // The agent's own head picture, from setUserData.
   var ownHead = '';
@@ -73,9 +74,9 @@ var sayLines = (function () {
     return line;
   }
 
-  function bubble(processed, plain) {
+  function bubble(content, plain) {
     var box = element('div', 'say-bubble' + (plain ? ' is-plain' : ''));
-    box.innerHTML = processed.html;
+    box.appendChild(content.node);
     return box;
   }
 
@@ -83,23 +84,23 @@ var sayLines = (function () {
   function player(message, time, productCode, live) {
     var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
     head.dataset.product = textOf(productCode);
-    var line = frame('player', head, bubble(sayText.process(sayText.outside(message), 'player')), time);
+    var line = frame('player', head, bubble(sayText.line(message, 'player')), time);
     // What the line says, to know it again when the same message also comes with the history.
     if (live) line.dataset.sig = textOf(time) + '|' + textOf(message);
     return sayTranslate.mark(line);
   }
 
-  // key: the message key; waiting: the delivery mark is shown (messages to players); own: the
-  // HTML was written by this agent (its local pictures are kept).
+  // key: the message key; waiting: the delivery mark is shown (messages to players); fromAgent:
+  // the agent has just sent it from here (its local pictures are kept).
   function own(html, time, key, options) {
     options = options || {};
-    var cleaned = options.fromAgent ? sayText.clean(html, true) : sayText.outside(html);
-    var processed = sayText.process(cleaned, 'own');
+    var processed = sayText.line(html, 'own', { sentHere: Boolean(options.fromAgent) });
     var head = pictureElement(ownHeadAddress(), iconPath(DEFAULT_HEAD));
     head.classList.add('is-own');
     var line = frame('own', head, bubble(processed, processed.changed), time, undefined,
                      key !== '' ? 'messageTime' + key : undefined);
-    line.dataset.raw = textOf(html);
+    // Replies the service wrote for the agent cannot be recalled.
+    if (textOf(html).indexOf(SYSTEM_REPLY) >= 0) line.dataset.systemReply = '1';
     if (key !== '') {
       line.id = 'userKey_' + key;
       line.dataset.key = key;
@@ -116,20 +117,20 @@ var sayLines = (function () {
 
   function colleague(message, avatar, time, productCode) {
     var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
-    var line = frame('colleague', head, bubble(sayText.process(sayText.outside(message), 'colleague')), time);
+    var line = frame('colleague', head, bubble(sayText.line(message, 'colleague')), time);
     line.dataset.product = textOf(productCode);
     return line;
   }
 
   function group(message, nickName, avatar, time) {
     var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
-    return frame('group', head, bubble(sayText.process(sayText.outside(message), 'group')), time, textOf(nickName));
+    return frame('group', head, bubble(sayText.line(message, 'group')), time, textOf(nickName));
   }
 
   function notice(message) {
     var line = element('div', 'say-notice');
     var text = element('span', 'say-notice-text');
-    text.innerHTML = sayText.outside(sayText.notice(message));
+    text.appendChild(sayText.notice(message));
     line.appendChild(text);
     return line;
   }
@@ -157,13 +158,10 @@ var sayLines = (function () {
   }
 
   function form(html) {
-    var text = textOf(html)
-      .replace(/(?:https?:\/\/[^"'\s>]*?)?\/static\/im_image\/saveForm\.png/, iconPath('saveForm.png'))
-      .replace(/(?:https?:\/\/[^"'\s>]*?)?\/static\/im_image\/imageLoading\.jpg/g, iconPath('imageLoading.jpg'));
     var line = element('div', 'say-line is-form');
     line.dataset.kind = 'form';
     var box = element('div', 'say-form');
-    box.innerHTML = sayText.clean(text, false);
+    box.appendChild(sayText.form(html));
     line.appendChild(box);
     return line;
   }

@@ -6,7 +6,6 @@
 
 var sayMenu = (function () {
   var RECALL_WAIT_MS = 30000;
-  var SYSTEM_REPLY = '[系统回复]';
   var floating = null;
   var floatingTimer = 0;
 
@@ -28,7 +27,7 @@ var sayMenu = (function () {
   function canRecall(line) {
     var pane = line.closest('.say-pane');
     return line.dataset.kind === 'own' && !!line.dataset.key && !!pane && pane.dataset.uid !== GROUP_UID &&
-           textOf(line.dataset.raw).indexOf(SYSTEM_REPLY) < 0;
+           line.dataset.systemReply !== '1';
   }
 
   function recall(line) {

@@ -54,16 +54,20 @@ var sayPictures = (function () {
   }
 
   // Each picture of a received message joins the job-order form of its player, with the
-  // placeholder address dropped and the deferred address as the picture's own.
+  // placeholder address dropped and the deferred address as the picture's own. The picture is
+  // handed over as the tag of its cleaned element.
   function toJobOrder(uid, html) {
-    sayText.pictureTags(sayText.clean(html, false)).forEach(function (tag) {
-      var image = tag.replace(/\ssrc\s*=\s*("[^"]*"|'[^']*'|[^\s>]+)/i, function (all, value) {
-        var address = value.replace(/^["']|["']$/g, '');
-        var base = textOf(sayState.serviceBaseUrl).replace(/\/$/, '');
-        var placeholder = base !== '' ? address === base + LOADING_PATH : /\/static\/im_image\/imageLoading\.jpg$/.test(address);
-        return placeholder ? '' : all;
-      }).replace(/truesrc/i, 'src');
-      callSlot('getUserImage', base64_encode(JSON.stringify({ uid: textOf(uid), image: image })));
+    var base = textOf(sayState.serviceBaseUrl).replace(/\/$/, '');
+    sayText.pictures(html).forEach(function (img) {
+      var address = textOf(img.getAttribute('src'));
+      var placeholder = base !== '' ? address === base + LOADING_PATH : /\/static\/im_image\/imageLoading\.jpg$/.test(address);
+      if (placeholder) img.removeAttribute('src');
+      if (img.hasAttribute('truesrc')) {
+        var deferred = img.getAttribute('truesrc');
+        img.removeAttribute('truesrc');
+        img.setAttribute('src', deferred);
+      }
+      callSlot('getUserImage', base64_encode(JSON.stringify({ uid: textOf(uid), image: img.outerHTML })));
     });
   }
 

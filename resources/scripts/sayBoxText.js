@@ -1,127 +1,123 @@
 /*
- * The chat page's text work: cleaning HTML that came from outside, the line breaks, the faces, the
- * three recognisers (phone, order number, e-mail), times and the picture tags of a message.
- * Nothing here touches the panes.
+ * The chat page's text work: what each kind of line carries and how it becomes nodes, the line
+ * breaks, the faces, the three recognisers (phone, order number, e-mail), times and the pictures
+ * of a message. Nothing here touches the panes.
+ *
+ * Every kind of line arrives as HTML, and is shown as the nodes of that HTML after cleaning:
+ *
+ *   kind       written by                          what a person typed   shown with
+ *   player     the service, for the player          escaped by the service faces, recognisers
+ *   own        this workstation (or, in the         escaped by the sender line breaks, faces,
+ *              history, the service's copy)                               recognisers
+ *   colleague  a colleague's workstation            escaped by the sender faces, recognisers
+ *   group      a colleague's workstation            escaped by the sender line breaks, faces
+ *   notice     the service                          -                     the first "您" as "玩家"
+ *   form       the service or the company           -                     the service's pictures ours
+ *   history    each stored line by its kind above
+ *
+ * So "a < b & c" or "<b>x</b>" typed by anyone arrives as "&lt;b&gt;x&lt;/b&gt;" and is shown as
+ * typed; only the product's own markup (faces, pictures, font, line breaks) is markup. Older lines
+ * stored as plain text read the same: plain text parses as the text it is. Faces, breaks and
+ * recognised numbers are made from the text nodes of the cleaned nodes, never by editing HTML.
  */
 
 var sayText = (function () {
-  // Pictures may come from the web, inline data, our own resources and (own lines only) the local
-  // file the agent sent; links from the web or mail. Anything else (javascript:, vbscript:, ...)
-  // is dropped by the cleaner.
-  var OUTSIDE_URIS = /^(?:(?:https?|mailto|tel|qrc):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
-  var OWN_URIS = /^(?:(?:https?|mailto|tel|qrc|file):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
-  var MARKUP = /<[a-z!\/?]/i;
-
   var FACE = /\[s:(\d{1,3})\]/g;
-  var PHONE = /(\D|^)1(\d{2})(\d{4})(\d{4})/g;
-  var ORDER = /(\D|^)(\d{3})201(\d)(\d{18})([0-3])/g;
-  var EMAIL = /\b([A-Za-z0-9._%+-]+\s?@\s?(?:[A-Za-z0-9-]+\.)+[A-Za-z]{2,6})\b/g;
-  var PICTURE_TAG = /<img[\s\S]*?\/?>/gi;
+  // An eleven-digit mobile number starting with 1, not part of a longer run of digits.
+  var PHONE = /(?<!\d)1\d{10}(?!\d)/g;
+  // Three digits, "201", one digit, eighteen digits and a digit from 0 to 3.
+  var ORDER = /(?<!\d)\d{3}201\d{19}[0-3](?!\d)/g;
+  var EMAIL = /\b[A-Za-z0-9._%+-]+\s?@\s?(?:[A-Za-z0-9-]+\.)+[A-Za-z]{2,6}\b/g;
+  var IN_LINK = 'a';
+  var PICTURE_ATTRIBUTES = ['truesrc'];
 
-  function escapeHtml(text) {
-    return textOf(text).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
-      .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
+  var LINK_TYPE = { phone: '1', order: '2', mail: '3' };
+
+  // The cleaned nodes of a line's HTML; own: written by this agent (its local pictures are kept).
+  function nodes(html, own, inert) {
+    return richText.fragment(html, { own: Boolean(own), attributes: PICTURE_ATTRIBUTES, inert: Boolean(inert) });
   }
 
-  // HTML from outside without anything that runs: no script or frame elements, no event-handler
-  // attributes, no script URLs. Without a cleaner nothing is shown rather than raw HTML.
-  function clean(html, own) {
-    if (!window.DOMPurify || !DOMPurify.sanitize) {
-      if (window.console) console.warn('sayBox: the HTML cleaner is missing; a message is shown as text');
-      return escapeHtml(html);
-    }
-    return DOMPurify.sanitize(textOf(html), {
-      ADD_ATTR: ['truesrc'],
-      FORBID_TAGS: ['style', 'iframe', 'frame', 'frameset', 'object', 'embed', 'base', 'link', 'meta'],
-      ALLOWED_URI_REGEXP: own ? OWN_URIS : OUTSIDE_URIS,
+  function faces(root) {
+    return richText.replaceInText(root, FACE, function (match) {
+      var img = document.createElement('img');
+      img.className = 'say-face';
+      img.setAttribute('width', '24');
+      img.setAttribute('alt', '');
+      img.setAttribute('src', iconPath('face/' + Number(match[1]) + '.gif'));
+      return img;
     });
   }
 
-  // A message of a player or colleague: plain text stays the text it is; markup is cleaned.
-  function outside(message) {
-    var text = textOf(message);
-    return MARKUP.test(text) ? clean(text, false) : escapeHtml(text);
+  function link(type, value) {
+    var a = document.createElement('a');
+    a.className = 'say-link say-link-' + type;
+    a.dataset.type = type;
+    a.dataset.value = value;
+    var mark = document.createElement('i');
+    mark.className = 'say-mark';
+    a.appendChild(mark);
+    a.appendChild(document.createTextNode(value));
+    return a;
   }
 
-  function lineBreaks(html) {
-    return html.replace(/\r?\n/g, '<br>');
+  // Order numbers first: the first eleven digits of an order number are no phone number. Text
+  // already inside a link (the message's own, or one made here) is left alone.
+  function recognise(root) {
+    var count = richText.replaceInText(root, ORDER, function (m) { return link(LINK_TYPE.order, m[0]); }, IN_LINK);
+    count += richText.replaceInText(root, PHONE, function (m) { return link(LINK_TYPE.phone, m[0]); }, IN_LINK);
+    count += richText.replaceInText(root, EMAIL, function (m) { return link(LINK_TYPE.mail, m[0]); }, IN_LINK);
+    return count;
   }
 
-  function faces(html) {
-    return html.replace(FACE, function (all, n) {
-      return '<img class="say-face" width="24" alt="" src="' + escapeHtml(iconPath('face/' + Number(n) + '.gif')) + '">';
-    });
+  // The pictures of an own line sent from here show the local file, not the inline data.
+  function dropInlineData(root) {
+    root.querySelectorAll('img[truesrc]').forEach(function (img) { img.setAttribute('truesrc', ''); });
   }
 
-  function link(type, value, shown) {
-    return '<a class="say-link say-link-' + type + '" data-type="' + type + '" data-value="' + escapeHtml(value) +
-           '"><i class="say-mark"></i>' + shown + '</a>';
-  }
-
-  // Applies `fn` to the text between tags, outside links, so that recognisers never rewrite an
-  // attribute or a link of the message.
-  function inText(html, fn) {
-    var parts = html.split(/(<[^>]*>)/);
-    var inLink = 0;
-    for (var i = 0; i < parts.length; i++) {
-      var part = parts[i];
-      if (part.charAt(0) === '<') {
-        if (/^<a[\s>]/i.test(part)) inLink++;
-        else if (/^<\/a\s*>/i.test(part) && inLink > 0) inLink--;
-        continue;
-      }
-      if (!inLink && part !== '') parts[i] = fn(part);
-    }
-    return parts.join('');
-  }
-
-  function recognise(html) {
-    html = inText(html, function (t) {
-      return t.replace(PHONE, function (all, before, a, b, c) {
-        var number = '1' + a + b + c;
-        return before + link(1, number, number);
-      });
-    });
-    html = inText(html, function (t) {
-      return t.replace(ORDER, function (all, before, a, b, c, d) {
-        var number = a + '201' + b + c + d;
-        return before + link(2, number, number);
-      });
-    });
-    return inText(html, function (t) {
-      return t.replace(EMAIL, function (all, mail) {
-        return link(3, mail.replace(/&amp;/g, '&'), mail);
-      });
-    });
-  }
-
-  // The processing of a line's (already clean) HTML. kind: 'player', 'own', 'colleague', 'group'.
-  // Returns { html, changed } — changed when faces or recognisers touched it (own lines then use
-  // the plain white style).
-  function process(html, kind) {
-    var out = textOf(html);
-    if (kind === 'own' || kind === 'group') out = lineBreaks(out);
-    var hadPicture = /<img/i.test(out);
-    var afterBreaks = out;
-    out = faces(out);
-    if (!hadPicture && (kind === 'player' || kind === 'own' || kind === 'colleague')) out = recognise(out);
-    return { html: out, changed: out !== afterBreaks };
+  // The content of a chat line as nodes. kind: 'player', 'own', 'colleague', 'group'; options:
+  // { sentHere: an own line this agent has just sent }. Returns { node, changed } — changed when
+  // faces or recognisers touched it (own lines then use the plain white style).
+  function line(html, kind, options) {
+    options = options || {};
+    var root = nodes(html, kind === 'own' && options.sentHere);
+    if (options.sentHere) dropInlineData(root);
+    if (kind === 'own' || kind === 'group') richText.lineBreaks(root);
+    var hadPicture = root.querySelector('img') !== null;
+    var changed = faces(root);
+    if (!hadPicture && (kind === 'player' || kind === 'own' || kind === 'colleague')) changed += recognise(root);
+    return { node: root, changed: changed > 0 };
   }
 
   // A notice says "玩家" where the service wrote the first polite "您".
   function notice(html) {
-    return textOf(html).replace('您', '玩家');
+    var root = nodes(html, false);
+    richText.replaceFirstInText(root, '您', '玩家');
+    return root;
   }
 
-  function pictureTags(html) {
-    return textOf(html).match(PICTURE_TAG) || [];
-  }
+  var SAVE_FORM = /^(?:https?:\/\/[^"'\s>]*?)?\/static\/im_image\/saveForm\.png$/;
+  var IMAGE_LOADING = /^(?:https?:\/\/[^"'\s>]*?)?\/static\/im_image\/imageLoading\.jpg$/;
 
-  // The picture tags an own line shows carry the local file; their inline data is dropped.
-  function dropInlineData(html) {
-    return textOf(html).replace(PICTURE_TAG, function (tag) {
-      return tag.replace(/(\btruesrc\s*=\s*)("[^"]*"|'[^']*'|[^\s>]+)/i, '$1""');
+  // Form HTML, with the service's save button and loading pictures taken from our resources.
+  function form(html) {
+    var root = nodes(html, false);
+    var saveReplaced = false;
+    root.querySelectorAll('[src]').forEach(function (el) {
+      var src = el.getAttribute('src');
+      if (!saveReplaced && SAVE_FORM.test(src)) {
+        el.setAttribute('src', iconPath('saveForm.png'));
+        saveReplaced = true;
+      } else if (IMAGE_LOADING.test(src)) {
+        el.setAttribute('src', iconPath('imageLoading.jpg'));
+      }
     });
+    return root;
+  }
+
+  // The pictures of a received message, cleaned, each a picture element of its own (not shown).
+  function pictures(html) {
+    return Array.prototype.slice.call(nodes(html, false, true).querySelectorAll('img'));
   }
 
   // "HH:MM" and, for the tool tip, "Y-M-D HH:MM:SS"; both empty for an empty time.
@@ -134,8 +130,6 @@ var sayText = (function () {
   }
 
   return {
-    escapeHtml: escapeHtml, clean: clean, outside: outside, process: process, notice: notice,
-    pictureTags: pictureTags, dropInlineData: dropInlineData, times: times, isPlayerUid: isPlayerUid,
-    recognise: recognise,
+    line: line, notice: notice, form: form, pictures: pictures, times: times, isPlayerUid: isPlayerUid,
   };
 })();

@@ -155,6 +155,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.deliveryMark(key), QStringLiteral("已在线送达"), kAnswerMs);
     }
 
+    void whatEitherSideTypesArrivesAsTyped()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        const QStringList typed{QStringLiteral("a < b & c > d"), QStringLiteral("<b>bold?</b>")};
+        for (const QString &text : typed) {
+            // The player's characters, never entities and never markup, in the agent's chat page.
+            m_player.say(text);
+            QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(text), 1, kAnswerMs);
+            // The agent's: her own line shows them, and the player gets them as text of the HTML.
+            m_alice.write(text);
+            QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(text), 2, kAnswerMs);
+            QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(text.toHtmlEscaped()), kAnswerMs);
+        }
+        QCOMPARE(evaluate(m_alice.chat(), QStringLiteral("document.querySelectorAll('.say-bubble b').length")).toInt(),
+                 0);
+    }
+
     void picturesGoBothWays()
     {
         QVERIFY(!m_playerUid.isEmpty());

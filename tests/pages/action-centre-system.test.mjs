@@ -47,8 +47,8 @@ describe('action centre, system panel', { timeout: 120000 }, () => {
                 browser.requests.findIndex((r) => r.path === 'api/getCompProduct'));
       assert.match(await noticeText(page), /今晚维护/);
       assert.equal(await page.locator('#notice script, #notice [onerror]').count(), 0);
-      assert.equal(await page.locator('#evil').getAttribute('href'), null);
-      await page.locator('#evil').click();
+      assert.equal(await page.locator('#user-content-evil').getAttribute('href'), null);
+      await page.locator('#user-content-evil').click();
       assert.equal(await page.evaluate(() => window.__hit), undefined);
 
       await page.clock.runFor(9000);

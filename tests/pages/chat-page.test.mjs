@@ -3,6 +3,7 @@
 // markup from outside that must not run.
 import { test, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { openPage } from './support/browser.mjs';
 import { fakeChannel, openChannel, takeCalls } from './support/bridge.mjs';
 
@@ -313,8 +314,11 @@ test('the picture menu: copy, job order and save on the line\'s last player pict
                    [['rightClickImage', 'm2', '1'], ['rightClickImage', 'm2', '2'], ['rightClickImage', 'm2', '3']]);
 });
 
-// Markup that would run if it got into the page unchanged.
+// Markup that would run if it got into the page unchanged: the shared table (the workstation's own
+// engine reads it too, tests/integration/tst_pages_injection.cpp) and a few of this page's own.
+const SHARED_VECTORS = JSON.parse(readFileSync(new URL('../support/injection-vectors.json', import.meta.url), 'utf8')).vectors;
 const PAYLOADS = [
+  ...SHARED_VECTORS,
   '<script>window.__ran = (window.__ran || 0) + 1</script>',
   '<img src="x" onerror="window.__ran = (window.__ran || 0) + 1">',
   '<a href="javascript:window.__ran = (window.__ran || 0) + 1">点我</a>',
@@ -343,7 +347,7 @@ test('markup from outside never runs: player, colleague and group messages, noti
   for (const uid of [PLAYER, '10003', 'system']) {
     await call('selectPlayer', uid, uid === PLAYER ? '0' : '1');
     await page.evaluate(() => document.querySelectorAll('.say-pane:not([hidden]) .say-lines *').forEach((el) => {
-      for (const type of ['mouseover', 'mouseenter', 'click', 'dblclick']) el.dispatchEvent(new MouseEvent(type, { bubbles: true }));
+      for (const type of ['mouseover', 'mouseenter', 'click', 'dblclick']) el.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true }));
     }));
   }
   await page.waitForTimeout(300);
@@ -356,9 +360,18 @@ test('markup from outside never runs: player, colleague and group messages, noti
       .filter((el) => ['href', 'src', 'action', 'formaction'].some((a) => /^\s*javascript:/i.test(el.getAttribute(a) || ''))).length,
   }));
   assert.deepEqual(seen, { ran: 0, handlers: 0, scripts: 1, frames: 0, scriptUrls: 0 }); // the page's own ICON_BASE line
-  // Plain player text is the text it is.
-  await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message: 'a < b && c > d', productCode: 'dragon', sendTime: now() }));
-  assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-lines').lastElementChild.querySelector('.say-bubble').textContent, PLAYER),
-               'a < b && c > d');
+  // What a person typed reads as typed: plain text as it is, and text the sender escaped (the
+  // service escapes the player's, the workstation the agent's) without entities or markup.
+  const lastBubble = () => page.evaluate((u) => {
+    const bubble = paneOf(u).querySelector('.say-lines').lastElementChild.querySelector('.say-bubble');
+    return { text: bubble.textContent, bold: bubble.querySelectorAll('b').length };
+  }, PLAYER);
+  for (const [message, shown] of [['a < b && c > d', 'a < b && c > d'], ['a &lt; b &amp; c &gt; d', 'a < b & c > d'],
+    ['&lt;b&gt;bold?&lt;/b&gt;', '<b>bold?</b>']]) {
+    await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message, productCode: 'dragon', sendTime: now() }));
+    assert.deepEqual(await lastBubble(), { text: shown, bold: 0 });
+    await call('sendMessage', b64Json({ type: '1', toUid: PLAYER, md5Key: `typed${shown.length}${message.length}`, message: b64(message), sendTime: now() }));
+    assert.deepEqual(await lastBubble(), { text: shown, bold: 0 });
+  }
   assert.deepEqual(browser.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
 });

@@ -69,7 +69,8 @@ describe('update prompt page', () => {
       '<iframe src="javascript:parent.__ran.push(\'frame\')"></iframe>';
     await browser.call('setUpdateData', answerOf({ isMust: '1', versionName: '<b>2.0</b>', packSize: '1MB',
                                                    updateContent: b64(hostile) }));
-    await page.click('#bad');
+    // Ids from outside carry a prefix, so they never stand for the page's own.
+    await page.click('#user-content-bad');
     await page.waitForTimeout(200);
     assert.deepEqual(await page.evaluate(() => window.__ran), []);
     assert.equal(await changes(page), '修复登录问题\n详情');

@@ -152,7 +152,8 @@ private slots:
         QCOMPARE(Json::text(sent, "groupId"), QStringLiteral("g7"));
         QCOMPARE(Json::text(sent, "toUid"), kPlayer);
         QCOMPARE(Json::text(sent, "showType"), QStringLiteral("1"));
-        QCOMPARE(decodedText(Json::text(sent, "message")), QStringLiteral("你好 <b>"));
+        // What was typed is text inside the message HTML.
+        QCOMPARE(decodedText(Json::text(sent, "message")), QStringLiteral("你好 &lt;b&gt;"));
         QCOMPARE(Json::text(sent, "md5Key"),
                  md5Apart(QStringLiteral("1514764800") + kPlayer + Json::text(sent, "message")));
         QCOMPARE(f.protocol.calls.last().arguments().value(1), QStringLiteral("0"));
@@ -170,6 +171,31 @@ private slots:
         f.controller->sendMessage();
         QCOMPARE(f.protocol.calls.size(), calls);
         QCOMPARE(f.shell.plain, QStringLiteral(" \n "));
+    }
+
+    void typedTextTravelsAsTextInsideTheMessageHtml_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("comparisons") << "a < b & c > d"
+                                     << "a &lt; b &amp; c &gt; d";
+        QTest::newRow("markup typed") << "<b>bold?</b>"
+                                      << "&lt;b&gt;bold?&lt;/b&gt;";
+        QTest::newRow("quotes") << "say \"hi\""
+                                << "say &quot;hi&quot;";
+        QTest::newRow("line breaks") << "one\ntwo\r\nthree"
+                                     << "one<br>two<br>three";
+        QTest::newRow("editor paragraph") << QStringLiteral("one\u2029two") << "one<br>two";
+        QTest::newRow("picture stand-in") << QStringLiteral("x\uFFFCy") << "xy";
+        QTest::newRow("a face stays its code") << "[s:3]"
+                                               << "[s:3]";
+    }
+
+    void typedTextTravelsAsTextInsideTheMessageHtml()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, html);
+        QCOMPARE(OutgoingMessage::htmlOfTypedText(typed), html);
     }
 
     void sendingWhileDisconnectedKeepsTheInput()
@@ -226,9 +252,8 @@ private slots:
         f.controller->sendMessage();
         const Json::Object sent = f.lastSent();
         QCOMPARE(Json::text(sent, "type"), QStringLiteral("2"));
-        const QString replacement(QChar(0xFFFC));
-        QCOMPARE(decodedText(Json::text(sent, "message")),
-                 pending + u'\n' + replacement + u'\n' + replacement + QStringLiteral("ok"));
+        // The editor's picture stand-ins and the breaks around them do not travel.
+        QCOMPARE(decodedText(Json::text(sent, "message")), pending + QStringLiteral("ok"));
         QCOMPARE(f.controller->compose().pictureState, 1);
         QVERIFY(f.controller->compose().pendingPictureHtml.isEmpty());
         QVERIFY(f.shell.plain.isEmpty());
@@ -247,8 +272,7 @@ private slots:
         f.shell.setPlain(QStringLiteral("draft"));
         f.controller->selectImageFile();
         QCOMPARE(Json::text(f.lastSent(), "type"), QStringLiteral("2"));
-        QCOMPARE(decodedText(Json::text(f.lastSent(), "message")),
-                 outgoingPictureTag(first, data(first)) + replacement);
+        QCOMPARE(decodedText(Json::text(f.lastSent(), "message")), outgoingPictureTag(first, data(first)));
         QCOMPARE(f.shell.plain, QStringLiteral("draft"));
     }
 

@@ -360,6 +360,30 @@ private slots:
         QVERIFY(!f.controller.state().connectionLive);
     }
 
+    void aRefusalAfterTheMainWindowShowedAsksToSignInAgain()
+    {
+        Fixture f;
+        f.pagesReady();
+        f.accept();
+        QVERIFY(f.controller.state().workingDayShown);
+        QSignalSpy failed(&f.controller, &WorkstationController::loadFail);
+        f.controller.disconnected();
+        f.shell.done.clear();
+        // The connection comes back and the service refuses the token it was given this morning.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer accepts this login")));
+        f.controller.checkAuthSuccess(QStringLiteral("no"));
+        QCOMPARE(failed.size(), 0);
+        QCOMPARE(f.shell.done,
+                 (QStringList{"ask 1 登录已失效，是否重新登录？", "icon offline.png", "unload protocol"}));
+        QVERIFY(!f.controller.state().serviceAccepted);
+        QVERIFY(!f.controller.state().connectionLive);
+        // Signing in again starts a login whose refusal is a failed login once more.
+        f.controller.messageCallback(1);
+        QVERIFY(!f.controller.state().workingDayShown);
+        f.controller.checkAuthSuccess(QStringLiteral("no"));
+        QCOMPARE(failed.size(), 1);
+    }
+
     void trayClicks()
     {
         Fixture f;

@@ -11,7 +11,7 @@ const sourceDir = process.env.TARVO_SOURCE_DIR ||
   path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 // The parts of the shared page script, in the order the build joins them (resources/CMakeLists.txt).
 const sharedScriptParts = ['node_modules/jquery/dist/jquery.min.js', 'resources/scripts/pageChannel.js',
-                           'resources/scripts/pageHelpers.js'].map((part) => path.join(sourceDir, part));
+                           'resources/scripts/pageHelpers.js', 'resources/scripts/pageRichText.js'].map((part) => path.join(sourceDir, part));
 
 async function modifiedAt(file) {
   try {
