@@ -133,7 +133,9 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
     m_update = new UpdatePromptHost(
         this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
-        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
+        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); },
+        update::ArchiveSource(m_api.deploymentSettings().serviceBaseUrl, m_api.deploymentSettings().updateBaseUrl),
+        this);
     connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
 
     SessionsController::Environment sessions;
