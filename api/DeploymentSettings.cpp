@@ -76,6 +76,7 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
     settings.translateSecret = ini.value(QStringLiteral("translate/secret"));
     settings.translateUrl = ini.value(QStringLiteral("translate/url"));
     settings.updateSignerPublicKey = ini.value(QStringLiteral("update/signerPublicKey"));
+    settings.updateBaseUrl = withTrailingSlash(ini.value(QStringLiteral("update/baseUrl")));
     settings.publisherName = ini.value(QStringLiteral("publisher/name"));
     settings.publisherCopyright = ini.value(QStringLiteral("publisher/copyright"));
     return settings;

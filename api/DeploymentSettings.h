@@ -16,6 +16,8 @@ struct DeploymentSettings {
     QString translateSecret;
     QString translateUrl;
     QString updateSignerPublicKey;
+    // [update] baseUrl, ends with "/": where patch archives may come from besides the service address.
+    QString updateBaseUrl;
     QString publisherName;      // [publisher] name: the help window's publisher line
     QString publisherCopyright; // [publisher] copyright: the help window's copyright notice
 

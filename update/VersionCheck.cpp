@@ -7,9 +7,10 @@
 
 namespace tarvo::update {
 
-VersionCheck::VersionCheck(UpdateShell &shell, std::function<QString()> updateSetting)
+VersionCheck::VersionCheck(UpdateShell &shell, std::function<QString()> updateSetting, ArchiveSource archives)
     : m_shell(shell)
     , m_updateSetting(std::move(updateSetting))
+    , m_archives(std::move(archives))
 {}
 
 void VersionCheck::answerArrived(const QString &answer, bool &manualVersionCheck, bool updateTipsAllowed)
@@ -20,7 +21,15 @@ void VersionCheck::answerArrived(const QString &answer, bool &manualVersionCheck
                             << "characters); ignored";
         return;
     }
-    if (!read->newer) {
+    bool newer = read->newer;
+    // "立即更新" starts the updater with this address, which downloads and installs from it. An
+    // answer without one changes nothing there (the button does nothing), so it stays as it is.
+    if (newer && !read->updateUrl.isEmpty() && !m_archives.allows(read->updateUrl)) {
+        qCWarning(lcUpdate) << "the version check answer names a patch archive outside the service and update"
+                               " addresses; no update is shown";
+        newer = false;
+    }
+    if (!newer) {
         // Only the agent who asked hears about it; the check at start-up stays silent.
         if (manualVersionCheck) {
             m_shell.showTimedMessage(kLatestVersionText, kLatestVersionShownMs);

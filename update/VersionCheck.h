@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/ArchiveSource.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,8 +34,9 @@ public:
 class VersionCheck {
 public:
     // updateSetting reads the agent's "updateSet" ("1": download and prompt automatically);
-    // it is read afresh for each optional update, since the configuration may have changed.
-    VersionCheck(UpdateShell &shell, std::function<QString()> updateSetting);
+    // it is read afresh for each optional update, since the configuration may have changed. An
+    // answer whose archive address the source does not allow counts as "nothing newer".
+    VersionCheck(UpdateShell &shell, std::function<QString()> updateSetting, ArchiveSource archives);
 
     // manualVersionCheck is cleared once a check the agent asked for has been answered with
     // "nothing newer"; updateTipsAllowed is cleared by the main window once an update started.
@@ -42,6 +45,7 @@ public:
 private:
     UpdateShell &m_shell;
     std::function<QString()> m_updateSetting;
+    ArchiveSource m_archives;
 };
 
 } // namespace tarvo::update

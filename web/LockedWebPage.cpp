@@ -25,12 +25,12 @@ LockedWebPage::LockedWebPage(QWebEngineProfile *profile, QObject *parent)
 bool LockedWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     Q_UNUSED(type)
-    // Frames inside a page belong to that page's content; the lock is about what the window shows.
-    if (!isMainFrame)
-        return true;
+    // Frames are held to the same lock as the page: a frame of outside content inside one of our
+    // pages would run beside the page's bridge, and could be dressed up as part of the page.
     if (m_lock.allows(url))
         return true;
-    qCWarning(lcWeb).noquote() << "navigation to" << shown(url) << "refused: the page is locked to"
+    qCWarning(lcWeb).noquote() << (isMainFrame ? "navigation to" : "navigation of a frame to") << shown(url)
+                               << "refused: the page is locked to"
                                << (m_lock.isResourcesOnly() ? QStringLiteral("the program's resources")
                                                             : shown(m_lock.base()));
     return false;

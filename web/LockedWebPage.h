@@ -6,7 +6,8 @@
 
 namespace tarvo::web {
 
-// The page every view of ours uses: navigation of the main frame is held to a NavigationLock.
+// The page every view of ours uses: navigation of the page and of every frame inside it is held to
+// a NavigationLock.
 class LockedWebPage : public QWebEnginePage {
 public:
     explicit LockedWebPage(QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "windows/ElidedLabel.h"
 
+#include "ui/PlainToolTip.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 
@@ -46,7 +48,7 @@ void ElidedLabel::elide()
     const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, width > 0 ? width : 0);
     m_elided = shown != line;
     QLabel::setText(shown);
-    setToolTip(m_elided ? m_fullText : QString());
+    setToolTip(m_elided ? ui::plainToolTip(m_fullText) : QString());
 }
 
 } // namespace tarvo::windows

@@ -1,6 +1,7 @@
 #include "windows/TipsPush.h"
 
 #include "ui/Palette.h"
+#include "ui/PlainToolTip.h"
 #include "ui/WindowChrome.h"
 #include "windows/ReturningWindow.h"
 #include "windows/ToastPlacement.h"
@@ -161,7 +162,7 @@ void TipsPush::slideIn(const QString &uid, const QString &text, int timeMs)
     QString shown = m_tips->fontMetrics().elidedText(text, Qt::ElideRight, m_tips->width());
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     m_tips->setText(shown);
-    m_tips->setToolTip(text);
+    m_tips->setToolTip(ui::plainToolTip(text));
     m_timer->setInterval(std::max(0, timeMs));
     m_timer->start();
     slideTo(path.from, path.to, false);

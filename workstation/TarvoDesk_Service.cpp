@@ -18,14 +18,17 @@
 #include "windows/SystemConfig.h"
 #include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
+#include "workstation/ActionCenterBridge.h"
 #include "workstation/AgentAvatar.h"
 #include "workstation/ChatController.h"
+#include "workstation/ChatPageBridge.h"
 #include "workstation/ChatWindowShell.h"
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
 #include "workstation/PictureWindowShell.h"
 #include "workstation/PresenceController.h"
+#include "workstation/ProtocolPageBridge.h"
 #include "workstation/ScreenCapture.h"
 #include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
@@ -34,9 +37,9 @@
 #include "workstation/TranslationController.h"
 #include "workstation/TranslationWindowShell.h"
 #include "workstation/UpdatePromptHost.h"
+#include "workstation/UserListBridge.h"
 #include "workstation/WorkViewsController.h"
 #include "workstation/WorkViewsWindowHost.h"
-#include "workstation/WorkstationBridge.h"
 #include "workstation/WorkstationController.h"
 
 #include <QApplication>
@@ -133,7 +136,9 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
     m_update = new UpdatePromptHost(
         this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
-        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
+        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); },
+        update::ArchiveSource(m_api.deploymentSettings().serviceBaseUrl, m_api.deploymentSettings().updateBaseUrl),
+        this);
     connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
 
     SessionsController::Environment sessions;
@@ -208,23 +213,25 @@ void TarvoDesk_Service::buildPages()
     const api::DeploymentSettings &settings = m_api.deploymentSettings();
     m_pageHttp =
         new web::PageHttp(web::ServiceAddress(QUrl(settings.serviceBaseUrl), QUrl(settings.translateUrl)), this);
-    m_bridge = new WorkstationBridge(this);
 
     m_protocolPage = new web::PageHost(m_form.imProcessPlace);
     m_userListPage = new web::PageHost(m_form.userListPlace);
     m_chatPage = new web::PageHost(m_form.sayBoxPlace, new web::QMyWebPage);
     m_actionCenterPage = new web::PageHost(m_form.actionCenterPlace);
+    // Each page gets a bridge of its own, holding only what its scripts call: whatever runs in one
+    // page reaches no other page's slots. All four pages post to the service.
     const struct {
         web::PageHost *host;
         QWidget *place;
-    } places[] = {{m_protocolPage, m_form.imProcessPlace},
-                  {m_userListPage, m_form.userListPlace},
-                  {m_chatPage, m_form.sayBoxPlace},
-                  {m_actionCenterPage, m_form.actionCenterPlace}};
+        QObject *bridge;
+    } places[] = {{m_protocolPage, m_form.imProcessPlace, new ProtocolPageBridge(this)},
+                  {m_userListPage, m_form.userListPlace, new UserListBridge(this)},
+                  {m_chatPage, m_form.sayBoxPlace, new ChatPageBridge(this)},
+                  {m_actionCenterPage, m_form.actionCenterPlace, new ActionCenterBridge(this)}};
     for (const auto &page : places) {
         page.place->layout()->addWidget(page.host->view());
         page.host->setPageHttp(m_pageHttp);
-        page.host->publish(m_bridge);
+        page.host->publish(page.bridge);
     }
     // Each page is told its size whenever its view changes size (window resized, maximised, shown).
     for (web::PageHost *page : {m_userListPage, m_chatPage, m_actionCenterPage})

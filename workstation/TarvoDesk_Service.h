@@ -48,7 +48,6 @@ class UpdatePromptHost;
 class DesktopAttention;
 class NotificationsController;
 class PresenceController;
-class WorkstationBridge;
 class WorkstationController;
 class WorkViewsController;
 class WorkViewsWindowHost;
@@ -229,7 +228,6 @@ private:
     WorkstationForm m_form;
     WindowGeometry m_geometry;
     web::PageHttp *m_pageHttp = nullptr;
-    WorkstationBridge *m_bridge = nullptr;
     web::PageHost *m_protocolPage = nullptr;
     web::PageHost *m_userListPage = nullptr;
     web::PageHost *m_chatPage = nullptr;

@@ -8,11 +8,12 @@
 namespace tarvo::workstation {
 
 UpdatePromptHost::UpdatePromptHost(QWidget *window, update::UpdaterLaunch launch,
-                                   std::function<QString()> updateSetting, QObject *parent)
+                                   std::function<QString()> updateSetting, update::ArchiveSource archives,
+                                   QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_launch(std::move(launch))
-    , m_check(*this, std::move(updateSetting))
+    , m_check(*this, std::move(updateSetting), std::move(archives))
 {}
 
 UpdatePromptHost::~UpdatePromptHost()

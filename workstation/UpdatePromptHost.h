@@ -25,7 +25,7 @@ class UpdatePromptHost : public QObject, private update::UpdateShell {
     Q_OBJECT
 public:
     UpdatePromptHost(QWidget *window, update::UpdaterLaunch launch, std::function<QString()> updateSetting,
-                     QObject *parent = nullptr);
+                     update::ArchiveSource archives, QObject *parent = nullptr);
     ~UpdatePromptHost() override;
 
     // The updater the prompt clears out and starts (the main window names the installation

@@ -8,6 +8,7 @@
 #include "web/QMyWebPage.h"
 #include "web/QtWebViewForUA.h"
 
+#include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWidget>
 
@@ -200,6 +201,31 @@ private slots:
         QCOMPARE(host.page()->url(), fixturePage(QStringLiteral("echo.html")));
         QCOMPARE(server.requests().size(), before);
         QCOMPARE(ready.count(), 0);
+    }
+
+    // Frames are held to the page's lock too: a frame of one of our pages never fetches an outside
+    // address, while a frame of our own resources loads, and the page stays ready.
+    void framesOfOurPagesStayInsideTheLock()
+    {
+        PageHost host(&window);
+        QUrl page = fixturePage(QStringLiteral("framed.html"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("frame"), server.url(QStringLiteral("portal/portal.html")).toString());
+        page.setQuery(query);
+        const qsizetype fetchedBefore = server.requestsFor("/portal/").size();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^navigation of a frame to http://127\\.0\\.0\\.1:\\d+/"
+                                                               "portal/portal\\.html refused: the page is locked to "
+                                                               "the program's resources$")));
+        QVERIFY(loadAndWaitReady(&host, page));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(host.page(), QStringLiteral("frameShows('ours')")).toString(),
+                                  QStringLiteral("qrc:/TestPages/frameContent.html inside"), kPageLoadMs);
+        const QString outside = evaluate(host.page(), QStringLiteral("frameShows('outside')")).toString();
+        QVERIFY2(outside.startsWith(QLatin1String("about:blank")), qPrintable(outside));
+        QCOMPARE(server.requestsFor("/portal/").size(), fetchedBefore);
+        QVERIFY(host.isReady());
+        host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("still reachable")));
+        QTRY_COMPARE(calls(&host), QStringLiteral("still reachable"));
     }
 
     void workViewGetsItsBridgeAndStaysInThePortal()

@@ -12,6 +12,9 @@
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -158,6 +161,45 @@ private slots:
                 entries << entry->text().trimmed();
         QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "关闭声音", "打开控制台", "", "发送广播", "",
                                        "立即退出"}));
+    }
+
+    // Each of the four pages reaches only its own bridge, in the engine itself: every slot its
+    // scripts call is there (the chat page's look-up links included), and none of the other
+    // pages' slots (the version answer, the session's end, the clipboard) is.
+    void eachPageReachesOnlyItsOwnBridge()
+    {
+        const QJsonObject bridges =
+            QJsonDocument::fromJson(fileBytes(sourcePath("tests/support/pageBridges.json"))).object();
+        const struct {
+            const char *page;
+            web::PageHost *host;
+        } pages[] = {{"imProcess", window()->protocolPage()},
+                     {"userList", window()->userListPage()},
+                     {"sayBox", window()->chatPage()},
+                     {"actionCenter", window()->actionCenterPage()}};
+        const auto names = [&](const char *page) {
+            QSet<QString> out;
+            for (const QJsonValue &slot : bridges.value(QLatin1String(page)).toArray())
+                out << slot.toString().section(QLatin1Char('('), 0, 0);
+            return out;
+        };
+        QSet<QString> everyName;
+        for (const auto &page : pages)
+            everyName += names(page.page);
+        QVERIFY(everyName.contains(QStringLiteral("showTipTag")));
+        for (const auto &page : pages) {
+            const QSet<QString> own = names(page.page);
+            QStringList wrong;
+            for (const QString &name : everyName) {
+                const QString type =
+                    evaluate(page.host->page(), QStringLiteral("typeof window.mainWindowObject['%1']").arg(name),
+                             kScriptMs)
+                        .toString();
+                if (type != (own.contains(name) ? QLatin1String("function") : QLatin1String("undefined")))
+                    wrong << name + QLatin1Char(' ') + type;
+            }
+            QVERIFY2(wrong.isEmpty(), qPrintable(QLatin1String(page.page) + QStringLiteral(": ") + wrong.join(u',')));
+        }
     }
 
     // The back end dies without a goodbye and comes back on the same store: the page reconnects

@@ -4,11 +4,13 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
+#include "windows/InputTag.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -140,6 +142,28 @@ private slots:
         // A line written while the pane is open arrives as it is written.
         m_player.say(QStringLiteral("second line"));
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("second line")), 1, kAnswerMs);
+    }
+
+    // The chat page's look-up links reach the main window through the chat page's own bridge: a
+    // phone number in a player's line opens the look-up window.
+    void aPhoneNumberInALineOpensItsLookUp()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        m_player.say(QStringLiteral("我的电话 13800138000"));
+        const QString link = QStringLiteral("document.querySelector('.say-link[data-value=\"13800138000\"]')");
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_alice.chat(), link + QStringLiteral(" !== null")).toBool(), kAnswerMs);
+        evaluate(m_alice.chat(), link + QStringLiteral(".click()"));
+        const auto lookUpShown = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (qobject_cast<windows::InputTag *>(widget) && widget->isVisible())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lookUpShown(), kAnswerMs);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<windows::InputTag *>(widget))
+                widget->hide();
     }
 
     void theAgentsTextReachesThePlayerWithItsReceipt()

@@ -7,9 +7,6 @@ import { readFileSync } from 'node:fs';
 import { openPage } from './support/browser.mjs';
 import { fakeChannel, openChannel, takeCalls } from './support/bridge.mjs';
 
-const SLOTS = ['createPlayerConfim', 'playOnline', 'playOffline', 'getPlayer', 'openPlayerDetail', 'openServiceDetail',
-  'showTipTag', 'copy', 'searchProblem', 'callBackMessage', 'loadGroupHistoryMessage', 'getUserImage',
-  'joinConcatToOrder', 'reminderOrder', 'openImage', 'openMessageManageUi', 'rightClickImage'];
 const PLAYER = 'dragon___ios___90001';
 const AGENT = '10002';
 const b64 = (text) => Buffer.from(text, 'utf8').toString('base64');
@@ -32,7 +29,7 @@ let page;
 const call = (name, ...args) => page.evaluate(([n, a]) => window[n](...a), [name, args]);
 
 before(async () => {
-  browser = await openPage({ file: 'sayBox.html', init: fakeChannel(SLOTS, { post: '__post' }), expose: { __post: post } });
+  browser = await openPage({ file: 'sayBox.html', init: fakeChannel('sayBox.html', { post: '__post' }), expose: { __post: post } });
   page = browser.page;
   await openChannel(page);
   await call('setUserData', AGENT, 'token', '');

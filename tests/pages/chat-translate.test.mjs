@@ -8,7 +8,6 @@ import {
   fakeChannel, openChannel, takeCalls, waitForCalls, takeTranslations, waitForTranslations, answerTranslation,
 } from './support/bridge.mjs';
 
-const SLOTS = ['createPlayerConfim', 'getUserImage', 'openPlayerDetail', 'returnFanyiData'];
 const PLAYER = 'dragon___ios___90001';
 const NO_ANSWER = '翻译工具参数错误 : 请求超时';
 const b64 = (text) => Buffer.from(text, 'utf8').toString('base64');
@@ -38,7 +37,7 @@ const translationsOf = (uid = PLAYER) => page.evaluate((u) => [...paneOf(u).quer
   .filter(([, t]) => t.length > 0), uid);
 
 before(async () => {
-  browser = await openPage({ file: 'sayBox.html', init: fakeChannel(SLOTS, { post: '__post', translate: true }),
+  browser = await openPage({ file: 'sayBox.html', init: fakeChannel('sayBox.html', { post: '__post', translate: true }),
                              expose: { __post: post } });
   page = browser.page;
   await openChannel(page);

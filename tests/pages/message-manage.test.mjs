@@ -19,7 +19,6 @@ const PLAYER = PLAYERS.stars;
 const LINES = 45;
 const PICTURE_LINE = 30;
 const DEFAULT_CHANNEL = 'qrc:/Icon/Resources/icon/defaultChannel.png';
-const SLOTS = ['closeClick', 'webViewLoadEnd', 'reStartPlayer', 'openImage'];
 
 // The player's lines: line 10 in Chinese, line 20 mentions "img" as text, line 30 is a picture.
 const lineText = (i) => (i === 10 ? '充值没有到账 第10行' : i === 20 ? 'my img is lost 20' : `line ${i}`);
@@ -64,7 +63,7 @@ function recorder() {
 }
 
 async function openHistory(rec) {
-  const browser = await openPage({ file: 'messageManage.html', init: fakeChannel(SLOTS, { post: '__servicePost' }),
+  const browser = await openPage({ file: 'messageManage.html', init: fakeChannel('messageManage.html', { post: '__servicePost' }),
                                    expose: { __servicePost: rec.post }, loopback: true });
   await openChannel(browser.page);
   browser.call = (name, ...args) => browser.page.evaluate(([n, a]) => window[n](...a), [name, args]);

@@ -56,8 +56,8 @@ function recorder() {
   };
 }
 
-async function openWith(file, slots, rec) {
-  const browser = await openPage({ file, init: fakeChannel(slots, { post: '__servicePost' }),
+async function openWith(file, rec) {
+  const browser = await openPage({ file, init: fakeChannel(file, { post: '__servicePost' }),
                                    expose: { __servicePost: rec.post }, loopback: true });
   await openChannel(browser.page);
   browser.call = (name, ...args) => browser.page.evaluate(([n, a]) => window[n](...a), [name, args]);
@@ -81,7 +81,7 @@ describe('player detail page', () => {
   let page;
   const rec = recorder();
   before(async () => {
-    browser = await openWith('playerDetail.html', ['lastTag', 'closeSelf', 'webViewLoadEnd', 'clickDragWindow'], rec);
+    browser = await openWith('playerDetail.html', rec);
     page = browser.page;
   });
   after(async () => { await browser?.close(); });
@@ -276,7 +276,7 @@ describe('look-up page', () => {
   let page;
   const rec = recorder();
   before(async () => {
-    browser = await openWith('showPhone.html', ['closeClick', 'webViewLoadEnd'], rec);
+    browser = await openWith('showPhone.html', rec);
     page = browser.page;
   });
   after(async () => { await browser?.close(); });

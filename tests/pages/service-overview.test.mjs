@@ -50,10 +50,8 @@ const took = (playerUid, serviceUid, productCode = 'dragon') => ({
 });
 const finished = (playerUid, serviceUid) => ({ ...took(playerUid, serviceUid), status: 0 });
 
-const MANAGE_SLOTS = ['loadEnd', 'wantServiceGetPlayer', 'openMessageManageForUid', 'openServiceUi', 'closeClick'];
-
 async function openOverview() {
-  const browser = await openPage({ file: 'serviceManage.html', init: fakeChannel(MANAGE_SLOTS) });
+  const browser = await openPage({ file: 'serviceManage.html', init: fakeChannel('serviceManage.html') });
   // The page's minute timer must run on the test's clock: install it and load the page again.
   await browser.page.clock.install({ time: START });
   await browser.page.reload();
@@ -437,7 +435,7 @@ describe('colleague profile page', () => {
       });
       return { ok: res.ok, text: await res.text() };
     };
-    browser = await openPage({ file: 'serviceDetail.html', init: fakeChannel(['webViewLoadEnd', 'closeSelf'], { post: '__post' }),
+    browser = await openPage({ file: 'serviceDetail.html', init: fakeChannel('serviceDetail.html', { post: '__post' }),
                                expose: { __post: (path, fields, timeoutMs) => {
                                  posts.push({ path, fields: Object.fromEntries(fields), timeoutMs });
                                  return state.answer(path, fields);
@@ -500,7 +498,7 @@ describe('online broadcast page', () => {
   let browser;
   let page;
   before(async () => {
-    browser = await openPage({ file: 'serviceBroadcast.html', init: fakeChannel(['loadEnd', 'sendServiceBroadcast', 'closeClick']) });
+    browser = await openPage({ file: 'serviceBroadcast.html', init: fakeChannel('serviceBroadcast.html') });
     page = browser.page;
     await openChannel(page);
     await page.evaluate((list) => window.setProductList('10001', 'tok', list),

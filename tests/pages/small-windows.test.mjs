@@ -14,8 +14,8 @@ const opened = [];
 after(async () => { await Promise.all(opened.map((b) => b.close())); });
 
 // The page as its window hosts it; `post` answers service.post: (path, fields, timeoutMs) → { ok, text }.
-async function open(file, slots, post) {
-  const browser = await openPage({ file, init: fakeChannel(slots, post ? { post: '__servicePost' } : {}),
+async function open(file, post) {
+  const browser = await openPage({ file, init: fakeChannel(file, post ? { post: '__servicePost' } : {}),
                                    expose: post ? { __servicePost: (...a) => browser.post(...a) } : {} });
   browser.post = post;
   opened.push(browser);
@@ -68,7 +68,7 @@ describe('pages against the reference back end', { timeout: 120000 }, () => {
 
   test('the notice: fetched, handed over, failed, stalled and loaded again', async () => {
     const posts = [];
-    const browser = await open('centerTips.html', ['showLoad', 'closeClick'], async (...request) => {
+    const browser = await open('centerTips.html', async (...request) => {
       posts.push(request);
       return viaBackend(...request);
     });
@@ -112,7 +112,7 @@ describe('pages against the reference back end', { timeout: 120000 }, () => {
 
   test('the form list: alice has her company\'s forms, carol none, a failure offers to load again', async () => {
     const posts = [];
-    const browser = await open('selectForm.html', ['sendPlayerForm', 'loadEnd'], async (...request) => {
+    const browser = await open('selectForm.html', async (...request) => {
       posts.push(request);
       return viaBackend(...request);
     });
@@ -154,7 +154,7 @@ describe('pages against the reference back end', { timeout: 120000 }, () => {
 
   test('the form list gives up on a silent back end after its time-out', { timeout: 30000 }, async () => {
     const posts = [];
-    const browser = await open('selectForm.html', ['sendPlayerForm'], stall(posts));
+    const browser = await open('selectForm.html', stall(posts));
     await browser.call('loadFormList', login.alice.uid, login.alice.token);
     await browser.page.locator('#retry', { hasText: '重新加载' }).waitFor({ timeout: 15000 });
     assert.equal(posts[0].timeoutMs, 10000);
@@ -165,7 +165,7 @@ describe('picture viewer page', () => {
   const picture = (name) => `${ORIGIN}/qrc/Icon/Resources/icon/${name}`;
 
   test('shows the clicked picture once and first, the others after it', async () => {
-    const browser = await open('showImage.html', ['closeSelf', 'closeClick']);
+    const browser = await open('showImage.html');
     const { page } = browser;
     const clicked = picture('noRight.png');
     const list = [picture('tipsIcon.png'), clicked, picture('box_bg.png?size=2')];
@@ -191,9 +191,9 @@ describe('outside text never runs as script', () => {
   // One page of each kind, given every payload in turn as the back end or the window would.
   test('notices, form names, error texts and picture addresses', { timeout: 120000 }, async () => {
     let served = null;
-    const notice = await open('centerTips.html', ['showLoad'], async () => served);
-    const forms = await open('selectForm.html', ['sendPlayerForm'], async () => served);
-    const viewer = await open('showImage.html', ['closeSelf']);
+    const notice = await open('centerTips.html', async () => served);
+    const forms = await open('selectForm.html', async () => served);
+    const viewer = await open('showImage.html');
     for (const [name, payload] of INJECTIONS) {
       await notice.call('setContent', b64(payload));
       await expectNothingRan(notice.page, `handed-over notice: ${name}`);
@@ -222,7 +222,7 @@ describe('outside text never runs as script', () => {
 
 describe('pickers and the help pages', () => {
   test('the face panel: 104 named faces, 13 to a row, animated under the pointer', async () => {
-    const browser = await open('facePanel.html', ['selectFaceSlot', 'userListLoadEnd']);
+    const browser = await open('facePanel.html');
     const { page } = browser;
     const faces = page.locator('.face');
     assert.equal(await faces.count(), 104);
@@ -252,7 +252,7 @@ describe('pickers and the help pages', () => {
   });
 
   test('the language picker offers the 28 languages under six headings', async () => {
-    const browser = await open('language.html', ['selectLanguage', 'closeClick', 'loadEnd']);
+    const browser = await open('language.html');
     const { page } = browser;
     assert.deepEqual(await page.locator('.language-heading').allInnerTexts(),
                      ['ABC', 'DEFG', 'HIJKLMN', 'OPQRST', 'UVWX', 'YZ']);
@@ -265,7 +265,7 @@ describe('pickers and the help pages', () => {
   });
 
   test('the help and no-rights pages show their texts as text and report their buttons', async () => {
-    const help = await open('copyright.html', ['buttonClick', 'closeClick', 'loadEnd']);
+    const help = await open('copyright.html');
     await help.call('setVersion', 'Standard 1.2.7', '201802');
     await help.call('setPublisher', 'Tarvo <b>科技</b>', '© 2026 \'Tarvo\' \\ "版权所有"');
     assert.equal(await help.page.locator('.about-version').innerText(), '版本号 : Standard 1.2.7(201802)');
@@ -276,7 +276,7 @@ describe('pickers and the help pages', () => {
     }
     assert.deepEqual((await takeCalls(help.page)).map((c) => c.args[0]), ['agreement', 'helpCenter', 'buyNow', 'checkVersion']);
 
-    const noRights = await open('noRights.html', ['buttonClick', 'closeClick', 'loadEnd']);
+    const noRights = await open('noRights.html');
     assert.equal(await noRights.page.locator('.no-rights-text').innerText(), '您当前的版本不包含此项功能');
     await noRights.page.getByText('了解功能').click();
     await noRights.page.getByText('开通功能').click();

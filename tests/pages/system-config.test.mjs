@@ -5,8 +5,6 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openServedPage, startTestServer, loginAs, ACCOUNTS, b64Json } from './support/servedPages.mjs';
 
-const SLOTS = ['sysConfUi', 'closeClick', 'saveConfig', 'saveConfigJson', 'registerAutoLauther', 'changeNickName',
-               'checkVersionClick', 'changeCanSave', 'changeUserDataEnd'];
 const LOCK_HINT = '您需要管理权限方可变更此项配置';
 const SAVED_KEYS = ['useKeyNoActive', 'useKeyNoAction_liveTime', 'useKeyNoAction_action', 'useGetMessageHotKey',
                     'useGetMessageHotKeyVal', 'useSendMessageHotKey', 'useSendMessageHotKeyVal', 'closeSet',
@@ -47,7 +45,7 @@ function showArgs(name, conf) {
 }
 
 async function openFor(name, conf = DEFAULTS) {
-  const browser = await openServedPage('systemConfig.html', server, SLOTS);
+  const browser = await openServedPage('systemConfig.html', server);
   await browser.call('showConfig', ...showArgs(name, conf));
   return browser;
 }

@@ -25,7 +25,7 @@ describe('transfer request page', () => {
   let page;
   before(async () => {
     browser = await openPage({ file: 'changeService.html',
-                               init: fakeChannel(['requestChangeService', 'closeClick']) });
+                               init: fakeChannel('changeService.html') });
     page = browser.page;
   });
   after(async () => { await browser?.close(); });
@@ -161,7 +161,7 @@ describe('transfer confirmation page', () => {
   let page;
   before(async () => {
     browser = await openPage({ file: 'confirmChangeService.html',
-                               init: fakeChannel(['requestChangeServiceConfirm', 'closeClick']) });
+                               init: fakeChannel('confirmChangeService.html') });
     page = browser.page;
   });
   after(async () => { await browser?.close(); });

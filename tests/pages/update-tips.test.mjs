@@ -15,8 +15,8 @@ const scriptErrors = (browser) => browser.errors.filter((e) => !e.startsWith('Fa
 const opened = [];
 after(async () => { await Promise.all(opened.map((b) => b.close())); });
 
-async function open(file, slots, options = {}) {
-  const browser = await openPage({ file, init: fakeChannel(slots, options.post ? { post: '__servicePost' } : {}),
+async function open(file, options = {}) {
+  const browser = await openPage({ file, init: fakeChannel(file, options.post ? { post: '__servicePost' } : {}),
                                    expose: options.post ? { __servicePost: options.post } : {} });
   opened.push(browser);
   await openChannel(browser.page);
@@ -30,7 +30,7 @@ describe('update prompt page', () => {
   const changes = async (page) => (await page.locator('#changes').innerText()).replace(/\n+/g, '\n');
 
   test('shows the version, the kind of update and the change list; the buttons call the window', async () => {
-    const browser = await open('updateTips.html', ['closeClick', 'beginDown']);
+    const browser = await open('updateTips.html');
     const { page } = browser;
     assert.equal(await page.locator('#headline').isVisible(), false);
     assert.equal(await page.locator('#changesEmpty').isVisible(), true);
@@ -57,7 +57,7 @@ describe('update prompt page', () => {
   });
 
   test('the change list runs no script; its text stays readable, the page keeps working', async () => {
-    const browser = await open('updateTips.html', ['closeClick', 'beginDown']);
+    const browser = await open('updateTips.html');
     const { page } = browser;
     await page.evaluate(() => { window.__ran = []; });
     const hostile = '<p>修复<b>登录</b>问题</p>' +
@@ -84,7 +84,7 @@ describe('update prompt page', () => {
   });
 
   test('a damaged answer leaves the page as it was', async () => {
-    const browser = await open('updateTips.html', ['closeClick', 'beginDown']);
+    const browser = await open('updateTips.html');
     const { page } = browser;
     await browser.call('setUpdateData', answerOf({ isMust: '0', versionName: '1.0.128', packSize: '2MB',
                                                    updateContent: b64('<p>旧的</p>') }));
@@ -105,7 +105,7 @@ describe('version check of the action centre page', () => {
   test('hands the service\'s answer to the window as it came; a failed request hands nothing', async () => {
     const posts = [];
     let outcome = { ok: true, text: '{"result":false,"error":{"message":"当前版本已是最新"}}' };
-    const browser = await open('actionCenter.html', ['checkVersionUpdateResult'], { post: async (path, fields, ms) => {
+    const browser = await open('actionCenter.html', { post: async (path, fields, ms) => {
       posts.push({ path, fields, ms });
       if (outcome instanceof Error) throw outcome;
       return outcome;

@@ -13,8 +13,8 @@ const PLACEHOLDER = '<点击此处编辑自动接入欢迎语>';
 const opened = [];
 after(async () => { await Promise.all(opened.map((b) => b.close())); });
 
-async function open(file, slots = [], options = {}) {
-  const browser = await openPage({ file, init: fakeChannel(slots, options.post ? { post: '__servicePost' } : {}),
+async function open(file, options = {}) {
+  const browser = await openPage({ file, init: fakeChannel(file, options.post ? { post: '__servicePost' } : {}),
                                    expose: options.post ? { __servicePost: options.post } : {} });
   opened.push(browser);
   await openChannel(browser.page);
@@ -69,7 +69,7 @@ describe('pages of the main window', () => {
 
 describe('user list page', () => {
   test('keeps the agent, counts only player entries, and shows when the agent is offline', async () => {
-    const browser = await open('userList.html', ['returnNowPlayer']);
+    const browser = await open('userList.html');
     const { page } = browser;
 
     await browser.call('setUserData', '10002', 'tok-a');
@@ -101,7 +101,7 @@ describe('action centre page', () => {
   test('keeps what each call hands it, and stores the nickname and the welcome reply', async () => {
     const posts = [];
     let answer = { ok: true, text: '{"result":true}' };
-    const browser = await open('actionCenter.html', [], { post: async (path, fields, timeoutMs) => {
+    const browser = await open('actionCenter.html', { post: async (path, fields, timeoutMs) => {
       posts.push({ path, fields, timeoutMs });
       if (answer instanceof Error) throw answer;
       return answer;

@@ -257,7 +257,8 @@ private slots:
                 "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
                 "signKey=ab;c,1\\2\"3\n"
                 "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-                "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\ncopyright=© 2026 Tarvo; "
+                "[update]\nsignerPublicKey=PUB\nbaseUrl=https://patches.test/tarvo\n[publisher]\nname=\"Tarvo "
+                "云客服\"\ncopyright=© 2026 Tarvo; "
                 "版权所有\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
         const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
@@ -269,6 +270,7 @@ private slots:
         QCOMPARE(settings.signKey, QStringLiteral("ab;c,1\\2\"3"));
         QCOMPARE(settings.translateSecret, QStringLiteral("s3"));
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
+        QCOMPARE(settings.updateBaseUrl, QStringLiteral("https://patches.test/tarvo/"));
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
         QCOMPARE(settings.publisherCopyright, QStringLiteral("© 2026 Tarvo; 版权所有"));
 

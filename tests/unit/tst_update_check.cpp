@@ -21,7 +21,11 @@ const QString kOptional = QString::fromUtf8(
 const QString kForced = QString::fromUtf8(
     "{\"result\":true,\"data\":{\"isMust\":\"1\",\"updateUrl\":\"http://127.0.0.1:9/patches/must.zip\"}}");
 // A forced update as some back ends send it: the flags as numbers.
-const QString kForcedNumbers = QString::fromUtf8("{\"result\":1,\"data\":{\"isMust\":1,\"updateUrl\":\"u\"}}");
+const QString kForcedNumbers =
+    QString::fromUtf8("{\"result\":1,\"data\":{\"isMust\":1,\"updateUrl\":\"http://127.0.0.1:9/n.zip\"}}");
+
+// The deployment's service address, and an update address of its own for the patches.
+const ArchiveSource kArchives{QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("https://patches.test/tarvo")};
 
 // The main window around the check: what it was asked to show, in order.
 struct RecordedShell : UpdateShell {
@@ -123,7 +127,8 @@ private slots:
         QFETCH(bool, manualAfter);
 
         RecordedShell shell;
-        VersionCheck check(shell, [&] { return updateSet; });
+        VersionCheck check(
+            shell, [&] { return updateSet; }, kArchives);
         bool manualFlag = manual;
         check.answerArrived(answer, manualFlag, tipsAllowed);
         QCOMPARE(shell.shown, shown);
@@ -136,7 +141,8 @@ private slots:
     void answerThatIsNoJsonIsIgnored()
     {
         RecordedShell shell;
-        VersionCheck check(shell, [] { return QStringLiteral("1"); });
+        VersionCheck check(
+            shell, [] { return QStringLiteral("1"); }, kArchives);
         for (const QString &answer : {QString(), QStringLiteral("<html>502</html>"), QStringLiteral("[1,2]")}) {
             bool manual = true;
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("version check answer is no JSON object"));
@@ -144,6 +150,47 @@ private slots:
             QVERIFY(manual);
         }
         QCOMPARE(shell.shown, QStringList());
+    }
+
+    // "立即更新" hands the address to the updater, which installs what it finds there: an answer
+    // naming any other place is no update at all, whether forced or not.
+    void archiveAddressMustLieUnderTheServiceOrUpdateAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("under the service address") << "http://127.0.0.1:9/patches/p.zip" << true;
+        QTest::newRow("under the update address") << "https://patches.test/tarvo/1.0.128/p.zip" << true;
+        QTest::newRow("none at all: the prompt shows, the button does nothing") << "" << true;
+        QTest::newRow("another host") << "http://127.0.0.2:9/patches/p.zip" << false;
+        QTest::newRow("another port") << "http://127.0.0.1:10/patches/p.zip" << false;
+        QTest::newRow("the update host, plain http") << "http://patches.test/tarvo/p.zip" << false;
+        QTest::newRow("the update host, beside its folder") << "https://patches.test/other/p.zip" << false;
+        QTest::newRow("a folder named like it") << "https://patches.test/tarvoX/p.zip" << false;
+        QTest::newRow("leaving by dots") << "https://patches.test/tarvo/../other/p.zip" << false;
+        QTest::newRow("leaving by encoded dots") << "https://patches.test/tarvo/%2e%2e/other/p.zip" << false;
+        QTest::newRow("a user part") << "http://evil@127.0.0.1:9/patches/p.zip" << false;
+        QTest::newRow("a file") << "file:///tmp/p.zip" << false;
+        QTest::newRow("a share") << "\\\\host\\share\\p.zip" << false;
+        QTest::newRow("a path only") << "patches/p.zip" << false;
+        QTest::newRow("no host") << "http:///patches/p.zip" << false;
+        QTest::newRow("a script") << "javascript:alert(1)" << false;
+    }
+
+    void archiveAddressMustLieUnderTheServiceOrUpdateAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, taken);
+        const QString answer = QStringLiteral("{\"result\":true,\"data\":{\"isMust\":\"1\",\"updateUrl\":\"%1\"}}")
+                                   .arg(QString(address).replace(QLatin1Char('\\'), QLatin1String("\\\\")));
+        RecordedShell shell;
+        VersionCheck check(
+            shell, [] { return QStringLiteral("1"); }, kArchives);
+        bool manual = true;
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("patch archive outside the service and update"));
+        check.answerArrived(answer, manual, true);
+        const QStringList forced{"shade", "build prompt", "prompt"};
+        QCOMPARE(shell.shown, taken ? forced : QStringList{QStringLiteral("message 当前版本已是最新! 2000")});
     }
 
     void promptGetsItsFirstAnswerOnceWhicheverComesFirst()

@@ -1,12 +1,14 @@
 #include "windows/CloseConfirm.h"
 #include "windows/ElidedLabel.h"
 #include "windows/MessageCallbackType.h"
+#include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace tarvo::windows;
@@ -30,6 +32,16 @@ class DialogsTest : public QObject {
         auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
         QVERIFY2(widget, name);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    // What a tool tip shows: Qt draws it as rich text whenever it looks like markup.
+    static QString shownToolTip(const QString &toolTip)
+    {
+        if (!Qt::mightBeRichText(toolTip))
+            return toolTip;
+        QTextDocument document;
+        document.setHtml(toolTip);
+        return document.toPlainText();
     }
 
 private slots:
@@ -165,12 +177,35 @@ private slots:
         QVERIFY(label->text().endsWith(QChar(0x2026)));
         QVERIFY(!label->text().contains(QLatin1Char('\n')));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
-        QCOMPARE(label->toolTip(), text);
+        QCOMPARE(shownToolTip(label->toolTip()), text);
         QCOMPARE(box->size(), QSize(340, 155));
 
         box->showMessage(QStringLiteral("已发送在线广播"));
         QVERIFY(!label->isElided());
         QCOMPARE(label->text(), QStringLiteral("已发送在线广播"));
+    }
+
+    // Notices, role names and nicknames come from outside: the message box, its tool tip and the
+    // arrival toast's tool tip show them as the characters they are, never as markup.
+    void outsideTextIsShownAsItsCharacters()
+    {
+        const QString markup = QStringLiteral("<b>x</b><img src=x>");
+        TvMessageBox *box = TvMessageBox::instance();
+        box->showMessage(markup);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        auto *label = box->findChild<ElidedLabel *>("messageLabel");
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), markup);
+
+        const QString longMarkup = markup + QStringLiteral(" <i>a &amp; b</i>  <a href=x>y</a>").repeated(8);
+        box->showMessage(longMarkup);
+        QVERIFY(label->isElided());
+        QCOMPARE(shownToolTip(label->toolTip()), longMarkup);
+
+        TipsPush toast;
+        toast.setAvailableArea([] { return QRect(0, 0, 1280, 800); });
+        toast.slideIn(QStringLiteral("p1"), markup, 60000);
+        QCOMPARE(shownToolTip(toast.button("showTips")->toolTip()), markup);
     }
 
     void closeConfirmHasItsFixedFace()

@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs';
+
 // A stand-in for the native window behind a page. It arrives the way the real one does: the
 // shared page script opens a web channel on qt.webChannelTransport and sets
 // window.mainWindowObject from it; here the channel opens only when the test says so, like a
@@ -52,8 +54,22 @@ function installFakeChannel(methods, post, translate) {
   };
 }
 
-// The init script for openPage({ init }) of a page whose window offers these methods.
-export function fakeChannel(methods, { post, translate = false } = {}) {
+// The slots of every page's bridge, page (its file name without ".html") -> slot signatures. The
+// workstation's unit tests check that each real bridge holds exactly these and that the page's
+// scripts call them all, so a stand-in built from it offers what the page really gets.
+const PAGE_BRIDGES = JSON.parse(readFileSync(new URL('../../support/pageBridges.json', import.meta.url), 'utf8'));
+
+// The names of the slots the bridge of `page` ("sayBox.html" or "sayBox") offers.
+export function pageSlots(page) {
+  const signatures = PAGE_BRIDGES[String(page).replace(/\.html$/, '')];
+  if (!signatures) throw new Error(`no bridge is listed for ${page} in tests/support/pageBridges.json`);
+  return [...new Set(signatures.map((signature) => signature.replace(/\(.*$/, '')))];
+}
+
+// The init script for openPage({ init }): the bridge the workstation gives `page` (a page file
+// name), or, for a page of the test's own, one offering exactly `page` (a list of method names).
+export function fakeChannel(page, { post, translate = false } = {}) {
+  const methods = Array.isArray(page) ? page : pageSlots(page);
   return `(${installFakeChannel})(${JSON.stringify(methods)}, ${JSON.stringify(post || null)}, ${Boolean(translate)});`;
 }
 

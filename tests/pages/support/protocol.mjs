@@ -14,17 +14,6 @@ const sourceDir = process.env.TARVO_SOURCE_DIR ||
 // The socket.io server is the back end's own dependency.
 export const requireFromBackend = createRequire(path.join(sourceDir, 'backend/package.json'));
 
-// Every slot of the main window the protocol page may call.
-export const SLOTS = [
-  'checkAuthSuccess', 'disconnect', 'otherLogined', 'imProcessError', 'imGetPlayer', 'playOffline',
-  'playOnline', 'playerEndSession', 'tagPlayerRec', 'getLastUnEndPlayerNum', 'pushMessage',
-  'pushServiceMessage', 'systemGroupMessage', 'recGroupMessageList', 'messageRecback',
-  'callbackMessageStatus', 'putMessageToChat', 'showSendFormRec', 'showMessageSlots',
-  'updateWaitUserNum', 'toChangeServiceConfirm', 'toChangeServiceConfirmRec', 'assginGetPlayer',
-  'noMatchWaitPlayer', 'updateServiceMember', 'pushServiceStatusChange', 'pushServiceManage',
-  'pushServiceUserOnWait', 'pushServiceGetUser', 'showSignTips',
-];
-
 export const b64 = (text) => Buffer.from(text, 'utf8').toString('base64');
 export const unb64 = (text) => Buffer.from(text, 'base64').toString('utf8');
 export const nowSeconds = () => Math.floor(Date.now() / 1000);
@@ -44,7 +33,7 @@ export async function openProtocolPage({ post } = {}) {
   const expose = post ? { __servicePost: post } : {};
   const browser = await openPage({
     file: 'imProcess.html', expose, loopback: true,
-    init: fakeChannel(SLOTS, { post: post ? '__servicePost' : null }),
+    init: fakeChannel('imProcess.html', { post: post ? '__servicePost' : null }),
   });
   await openChannel(browser.page);
   // A page call as native code makes it: every argument a text.

@@ -13,15 +13,7 @@ export const b64 = (text) => Buffer.from(text, 'utf8').toString('base64');
 export const unb64 = (text) => Buffer.from(text, 'base64').toString('utf8');
 export const b64Json = (value) => b64(JSON.stringify(value));
 
-// The slots of the main window that the user list, chat and action centre pages call.
-export const PAGE_SLOTS = [
-  'selectPlayer', 'checkRemovePlayer', 'changePlayerNote', 'tagPlayer', 'openPlayerDetail', 'localGetPlayer',
-  'imNeedCreateService', 'returnNowPlayer', 'getPlayer', 'createPlayerConfim', 'playOnline', 'playOffline',
-  'imCreateService', 'updateTagPlayerList', 'submitOrderSuccess', 'updateProductList', 'openConfigPanel',
-  'showMessageSlots', 'selectHs', 'openServiceDetail', 'openPlayerBoradcastUi', 'openServiceManage', 'showCenterTips',
-];
-
-// Opens `file` with a fake main window (offering `slots`); its requests reach `server`. The result has
+// Opens `file` with a fake main window (offering its bridge's slots); its requests reach `server`. The result has
 //   requests: what the page posted, { path, fields, timeoutMs }, oldest first;
 //   network: 'up', 'down' (every request fails unanswered) or a function (path) → boolean, true
 //            when that request is to fail;
@@ -29,7 +21,7 @@ export const PAGE_SLOTS = [
 //   call(name, ...args): a page call as native code makes it, every argument a text; resolves with
 //            what the page function returns, awaited;
 //   calls(): the slot calls since the last look.
-export async function openServedPage(file, server, slots = PAGE_SLOTS) {
+export async function openServedPage(file, server) {
   const state = { requests: [], network: 'up', held: null };
   async function post(path, fields, timeoutMs) {
     state.requests.push({ path, fields, timeoutMs });
@@ -43,7 +35,7 @@ export async function openServedPage(file, server, slots = PAGE_SLOTS) {
     });
     return { ok: res.ok, text: await res.text() };
   }
-  const browser = await openPage({ file, init: fakeChannel(slots, { post: '__servicePost' }),
+  const browser = await openPage({ file, init: fakeChannel(file, { post: '__servicePost' }),
                                    expose: { __servicePost: post } });
   await openChannel(browser.page);
   Object.defineProperty(browser, 'requests', { get: () => state.requests });

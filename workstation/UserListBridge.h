@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tarvo::workstation {
+
+class TarvoDesk_Service;
+
+// "mainWindowObject" of the session list (userList.html): exactly the slots its scripts call, spelled
+// as they spell them, each handing over to the main window. A slot another page needs belongs on
+// that page's bridge, never here: whatever runs in this page can call every slot of it
+// (tests/support/pageBridges.json lists them; tst_page_bridges holds them to the scripts).
+class UserListBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit UserListBridge(TarvoDesk_Service *window);
+
+public slots:
+    void changePlayerNote(const QString &text);
+    void checkRemovePlayer(const QString &uid);
+    void getPlayer(const QString &playerUid);
+    void imNeedCreateService(const QString &uid, const QString &colleague);
+    void localGetPlayer(const QString &playerUid);
+    void openPlayerDetail(const QString &text);
+    void returnNowPlayer(const QString &count);
+    void selectPlayer(const QString &uid);
+    void tagPlayer(const QString &uid, const QString &status);
+
+private:
+    QPointer<TarvoDesk_Service> m_window;
+};
+
+} // namespace tarvo::workstation
