@@ -2,6 +2,8 @@
 
 #include "api/Logging.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -50,7 +52,11 @@ QString withTrailingSlash(QString url)
 QString DeploymentSettings::defaultFilePath()
 {
     const QString fromEnvironment = qEnvironmentVariable("TARVODESK_SETTINGS");
-    return fromEnvironment.isEmpty() ? QStringLiteral("TarvoDesk.ini") : fromEnvironment;
+    // Beside the program, not in the current directory: the signer key in here decides which
+    // patches install, and whoever starts the program may have prepared the current directory.
+    return fromEnvironment.isEmpty()
+               ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TarvoDesk.ini"))
+               : fromEnvironment;
 }
 
 DeploymentSettings DeploymentSettings::load()

@@ -23,8 +23,9 @@ struct DeploymentSettings {
     // Whether the file gave the minimum the workstation cannot run without.
     bool isUsable() const { return !serviceBaseUrl.isEmpty() && !portalBaseUrl.isEmpty(); }
 
-    // TARVODESK_SETTINGS names the file when set, otherwise TarvoDesk.ini in the current
-    // directory. A missing or unreadable file gives empty settings, with a warning.
+    // TARVODESK_SETTINGS names the file when set, otherwise TarvoDesk.ini in the program's own
+    // folder (QCoreApplication::applicationDirPath(), so once the application object exists). A
+    // missing or unreadable file gives empty settings, with a warning.
     static DeploymentSettings load();
     static DeploymentSettings loadFile(const QString &path);
     static QString defaultFilePath();

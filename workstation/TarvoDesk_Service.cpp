@@ -42,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -132,7 +133,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
     m_update = new UpdatePromptHost(
-        this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
+        // The updater beside this program, not one in the current directory.
+        this, update::UpdaterLaunch{m_api.getVersionNumber(), QCoreApplication::applicationDirPath()},
         [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
     connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
 
