@@ -2,6 +2,8 @@
 
 #include "api/Logging.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -50,7 +52,11 @@ QString withTrailingSlash(QString url)
 QString DeploymentSettings::defaultFilePath()
 {
     const QString fromEnvironment = qEnvironmentVariable("TARVODESK_SETTINGS");
-    return fromEnvironment.isEmpty() ? QStringLiteral("TarvoDesk.ini") : fromEnvironment;
+    // Beside the program, not in the current directory: the signer key in here decides which
+    // patches install, and whoever starts the program may have prepared the current directory.
+    return fromEnvironment.isEmpty()
+               ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TarvoDesk.ini"))
+               : fromEnvironment;
 }
 
 DeploymentSettings DeploymentSettings::load()
@@ -77,6 +83,16 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
     settings.translateUrl = ini.value(QStringLiteral("translate/url"));
     settings.updateSignerPublicKey = ini.value(QStringLiteral("update/signerPublicKey"));
     settings.updateBaseUrl = withTrailingSlash(ini.value(QStringLiteral("update/baseUrl")));
+    const QString maxPatchBytes = ini.value(QStringLiteral("update/maxPatchBytes"));
+    if (!maxPatchBytes.isEmpty()) {
+        bool numeric = false;
+        const qint64 limit = maxPatchBytes.toLongLong(&numeric);
+        if (numeric && limit > 0)
+            settings.updateMaxPatchBytes = limit;
+        else
+            qCWarning(lcApi).noquote() << "update/maxPatchBytes is not a positive number of bytes; the default"
+                                       << settings.updateMaxPatchBytes << "applies";
+    }
     settings.publisherName = ini.value(QStringLiteral("publisher/name"));
     settings.publisherCopyright = ini.value(QStringLiteral("publisher/copyright"));
     return settings;

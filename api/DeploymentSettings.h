@@ -18,14 +18,16 @@ struct DeploymentSettings {
     QString updateSignerPublicKey;
     // [update] baseUrl, ends with "/": where patch archives may come from besides the service address.
     QString updateBaseUrl;
-    QString publisherName;      // [publisher] name: the help window's publisher line
-    QString publisherCopyright; // [publisher] copyright: the help window's copyright notice
+    qint64 updateMaxPatchBytes = qint64(1) << 30; // [update] maxPatchBytes: the largest patch archive downloaded
+    QString publisherName;                        // [publisher] name: the help window's publisher line
+    QString publisherCopyright;                   // [publisher] copyright: the help window's copyright notice
 
     // Whether the file gave the minimum the workstation cannot run without.
     bool isUsable() const { return !serviceBaseUrl.isEmpty() && !portalBaseUrl.isEmpty(); }
 
-    // TARVODESK_SETTINGS names the file when set, otherwise TarvoDesk.ini in the current
-    // directory. A missing or unreadable file gives empty settings, with a warning.
+    // TARVODESK_SETTINGS names the file when set, otherwise TarvoDesk.ini in the program's own
+    // folder (QCoreApplication::applicationDirPath(), so once the application object exists). A
+    // missing or unreadable file gives empty settings, with a warning.
     static DeploymentSettings load();
     static DeploymentSettings loadFile(const QString &path);
     static QString defaultFilePath();

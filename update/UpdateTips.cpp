@@ -38,9 +38,9 @@ UpdateTips::UpdateTips(const UpdaterLaunch &launch, QWidget *parent)
     setWindowFlags(ui::kSecondaryWindowFlags);
     m_host->load(QUrl(QLatin1String(kPage)));
 
-    // An updater still running from an earlier attempt would download and install over the one
-    // the agent may start now.
-    const int ended = platform::endProcessesNamed(launch.updaterName);
+    // An updater of this installation still running from an earlier attempt would download and
+    // install over the one the agent may start now; another installation's updater is left alone.
+    const int ended = platform::endProcessesRunning(launch.program());
     if (ended > 0)
         qCInfo(lcUpdate) << "ended" << ended << "updaters left from an earlier attempt";
 }

@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -135,7 +136,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
     m_update = new UpdatePromptHost(
-        this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
+        // The updater beside this program, not one in the current directory.
+        this, update::UpdaterLaunch{m_api.getVersionNumber(), QCoreApplication::applicationDirPath()},
         [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); },
         update::ArchiveSource(m_api.deploymentSettings().serviceBaseUrl, m_api.deploymentSettings().updateBaseUrl),
         this);

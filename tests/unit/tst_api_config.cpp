@@ -257,7 +257,7 @@ private slots:
                 "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
                 "signKey=ab;c,1\\2\"3\n"
                 "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-                "[update]\nsignerPublicKey=PUB\nbaseUrl=https://patches.test/tarvo\n[publisher]\nname=\"Tarvo "
+                "[update]\nsignerPublicKey=PUB\nbaseUrl=https://patches.test/tarvo\nmaxPatchBytes=5000\n[publisher]\nname=\"Tarvo "
                 "云客服\"\ncopyright=© 2026 Tarvo; "
                 "版权所有\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
@@ -271,6 +271,7 @@ private slots:
         QCOMPARE(settings.translateSecret, QStringLiteral("s3"));
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
         QCOMPARE(settings.updateBaseUrl, QStringLiteral("https://patches.test/tarvo/"));
+        QCOMPARE(settings.updateMaxPatchBytes, 5000);
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
         QCOMPARE(settings.publisherCopyright, QStringLiteral("© 2026 Tarvo; 版权所有"));
 
@@ -279,6 +280,13 @@ private slots:
             tarvo::api::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
         QVERIFY(!missing.isUsable());
         QVERIFY(missing.signKey.isEmpty());
+        QCOMPARE(missing.updateMaxPatchBytes, qint64(1) << 30);
+
+        // A limit that is no positive number keeps the default, with a warning.
+        const QString unusable = m_dir->filePath(QStringLiteral("unusable.ini"));
+        QVERIFY(QApi::writeTextFile(unusable, QStringLiteral("[update]\nmaxPatchBytes=-3\n")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("maxPatchBytes is not a positive number"));
+        QCOMPARE(tarvo::api::DeploymentSettings::loadFile(unusable).updateMaxPatchBytes, qint64(1) << 30);
     }
 };
 
