@@ -4,12 +4,15 @@
 #include "web/QMyWebPage.h"
 
 #include <QStringList>
+#include <QWebEngineView>
 
 // Outside HTML through every path of the pages that show it, in the web engine the product ships
 // with: chat lines of every kind, the chat history, the group history, notices and forms, the
 // message box's record, the update notes, the centre notice and the action centre's notice. The
 // table of markup (tests/support/injection-vectors.json) is the one the Chromium page tests use;
 // the two engines serialise markup differently, so it must hold in both.
+using namespace tarvo;
+
 namespace {
 
 // Stands in for the pages' bridges: records what the pages ask of their window.
@@ -227,8 +230,11 @@ private slots:
             "    return document.querySelectorAll('.say-link[data-type=\"' + t + '\"]').length; }).join(','); })()");
         QCOMPARE(evaluate(host->page(), feed).toString(), QStringLiteral("1,1,1"));
         m_bridge.calls.clear();
-        for (const char *type : {"1", "2", "3"})
+        for (const char *type : {"1", "2", "3"}) {
+            const int before = int(m_bridge.calls.size());
             QVERIFY(clickInPage(host.get(), QStringLiteral(".say-link[data-type=\"%1\"]").arg(QLatin1String(type))));
+            QTRY_COMPARE_WITH_TIMEOUT(int(m_bridge.calls.size()), before + 1, kAnswerMs);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(m_bridge.calls,
                                   (QStringList{QStringLiteral("showTipTag 1 13800138000"),
                                                QStringLiteral("showTipTag 2 13320145678901234567890120"),

@@ -36,9 +36,10 @@ bool clickInPage(tarvo::web::PageHost *host, const QString &selector)
 {
     const QVariantList centre =
         evaluate(host->page(),
-                 QStringLiteral(
-                     "(function () { var e = document.querySelector('%1'); if (!e) return null;"
-                     " var r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                 QStringLiteral("(function () { var e = document.querySelector('%1'); if (!e) return null;"
+                                // An inline element that wraps has one box per line: its first line is clicked.
+                                " var r = e.getClientRects()[0] || e.getBoundingClientRect();"
+                                " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
                      .arg(selector))
             .toList();
     if (centre.size() != 2)
