@@ -18,7 +18,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 const {
-  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, stop, stopAll,
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, stop, stopAll, option,
 } = require('./startup/launch');
 
 const BACKEND = path.join(TOP, 'backend');
@@ -26,12 +26,6 @@ const { io } = require(require.resolve('socket.io-client', { paths: [BACKEND] })
 const WebSocket = require(require.resolve('ws', { paths: [TOP] }));
 const { ScriptedPlayer } = require(path.join(BACKEND, 'support', 'scriptedPlayer'));
 const { buildLoginBody } = require(path.join(BACKEND, 'src', 'http', 'loginBody'));
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(`--${name}`);
-  if (i < 0) return fallback;
-  return typeof fallback === 'number' ? Number(process.argv[i + 1]) : process.argv[i + 1];
-}
 
 const OPTIONS = {
   lines: option('lines', 1000),

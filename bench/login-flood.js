@@ -17,19 +17,13 @@ const os = require('node:os');
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 const { fork } = require('node:child_process');
-const { TOP, startBackend, stop, stopAll, track } = require('./startup/launch');
+const { TOP, startBackend, stop, stopAll, track, option } = require('./startup/launch');
 
 const BACKEND = path.join(TOP, 'backend');
 const { io } = require(require.resolve('socket.io-client', { paths: [BACKEND] }));
 const { ScriptedPlayer } = require(path.join(BACKEND, 'support', 'scriptedPlayer'));
 const { buildLoginBody } = require(path.join(BACKEND, 'src', 'http', 'loginBody'));
 const { LIMIT_DEFAULTS } = require(path.join(BACKEND, 'src', 'settings'));
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(`--${name}`);
-  if (i < 0) return fallback;
-  return typeof fallback === 'number' ? Number(process.argv[i + 1]) : process.argv[i + 1];
-}
 
 const OPTIONS = {
   lines: option('lines', 500),

@@ -161,6 +161,14 @@ function startWatched({ watcher, titles, command, args = [], cwd, env, logFile }
   };
 }
 
+// A command-line option "--name value" of a bench; numbers when the fallback is a number.
+function option(name, fallback) {
+  const i = process.argv.indexOf(`--${name}`);
+  if (i < 0) return fallback;
+  return typeof fallback === 'number' ? Number(process.argv[i + 1]) : process.argv[i + 1];
+}
+
 module.exports = {
   TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll, track,
+  option,
 };

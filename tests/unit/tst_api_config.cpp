@@ -257,7 +257,8 @@ private slots:
                 "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
                 "signKey=ab;c,1\\2\"3\n"
                 "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-                "[update]\nsignerPublicKey=PUB\nbaseUrl=https://patches.test/tarvo\nmaxPatchBytes=5000\n[publisher]\nname=\"Tarvo "
+                "[update]\nsignerPublicKey=PUB\nbaseUrl=https://patches.test/"
+                "tarvo\nmaxPatchBytes=5000\n[publisher]\nname=\"Tarvo "
                 "云客服\"\ncopyright=© 2026 Tarvo; "
                 "版权所有\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
