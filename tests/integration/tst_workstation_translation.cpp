@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -84,8 +85,13 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        // The installation's folder, where the capture button finds its library.
         QVERIFY(QDir::setCurrent(QStringLiteral(TARVO_BINARY_DIR "/bin")));
+        // The capture button takes its library from the program's own folder: this test's.
+        const QString plugins = QCoreApplication::applicationDirPath() + QStringLiteral("/plugins");
+        QVERIFY(QDir().mkpath(plugins));
+        QFile::remove(plugins + QStringLiteral("/libCameraDll.so"));
+        QVERIFY(QFile::link(QStringLiteral(TARVO_BINARY_DIR "/bin/plugins/libCameraDll.so"),
+                            plugins + QStringLiteral("/libCameraDll.so")));
         const tarvo::Status started = m_backend.start();
         QVERIFY2(started, qPrintable(started.error()));
         DeploymentSettings settings = backendSettings(m_backend);
