@@ -76,6 +76,16 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
     settings.translateSecret = ini.value(QStringLiteral("translate/secret"));
     settings.translateUrl = ini.value(QStringLiteral("translate/url"));
     settings.updateSignerPublicKey = ini.value(QStringLiteral("update/signerPublicKey"));
+    const QString maxPatchBytes = ini.value(QStringLiteral("update/maxPatchBytes"));
+    if (!maxPatchBytes.isEmpty()) {
+        bool numeric = false;
+        const qint64 limit = maxPatchBytes.toLongLong(&numeric);
+        if (numeric && limit > 0)
+            settings.updateMaxPatchBytes = limit;
+        else
+            qCWarning(lcApi).noquote() << "update/maxPatchBytes is not a positive number of bytes; the default"
+                                       << settings.updateMaxPatchBytes << "applies";
+    }
     settings.publisherName = ini.value(QStringLiteral("publisher/name"));
     settings.publisherCopyright = ini.value(QStringLiteral("publisher/copyright"));
     return settings;

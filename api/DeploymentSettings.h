@@ -16,8 +16,9 @@ struct DeploymentSettings {
     QString translateSecret;
     QString translateUrl;
     QString updateSignerPublicKey;
-    QString publisherName;      // [publisher] name: the help window's publisher line
-    QString publisherCopyright; // [publisher] copyright: the help window's copyright notice
+    qint64 updateMaxPatchBytes = qint64(1) << 30; // [update] maxPatchBytes: the largest patch archive downloaded
+    QString publisherName;                        // [publisher] name: the help window's publisher line
+    QString publisherCopyright;                   // [publisher] copyright: the help window's copyright notice
 
     // Whether the file gave the minimum the workstation cannot run without.
     bool isUsable() const { return !serviceBaseUrl.isEmpty() && !portalBaseUrl.isEmpty(); }

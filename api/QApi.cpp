@@ -120,10 +120,11 @@ QString QApi::signParams(const QMap<QString, QString> &parameters) const
 
 QString QApi::buildLoginBody(const QString &username, const QString &password) const
 {
-    return signParams({{QStringLiteral("username"), username},
-                       {QStringLiteral("password"), md5Hex(password)},
-                       {QStringLiteral("version"), QString::number(getVersionNumber())},
-                       {QStringLiteral("platform"), getPlatform()}});
+    return api::signedFormBody({{QStringLiteral("username"), username},
+                                {QStringLiteral("password"), md5Hex(password)},
+                                {QStringLiteral("version"), QString::number(getVersionNumber())},
+                                {QStringLiteral("platform"), getPlatform()}},
+                               m_settings.signKey);
 }
 
 QString QApi::downloadFile(const QString &url, const QString &path) const

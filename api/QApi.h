@@ -69,7 +69,8 @@ public:
 
     static QString md5Hex(const QString &text);
     QString signParams(const QMap<QString, QString> &parameters) const;
-    // Only the password's digest goes on the wire.
+    // Only the password's digest goes on the wire; the form is percent-encoded, the signature is
+    // over the plain values (api::signedFormBody).
     QString buildLoginBody(const QString &username, const QString &password) const;
 
     QString downloadFile(const QString &url, const QString &path) const;

@@ -1,6 +1,7 @@
 #include "api/RequestSigning.h"
 
 #include <QCryptographicHash>
+#include <QUrl>
 
 namespace tarvo::api {
 
@@ -16,6 +17,18 @@ QString signParams(const QMap<QString, QString> &parameters, const QString &sign
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         query += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('&');
     return query + QStringLiteral("&sign=") + md5Hex(query + signKey);
+}
+
+QString signedFormBody(const QMap<QString, QString> &parameters, const QString &signKey)
+{
+    QString signedText;
+    QString body;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        signedText += it.key() + QLatin1Char('=') + it.value() + QLatin1Char('&');
+        body +=
+            QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value()) + '&');
+    }
+    return body + QStringLiteral("&sign=") + md5Hex(signedText + signKey);
 }
 
 } // namespace tarvo::api

@@ -14,6 +14,11 @@ constexpr int defaultEndGraceMs = 3000;
 // skipped. Returns how many processes were found. Blocks for at most about the grace period.
 int endProcessesNamed(const QString &name, int graceMs = defaultEndGraceMs);
 
+// The same for the processes running exactly the program file `executablePath` (its folder is
+// compared with links resolved; a running program whose file was since replaced still counts), so
+// a program of the same name started from another folder runs on.
+int endProcessesRunning(const QString &executablePath, int graceMs = defaultEndGraceMs);
+
 // Starts the program as a process of its own that outlives this one, in workingFolder.
 bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder);
 

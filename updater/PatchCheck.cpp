@@ -1,7 +1,5 @@
 #include "updater/PatchCheck.h"
 
-#include "common/Base64.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -9,8 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-
-#include <sodium.h>
 
 namespace tarvo::updater {
 
@@ -69,9 +65,9 @@ bool isSafeListedPath(const QString &path)
 
 } // namespace
 
-QByteArray manifestFor(const QString &folder)
+QByteArray manifestFor(const QString &folder, const PatchIdentity &identity)
 {
-    QByteArray manifest = QByteArray(kManifestHeader) + '\n';
+    QByteArray manifest = QByteArray(kManifestHeader) + '\n' + identityLines(identity);
     for (const QString &relative : filesUnder(folder, nullptr)) {
         if (isManifestFile(relative))
             continue;
@@ -80,63 +76,59 @@ QByteArray manifestFor(const QString &folder)
     return manifest;
 }
 
-Status checkPatch(const QString &folder, const QString &signerPublicKeyBase64)
+Result<PatchIdentity> checkPatch(const QString &folder, const QString &signerPublicKeyBase64, const QString &product,
+                                 qint64 installedBuild)
 {
-    if (sodium_init() < 0)
-        return Status::failure(QStringLiteral("the signature library cannot start"));
-    const std::optional<QByteArray> key = base64Decode(signerPublicKeyBase64.trimmed().toLatin1());
-    if (!key || key->size() != crypto_sign_PUBLICKEYBYTES)
-        return Status::failure(QStringLiteral("no usable update signer key in the deployment settings"));
-
+    using Answer = Result<PatchIdentity>;
     const QDir dir(folder);
     QFile manifestFile(dir.filePath(QLatin1String(kManifestName)));
     QFile signatureFile(dir.filePath(QLatin1String(kSignatureName)));
     if (!manifestFile.open(QIODevice::ReadOnly) || !signatureFile.open(QIODevice::ReadOnly))
-        return Status::failure(QStringLiteral("the patch has no signed manifest"));
+        return Answer::failure(QStringLiteral("the patch has no signed manifest"));
     const QByteArray manifest = manifestFile.readAll();
-    const std::optional<QByteArray> signature = base64Decode(signatureFile.readAll().trimmed());
-    if (!signature || signature->size() != crypto_sign_BYTES)
-        return Status::failure(QStringLiteral("the manifest signature is malformed"));
-    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature->constData()),
-                                    reinterpret_cast<const unsigned char *>(manifest.constData()),
-                                    static_cast<unsigned long long>(manifest.size()),
-                                    reinterpret_cast<const unsigned char *>(key->constData())) != 0)
-        return Status::failure(QStringLiteral("the manifest is not signed by the update signer"));
+    const Status signedBy = checkSignature(manifest, signatureFile.readAll(), signerPublicKeyBase64);
+    if (!signedBy)
+        return Answer::failure(QStringLiteral("the manifest fails its signature: %1").arg(signedBy.error()));
 
     // Signed, so written by the publisher's tool; still read strictly.
     QHash<QString, QByteArray> listed;
     const QList<QByteArray> lines = manifest.split('\n');
     if (lines.isEmpty() || lines.first() != kManifestHeader)
-        return Status::failure(QStringLiteral("the manifest is of an unknown kind"));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+        return Answer::failure(QStringLiteral("the manifest is of an unknown kind (an older one names no build)"));
+    const std::optional<PatchIdentity> identity = readIdentityLines(lines, 1);
+    if (!identity)
+        return Answer::failure(QStringLiteral("the manifest names no product and build"));
+    if (const Status fits = checkIdentity(*identity, product, installedBuild); !fits)
+        return Answer::failure(fits.error());
+    for (qsizetype i = 3; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         if (line.isEmpty())
             continue;
         const QByteArray hash = line.left(64);
         const QString path = QString::fromUtf8(line.mid(66));
         if (line.size() < 67 || line.mid(64, 2) != "  " || !isSafeListedPath(path) || listed.contains(path))
-            return Status::failure(QStringLiteral("the manifest has a malformed line %1").arg(i + 1));
+            return Answer::failure(QStringLiteral("the manifest has a malformed line %1").arg(i + 1));
         listed.insert(path, hash.toLower());
     }
 
     QString odd;
     const QStringList files = filesUnder(folder, &odd);
     if (!odd.isEmpty())
-        return Status::failure(QStringLiteral("the patch holds a link or special file: %1").arg(odd));
+        return Answer::failure(QStringLiteral("the patch holds a link or special file: %1").arg(odd));
     qsizetype seen = 0;
     for (const QString &relative : files) {
         if (isManifestFile(relative))
             continue;
         const auto expected = listed.constFind(relative);
         if (expected == listed.constEnd())
-            return Status::failure(QStringLiteral("the manifest does not list %1").arg(relative));
+            return Answer::failure(QStringLiteral("the manifest does not list %1").arg(relative));
         if (sha256Hex(dir.filePath(relative)) != std::optional<QByteArray>(*expected))
-            return Status::failure(QStringLiteral("%1 differs from the signed manifest").arg(relative));
+            return Answer::failure(QStringLiteral("%1 differs from the signed manifest").arg(relative));
         ++seen;
     }
     if (seen != listed.size())
-        return Status::failure(QStringLiteral("files the manifest lists are missing"));
-    return Status::success();
+        return Answer::failure(QStringLiteral("files the manifest lists are missing"));
+    return Answer::success(*identity);
 }
 
 } // namespace tarvo::updater

@@ -4,9 +4,9 @@
 
 namespace tarvo::updater {
 
-void PlatformProcesses::endProcessesNamed(const QString &name)
+void PlatformProcesses::endProgram(const QString &executablePath)
 {
-    platform::endProcessesNamed(name);
+    platform::endProcessesRunning(executablePath);
 }
 
 bool PlatformProcesses::startDetached(const QString &program, const QString &workingFolder)

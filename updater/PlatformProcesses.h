@@ -7,7 +7,7 @@ namespace tarvo::updater {
 // The updater's processes through the platform layer: the real thing.
 class PlatformProcesses : public ProcessControl {
 public:
-    void endProcessesNamed(const QString &name) override;
+    void endProgram(const QString &executablePath) override;
     bool startDetached(const QString &program, const QString &workingFolder) override;
 };
 

@@ -46,8 +46,17 @@ UpdaterController::UpdaterController(UpdaterOptions options, UpdaterView &view, 
     , m_processes(processes)
 {}
 
+UpdaterController::~UpdaterController() = default;
+
 void UpdaterController::start(const QStringList &arguments)
 {
+    bool numeric = false;
+    m_installedBuild = arguments.value(1).toLongLong(&numeric);
+    if (!numeric || m_installedBuild < 0) {
+        // Without it no patch can be shown to be newer than what is installed.
+        fail(QStringLiteral("no installed build number among the arguments"));
+        return;
+    }
     const QString url = arguments.value(2);
     if (!url.isEmpty()) {
         m_url = QUrl(url);
@@ -55,7 +64,7 @@ void UpdaterController::start(const QStringList &arguments)
         return;
     }
     m_view.hidePanel();
-    m_processes.endProcessesNamed(m_options.workstationName);
+    m_processes.endProgram(QDir(m_options.installFolder).filePath(m_options.workstationName));
     QTimer::singleShot(m_options.installDelayMs, this, &UpdaterController::animateTimeout);
 }
 
@@ -70,17 +79,129 @@ QString UpdaterController::progressText(qint64 received, qint64 total)
     return kToolTipProgress + QString::number(percent, 'f', 2) + QLatin1Char('%');
 }
 
+void UpdaterController::fail(const QString &reason)
+{
+    qCWarning(lcUpdater).noquote() << reason;
+    showOutcome(false, Placement::SlideIn);
+}
+
+void UpdaterController::discardDownload()
+{
+    m_archive.reset(); // not committed: its temporary file goes
+    if (QFileInfo::exists(m_options.archivePath()) && !QFile::remove(m_options.archivePath()))
+        qCWarning(lcUpdater) << "cannot remove the patch archive" << m_options.archivePath();
+    QDir unpacked(m_options.unpackFolder());
+    if (unpacked.exists() && !unpacked.removeRecursively())
+        qCWarning(lcUpdater) << "cannot clear the unpack folder" << unpacked.path();
+}
+
+namespace {
+
+QNetworkRequest requestFor(const QUrl &url, int stallTimeoutMs)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(stallTimeoutMs);
+    return request;
+}
+
+QString failureOf(QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status == 200)
+        return {};
+    return QStringLiteral("%1, status %2").arg(reply->errorString()).arg(status);
+}
+
+} // namespace
+
 void UpdaterController::startDownload()
 {
+    discardDownload();
     if (m_network)
         m_network->deleteLater();
     m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_options.stallTimeoutMs);
-    connect(m_network, &QNetworkAccessManager::finished, this, &UpdaterController::downLoadEnd);
-    QNetworkReply *reply = m_network->get(request);
+    // The signature first: a patch that is not ours, or not newer, is not even downloaded.
+    QUrl signatureUrl = m_url;
+    signatureUrl.setPath(m_url.path() + QLatin1String(kArchiveSignatureSuffix));
+    QNetworkReply *reply = m_network->get(requestFor(signatureUrl, m_options.stallTimeoutMs));
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kArchiveSignatureMaxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { signatureArrived(reply); });
+}
+
+void UpdaterController::signatureArrived(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (const QString failure = failureOf(reply); !failure.isEmpty()) {
+        fail(QStringLiteral("patch download failed: no archive signature (%1)").arg(failure));
+        return;
+    }
+    const Result<ArchiveStatement> statement = readArchiveSignature(reply->readAll(), m_options.signerPublicKey);
+    if (!statement) {
+        fail(QStringLiteral("the patch is refused: %1").arg(statement.error()));
+        return;
+    }
+    if (const Status fits = checkIdentity(statement->identity, m_options.product, m_installedBuild); !fits) {
+        fail(QStringLiteral("the patch is refused: %1").arg(fits.error()));
+        return;
+    }
+    m_statement = *statement;
+    startArchiveDownload();
+}
+
+void UpdaterController::startArchiveDownload()
+{
+    QDir().mkpath(m_options.patchFolder());
+    m_archive = std::make_unique<QSaveFile>(m_options.archivePath());
+    if (!m_archive->open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("cannot write the patch archive: %1").arg(m_archive->errorString()));
+        m_archive.reset();
+        return;
+    }
+    m_archiveHash.reset();
+    m_archiveBytes = 0;
+    m_refusal.clear();
+    QNetworkReply *reply = m_network->get(requestFor(m_url, m_options.stallTimeoutMs));
+    reply->setReadBufferSize(1 << 20); // streamed to the file, never held whole
     connect(reply, &QNetworkReply::downloadProgress, this, &UpdaterController::downloadProgressSlot);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_options.maxArchiveBytes)
+            refuseArchive(reply, QStringLiteral("the patch archive is larger (%1 bytes) than the limit of %2 bytes")
+                                     .arg(length.toLongLong())
+                                     .arg(m_options.maxArchiveBytes));
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeArchiveBytes(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { downLoadEnd(reply); });
+}
+
+void UpdaterController::refuseArchive(QNetworkReply *reply, const QString &reason)
+{
+    if (!m_refusal.isEmpty())
+        return;
+    m_refusal = reason;
+    reply->abort(); // finishes the reply: downLoadEnd reports the reason
+}
+
+void UpdaterController::takeArchiveBytes(QNetworkReply *reply)
+{
+    if (!m_archive || !m_refusal.isEmpty() || !reply->isOpen()) // an ended transfer is closed
+        return;
+    const QByteArray chunk = reply->readAll();
+    if (m_archiveBytes + chunk.size() > m_options.maxArchiveBytes) {
+        refuseArchive(
+            reply, QStringLiteral("the patch archive grows past the limit of %1 bytes").arg(m_options.maxArchiveBytes));
+        return;
+    }
+    if (m_archive->write(chunk) != chunk.size()) {
+        refuseArchive(reply, QStringLiteral("cannot write the patch archive: %1").arg(m_archive->errorString()));
+        return;
+    }
+    m_archiveBytes += chunk.size();
+    m_archiveHash.addData(chunk);
 }
 
 void UpdaterController::downloadProgressSlot(qint64 received, qint64 total)
@@ -90,24 +211,27 @@ void UpdaterController::downloadProgressSlot(qint64 received, qint64 total)
 
 void UpdaterController::downLoadEnd(QNetworkReply *reply)
 {
-    if (!reply)
+    if (!reply || !m_archive)
         return;
     reply->deleteLater();
-    if (QObject *network = sender(); network && network == m_network)
-        network->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        qCWarning(lcUpdater) << "patch download failed:" << reply->errorString() << "status" << status;
-        showOutcome(false, Placement::SlideIn);
+    takeArchiveBytes(reply);
+    const std::unique_ptr<QSaveFile> archive = std::move(m_archive);
+    if (!m_refusal.isEmpty()) {
+        fail(m_refusal);
         return;
     }
-
-    QDir().mkpath(m_options.patchFolder());
-    QSaveFile archive(m_options.archivePath());
-    if (!archive.open(QIODevice::WriteOnly) || archive.write(reply->readAll()) < 0 || !archive.commit()) {
-        qCWarning(lcUpdater) << "cannot write the patch archive:" << archive.errorString();
-        showOutcome(false, Placement::SlideIn);
+    if (const QString failure = failureOf(reply); !failure.isEmpty()) {
+        fail(QStringLiteral("patch download failed: %1").arg(failure));
+        return;
+    }
+    if (!archive->commit()) {
+        fail(QStringLiteral("cannot write the patch archive: %1").arg(archive->errorString()));
+        return;
+    }
+    // Checked over the bytes on disk before anything parses them.
+    if (m_archiveHash.result().toHex() != m_statement.sha256Hex) {
+        discardDownload();
+        fail(QStringLiteral("the patch is refused: the archive differs from its signature"));
         return;
     }
     showOutcome(unpack() && patchIsReady(), Placement::SlideIn);
@@ -155,10 +279,18 @@ bool UpdaterController::patchIsReady() const
         qCWarning(lcUpdater) << "the patch holds no" << m_options.workstationName;
         return false;
     }
-    const Status check = checkPatch(m_options.unpackFolder(), m_options.signerPublicKey);
-    if (!check)
+    const Result<PatchIdentity> check =
+        checkPatch(m_options.unpackFolder(), m_options.signerPublicKey, m_options.product, m_installedBuild);
+    if (!check) {
         qCWarning(lcUpdater) << "the patch fails its check:" << check.error();
-    return check.ok();
+        return false;
+    }
+    if (check->build != m_statement.identity.build) {
+        qCWarning(lcUpdater) << "the patch's manifest names build" << check->build << "and its archive signature"
+                             << m_statement.identity.build;
+        return false;
+    }
+    return true;
 }
 
 void UpdaterController::showOutcome(bool ready, Placement placement)
@@ -177,7 +309,7 @@ void UpdaterController::showOutcome(bool ready, Placement placement)
 void UpdaterController::replaceFile()
 {
     m_view.hidePanel();
-    m_processes.endProcessesNamed(m_options.workstationName);
+    m_processes.endProgram(QDir(m_options.installFolder).filePath(m_options.workstationName));
     QTimer::singleShot(m_options.installDelayMs, this, &UpdaterController::animateTimeout);
 }
 
@@ -191,8 +323,10 @@ void UpdaterController::restart()
 void UpdaterController::animateTimeout()
 {
     // Checked again right before the copy: the folder may have changed since it was unpacked.
-    const Status check = checkPatch(m_options.unpackFolder(), m_options.signerPublicKey);
-    const Status installed = check ? installFolder(m_options.unpackFolder(), m_options.installFolder) : check;
+    const Result<PatchIdentity> check =
+        checkPatch(m_options.unpackFolder(), m_options.signerPublicKey, m_options.product, m_installedBuild);
+    const Status installed =
+        check ? installFolder(m_options.unpackFolder(), m_options.installFolder) : Status::failure(check.error());
     if (!installed) {
         qCWarning(lcUpdater) << "the patch was not installed:" << installed.error();
         showOutcome(false, Placement::WhereItStands);

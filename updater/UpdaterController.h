@@ -1,15 +1,20 @@
 #pragma once
 
+#include "updater/ArchiveSignature.h"
 #include "updater/UpdaterView.h"
 
+#include <QCryptographicHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+class QSaveFile;
 
 namespace tarvo::updater {
 
@@ -19,12 +24,16 @@ inline const QString kBalloonAgain = QStringLiteral("重新执行更新请求");
 inline const QString kToolTipChecking = QStringLiteral("Tarvo云客服正在更新...\n执行进度：检测版本文件");
 inline const QString kToolTipProgress = QStringLiteral("Tarvo云客服正在更新...\n执行进度：");
 
+inline constexpr qint64 kDefaultMaxArchiveBytes = qint64(1) << 30; // 1 GiB
+
 struct UpdaterOptions {
-    QString installFolder; // the current folder of the program
+    QString installFolder; // the folder of the updater program, which it updates
     QString workstationName = QStringLiteral("TarvoDesk_Service");
     QString unpackerPath; // <installFolder>/plugins/zip
     QString signerPublicKey;
-    int stallTimeoutMs = 30000; // a download that receives nothing this long has failed
+    QString product = QString::fromLatin1(kProductName);
+    qint64 maxArchiveBytes = kDefaultMaxArchiveBytes; // a larger archive is refused while it arrives
+    int stallTimeoutMs = 30000;                       // a download that receives nothing this long has failed
     int unpackLimitMs = 120000;
     int installDelayMs = 1000;
 
@@ -34,15 +43,19 @@ struct UpdaterOptions {
     QString unpackFolder() const; // Data/Patch/updateFile
 };
 
-// The updater's work: download the patch, unpack and check it, and on the agent's word end the
-// workstation, install the patch and start the workstation again.
+// The updater's work: fetch the archive's detached signature and check it (signer, product, a
+// build newer than the installed one), stream the archive into the update area within the size
+// limit, check its bytes against the signature, only then unpack it and check its signed
+// manifest, and on the agent's word end the workstation of this folder, install the patch and
+// start the workstation again.
 class UpdaterController : public QObject {
     Q_OBJECT
 public:
     UpdaterController(UpdaterOptions options, UpdaterView &view, ProcessControl &processes, QObject *parent = nullptr);
+    ~UpdaterController() override;
 
-    // arguments as the program got them: program path, build number, archive URL. Without the URL
-    // the updater only installs what the unpack folder holds.
+    // arguments as the program got them: program path, installed build number, archive URL.
+    // Without the URL the updater only installs what the unpack folder holds.
     void start(const QStringList &arguments);
 
     const UpdaterOptions &options() const { return m_options; }
@@ -64,6 +77,12 @@ signals:
 
 private:
     void startDownload();
+    void signatureArrived(QNetworkReply *reply);
+    void startArchiveDownload();
+    void takeArchiveBytes(QNetworkReply *reply);
+    void refuseArchive(QNetworkReply *reply, const QString &reason);
+    void discardDownload();
+    void fail(const QString &reason);
     enum class Placement { SlideIn, WhereItStands };
     void showOutcome(bool ready, Placement placement);
     bool unpack();
@@ -73,7 +92,13 @@ private:
     UpdaterView &m_view;
     ProcessControl &m_processes;
     QUrl m_url;
+    qint64 m_installedBuild = -1;
     QPointer<QNetworkAccessManager> m_network;
+    ArchiveStatement m_statement;
+    std::unique_ptr<QSaveFile> m_archive; // while the archive arrives
+    QCryptographicHash m_archiveHash{QCryptographicHash::Sha256};
+    qint64 m_archiveBytes = 0;
+    QString m_refusal; // why the archive download was stopped here
     bool m_panelPlaced = false;
 };
 

@@ -24,7 +24,8 @@ public:
 class ProcessControl {
 public:
     virtual ~ProcessControl() = default;
-    virtual void endProcessesNamed(const QString &name) = 0;
+    // Ends the processes running exactly this program file (the same name in another folder runs on).
+    virtual void endProgram(const QString &executablePath) = 0;
     virtual bool startDetached(const QString &program, const QString &workingFolder) = 0;
 };
 

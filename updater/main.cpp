@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QIcon>
 
-// TarvoServer_Update BUILD_NUMBER [ARCHIVE_URL]: downloads, checks and installs a patch into the
-// current folder, or with no URL installs what Data/Patch/updateFile holds.
+// TarvoServer_Update BUILD_NUMBER [ARCHIVE_URL]: downloads, checks and installs a patch newer than
+// BUILD_NUMBER into the current folder, or with no URL installs what Data/Patch/updateFile holds.
 int main(int argc, char *argv[])
 {
     using namespace tarvo::updater;
@@ -17,7 +17,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     UpdaterOptions options = UpdaterOptions::forFolder(QDir::currentPath());
-    options.signerPublicKey = tarvo::api::DeploymentSettings::load().updateSignerPublicKey;
+    const tarvo::api::DeploymentSettings settings = tarvo::api::DeploymentSettings::load();
+    options.signerPublicKey = settings.updateSignerPublicKey;
+    options.maxArchiveBytes = settings.updateMaxPatchBytes;
     PlatformProcesses processes;
     TarvoServer_Update window;
     UpdaterController controller(options, window, processes);

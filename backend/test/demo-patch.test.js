@@ -4,6 +4,7 @@
 // log and nothing is offered.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -33,7 +34,7 @@ test('an enabled demo patch is offered as a newer build and its archive is serve
   fs.mkdirSync(path.join(work, 'build'));
   fs.writeFileSync(path.join(work, 'build', 'TarvoDesk_Service'), 'program', { mode: 0o755 });
   const patchDir = path.join(work, 'patches');
-  execFileSync(process.execPath, [SIGN_PATCH, '--key', DEV_KEY, path.join(work, 'build'), path.join(patchDir, 'demo.zip')]);
+  execFileSync(process.execPath, [SIGN_PATCH, '--key', DEV_KEY, '--build', '128', path.join(work, 'build'), path.join(patchDir, 'demo.zip')]);
 
   const srv = await startTestServer(demoSettings(patchDir));
   t.after(() => srv.close());
@@ -45,6 +46,20 @@ test('an enabled demo patch is offered as a newer build and its archive is serve
   const served = Buffer.from(await (await fetch(answer.data.updateUrl)).arrayBuffer());
   assert.deepEqual(served, fs.readFileSync(path.join(patchDir, 'demo.zip')));
   assert.equal(served.subarray(0, 2).toString('latin1'), 'PK');
+  // The detached signature beside it names the product, the offered build and the archive's hash.
+  const signature = await (await fetch(`${answer.data.updateUrl}.sig`)).text();
+  const sha256 = crypto.createHash('sha256').update(served).digest('hex');
+  assert.match(signature, new RegExp(`^tarvo-patch-archive 1\nproduct TarvoDesk\nbuild 128\nsha256 ${sha256}\nsignature [A-Za-z0-9+/]{86}==\n$`));
+  const statement = signature.slice(0, signature.indexOf('signature '));
+  const publicKey = crypto.createPublicKey(crypto.createPrivateKey(fs.readFileSync(DEV_KEY)));
+  assert.ok(crypto.verify(null, Buffer.from(statement), publicKey, Buffer.from(/^signature (.+)$/m.exec(signature)[1], 'base64')));
+
+  // Without the signature the archive is not offered: the updater would refuse it.
+  fs.rmSync(path.join(patchDir, 'demo.zip.sig'));
+  const again = await startTestServer(demoSettings(patchDir));
+  t.after(() => again.close());
+  const unsigned = (await postForm(again.baseUrl, 'api/checkVersion', { versionNo: String(INSTALLED), marketos: '1' })).json;
+  assert.equal(unsigned.result, false);
 });
 
 test('a demo patch without its archive is not offered and the log says why', async (t) => {

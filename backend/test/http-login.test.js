@@ -11,6 +11,8 @@ const { ACCOUNTS, COMPANY } = require('./helpers/seed');
 const { alice, boss, dave } = ACCOUNTS;
 // An agent added for the test, with a name and password outside ASCII.
 const JOSE = { uid: '10009', username: 'josé', password: 'olé' };
+// One whose name holds the form's own separators.
+const SEPARATORS = { uid: '10010', username: 'a&b=c+%', password: 'x&y=z' };
 // The build number the workstation signs into its login.
 const CLIENT_VERSION = '127';
 
@@ -22,11 +24,22 @@ test('login checks the signed body, the password and the account', async (t) => 
   srv.ctx.db.prepare(`INSERT INTO agents (uid, companyId, username, passwordSalt, passwordHash)
                       VALUES (@uid, @companyId, @username, @passwordSalt, @passwordHash)`)
     .run({ uid: JOSE.uid, companyId: COMPANY.stars, username: JOSE.username, ...makePasswordRecord(JOSE.password) });
+  srv.ctx.db.prepare(`INSERT INTO agents (uid, companyId, username, passwordSalt, passwordHash)
+                      VALUES (@uid, @companyId, @username, @passwordSalt, @passwordHash)`)
+    .run({ uid: SEPARATORS.uid, companyId: COMPANY.stars, username: SEPARATORS.username, ...makePasswordRecord(SEPARATORS.password) });
+  const plain = (account) => signParams({ username: account.username, password: md5Hex(account.password), version: CLIENT_VERSION, platform: '1' }, key);
   const cases = [
     { name: 'good body', body: good, result: true },
     // The workstation posts its body as Latin-1 text; the signature covers the UTF-8 of the name.
     { name: 'Latin-1 body', body: Buffer.from(buildLoginBody(JOSE.username, JOSE.password, key), 'latin1'), result: true },
     { name: 'UTF-8 body', body: buildLoginBody(JOSE.username, JOSE.password, key), result: true },
+    // What the workstation sends: the form percent-encoded, the signature over the plain values.
+    { name: 'name with & = + %, encoded', body: `password=${md5Hex(SEPARATORS.password)}&platform=1&username=a%26b%3Dc%2B%25&version=127&&sign=${md5Hex(`password=${md5Hex(SEPARATORS.password)}&platform=1&username=a&b=c+%&version=127&${key}`)}`, result: true, username: SEPARATORS.username },
+    { name: 'name with & = + %, encoded, signed over the encoded text', body: `password=${md5Hex(SEPARATORS.password)}&platform=1&username=a%26b%3Dc%2B%25&version=127&&sign=${md5Hex(`password=${md5Hex(SEPARATORS.password)}&platform=1&username=a%26b%3Dc%2B%25&version=127&${key}`)}`, result: false },
+    { name: 'built by buildLoginBody', body: buildLoginBody(SEPARATORS.username, SEPARATORS.password, key), result: true, username: SEPARATORS.username },
+    { name: 'unencoded body of an older workstation', body: plain(alice), result: true, username: alice.username },
+    { name: 'unencoded name with & = + %', body: plain(SEPARATORS), result: true, username: SEPARATORS.username },
+    { name: 'encoded name given twice', body: buildLoginBody(alice.username, alice.password, key).replace('&version=', '&username=bob&version='), result: false },
     { name: 'altered after signing', body: good.replace('username=alice', 'username=bob'), result: false },
     { name: 'signed with another key', body: buildLoginBody(alice.username, alice.password, `${key}x`), result: false },
     { name: 'wrong password', body: buildLoginBody(alice.username, `${alice.password}x`, key), result: false },
@@ -40,6 +53,7 @@ test('login checks the signed body, the password and the account', async (t) => 
     const { json } = await postRaw(srv.baseUrl, 'api/checkLogin', c.body);
     assert.equal(json.result, c.result, c.name);
     if (!c.result) assert.ok(json.error.message, `${c.name}: a message`);
+    if (c.username) assert.equal(unb64(json.data.username), c.username, c.name);
   }
 });
 

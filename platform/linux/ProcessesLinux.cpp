@@ -18,17 +18,15 @@ namespace tarvo::platform {
 
 namespace {
 
-// The executable's file name; a running program whose file was replaced or removed shows its
-// old path followed by " (deleted)".
-QString executableName(const QString &pidFolder)
+// The executable's path; a running program whose file was replaced or removed shows its old path
+// followed by " (deleted)".
+QString executablePathOf(const QString &pidFolder)
 {
     QString target = QFile::symLinkTarget(pidFolder + QStringLiteral("/exe"));
-    if (target.isEmpty())
-        return {};
     const QString deleted = QStringLiteral(" (deleted)");
     if (target.endsWith(deleted))
         target.chop(deleted.size());
-    return QFileInfo(target).fileName();
+    return target;
 }
 
 // Gone, or a zombie waiting for its parent to collect it: either way it no longer runs.
@@ -42,7 +40,9 @@ bool stillRunning(pid_t pid)
     return close >= 0 && close + 2 < line.size() && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
 }
 
-QList<pid_t> processesNamed(const QString &name)
+// The running processes of this user (this one excepted) whose executable's path passes `wanted`.
+template <typename Wanted>
+QList<pid_t> processesRunning(Wanted wanted)
 {
     QList<pid_t> found;
     const uid_t me = ::getuid();
@@ -57,7 +57,8 @@ QList<pid_t> processesNamed(const QString &name)
         struct stat info {};
         if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid != me)
             continue;
-        if (executableName(folder) == name && stillRunning(pid))
+        const QString executable = executablePathOf(folder);
+        if (!executable.isEmpty() && wanted(executable) && stillRunning(pid))
             found.append(pid);
     }
     return found;
@@ -94,13 +95,8 @@ QList<pid_t> waitForEnd(QList<pid_t> pids, int waitMs)
     return pids;
 }
 
-} // namespace
-
-int endProcessesNamed(const QString &name, int graceMs)
+int endProcesses(const QList<pid_t> &found, const QString &name, int graceMs)
 {
-    if (name.isEmpty())
-        return 0;
-    const QList<pid_t> found = processesNamed(name);
     const QList<pid_t> asked = signalAll(found, SIGTERM);
     const QList<pid_t> stubborn = waitForEnd(asked, graceMs);
     if (!stubborn.isEmpty()) {
@@ -111,6 +107,29 @@ int endProcessesNamed(const QString &name, int graceMs)
             qCWarning(lcPlatform) << left.size() << "processes named" << name << "still run after SIGKILL";
     }
     return found.size();
+}
+
+} // namespace
+
+int endProcessesNamed(const QString &name, int graceMs)
+{
+    if (name.isEmpty())
+        return 0;
+    const QList<pid_t> found =
+        processesRunning([&name](const QString &executable) { return QFileInfo(executable).fileName() == name; });
+    return endProcesses(found, name, graceMs);
+}
+
+int endProcessesRunning(const QString &executablePath, int graceMs)
+{
+    const QFileInfo program(executablePath);
+    const QString folder = QFileInfo(program.absolutePath()).canonicalFilePath();
+    if (program.fileName().isEmpty() || folder.isEmpty())
+        return 0;
+    const QString wantedPath = QDir(folder).filePath(program.fileName());
+    const QList<pid_t> found =
+        processesRunning([&wantedPath](const QString &executable) { return executable == wantedPath; });
+    return endProcesses(found, wantedPath, graceMs);
 }
 
 bool startDetached(const QString &program, const QStringList &arguments, const QString &workingFolder)

@@ -6,10 +6,14 @@
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace tarvo;
@@ -57,6 +61,39 @@ QByteArray fixedAnswer()
         .toUtf8();
 }
 
+// Agents of this test's own back end whose names hold the login form's separators: user name and
+// password of each.
+const QList<QPair<QString, QString>> kSeparatorAgents{
+    {QStringLiteral("a&b=c+%"), QStringLiteral("pw&=+%")},
+    {QStringLiteral("100%+客服 小王"), QStringLiteral("密码 1+1")},
+};
+
+// The demo seed with those agents added (as copies of alice with their own uid, name and password).
+bool writeSeedWithSeparatorAgents(const QString &path)
+{
+    QJsonObject seed = QJsonDocument::fromJson(fileBytes(TARVO_SOURCE_DIR "/backend/seed/seed.json")).object();
+    QJsonObject tables = seed.value(QStringLiteral("tables")).toObject();
+    QJsonArray agents = tables.value(QStringLiteral("agents")).toArray();
+    QJsonObject alice;
+    for (const QJsonValue &agent : std::as_const(agents)) {
+        if (agent.toObject().value(QStringLiteral("username")).toString() == QStringLiteral("alice"))
+            alice = agent.toObject();
+    }
+    if (alice.isEmpty())
+        return false;
+    int uid = 10090;
+    for (const auto &[username, password] : kSeparatorAgents) {
+        QJsonObject agent = alice;
+        agent.insert(QStringLiteral("uid"), QString::number(uid++));
+        agent.insert(QStringLiteral("username"), username);
+        agent.insert(QStringLiteral("password"), password);
+        agents.append(agent);
+    }
+    tables.insert(QStringLiteral("agents"), agents);
+    seed.insert(QStringLiteral("tables"), tables);
+    return writeFileBytes(path, QJsonDocument(seed).toJson());
+}
+
 } // namespace
 
 // The login window against the reference back end (and, for answers it does not give, a loopback
@@ -64,6 +101,7 @@ QByteArray fixedAnswer()
 class LoginTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_seedDir;
     BackendProcess m_backend;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QApi> m_api;
@@ -145,6 +183,10 @@ class LoginTest : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_seedDir.isValid());
+        const QString seed = m_seedDir.filePath(QStringLiteral("seed.json"));
+        QVERIFY(writeSeedWithSeparatorAgents(seed));
+        m_backend.setSetting("seedFile", Json::utf8(seed));
         const tarvo::Status started = m_backend.start();
         QVERIFY2(started, qPrintable(started.error()));
     }
@@ -233,6 +275,38 @@ private slots:
         QCOMPARE(message(*panel), QString());
         // No account was remembered at start-up, so there is no saved password to offer.
         QCOMPARE(child<QLineEdit>(*panel, "password")->text(), QString());
+    }
+
+    // Names holding "&", "=", "+" or "%" sign in: the body is a percent-encoded form (any form reader
+    // gets the name back whole) whose signature covers the plain values.
+    void namesWithFormSeparatorsSignIn_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        for (const auto &[username, password] : kSeparatorAgents)
+            QTest::newRow(qPrintable(username)) << username << password;
+    }
+
+    void namesWithFormSeparatorsSignIn()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        const QUrlQuery form(m_api->buildLoginBody(username, password));
+        QStringList names;
+        for (const auto &[name, value] : form.queryItems()) {
+            if (!name.isEmpty()) // the empty field before "sign" the signed text ends with
+                names << name;
+        }
+        QCOMPARE(names, (QStringList{"password", "platform", "username", "version", "sign"}));
+        QCOMPARE(form.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), username);
+
+        auto panel = openPanel();
+        QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+        typeIn(*panel, username, password);
+        QTest::keyClick(child<QLineEdit>(*panel, "password"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_mainWindow && !m_mainWindow->agents.isEmpty(), 15000);
+        QCOMPARE(m_mainWindow->agents[0].username, username);
+        QCOMPARE(message(*panel), QString());
     }
 
     void refusedOrUnreadableAnswersShowTheWrongPasswordState_data()

@@ -70,11 +70,25 @@ class UpdaterFlowTest : public QObject {
     }
 
 private slots:
+    // Builds a patch of the source folder with scripts/sign-patch and serves it with its signature at
+    // /<name>.zip and /<name>.zip.sig.
+    QByteArray servePatch(const QString &name, const QStringList &options, const QString &key = "publisher.pem")
+    {
+        const QString archive = m_work.filePath(name + ".zip");
+        runNode(QStringList{"--key", m_work.filePath(key)} + options +
+                QStringList{m_work.filePath("patch-source"), archive});
+        const QByteArray bytes = fileBytes(archive);
+        m_server.answer("/" + name.toUtf8() + ".zip", 200, bytes);
+        m_server.answer("/" + name.toUtf8() + ".zip.sig", 200, fileBytes(archive + ".sig"));
+        return bytes;
+    }
+
     void initTestCase()
     {
         QVERIFY(m_server.start());
         m_publicKey = QString::fromLatin1(runNode({"keygen", m_work.filePath("publisher.pem")}));
         QCOMPARE(m_publicKey.size(), 44);
+        QCOMPARE(runNode({"keygen", m_work.filePath("stranger.pem")}).size(), 44);
 
         const QByteArray standin = fileBytes(TARVO_BINARY_DIR "/tests/integration/updater_standin");
         QVERIFY(!standin.isEmpty());
@@ -85,12 +99,33 @@ private slots:
         writeFile(source + "/version.txt", "new");
         writeFile(source + "/lib/data.txt", "new data");
         writeFile(source + "/zz.txt", "sorted last");
-        runNode({"--key", m_work.filePath("publisher.pem"), source, m_work.filePath("patch.zip")});
-        m_patch = fileBytes(m_work.filePath("patch.zip"));
+        m_patch = servePatch("patch", {"--build", "128"});
         QVERIFY(!m_patch.isEmpty());
-        m_server.answer("/patch.zip", 200, m_patch);
+        const QByteArray signature = fileBytes(m_work.filePath("patch.zip.sig"));
+        // Downloads that fail after a good signature.
+        m_server.answer("/missing.zip.sig", 200, signature);
         m_server.answer("/missing.zip", 404, "not found");
+        m_server.answer("/stall.zip.sig", 200, signature);
         m_server.stayQuiet("/stall.zip");
+
+        // Patches that are refused before anything unpacks them.
+        servePatch("older", {"--build", "120"});
+        servePatch("same", {"--build", "127"});
+        servePatch("other-product", {"--product", "OtherDesk", "--build", "128"});
+        servePatch("stranger", {"--build", "128"}, "stranger.pem");
+        const QByteArray older = fileBytes(m_work.filePath("older.zip"));
+        m_server.answer("/swapped.zip", 200, older); // another signed archive under the good signature
+        m_server.answer("/swapped.zip.sig", 200, signature);
+        m_server.answer("/unsigned.zip", 200, m_patch);
+        QByteArray tampered = signature;
+        tampered.replace("build 128", "build 129");
+        m_server.answer("/tampered.zip", 200, m_patch);
+        m_server.answer("/tampered.zip.sig", 200, tampered);
+        LoopbackHttpServer::Answer endless;
+        endless.body = m_patch;
+        endless.withoutLength = true;
+        m_server.setAnswer("/no-length.zip", endless);
+        m_server.answer("/no-length.zip.sig", 200, signature);
     }
 
     void init()
@@ -108,6 +143,8 @@ private slots:
 
     // Download, the success panel, "重启工具更新": the running workstation is ended, replaced and
     // started again from the new files.
+    // A workstation of the same name started beside, from another folder, is not this
+    // installation's and runs on.
     void downloadsInstallsAndRestartsTheWorkstation()
     {
         QProcess running;
@@ -115,6 +152,15 @@ private slots:
         running.start(install() + "/" + m_name);
         QVERIFY(running.waitForStarted());
         QTRY_COMPARE(ranLog(), QStringList{"started old"});
+        const QString beside = m_work.filePath("beside");
+        QDir(beside).removeRecursively();
+        QVERIFY(QDir().mkpath(beside));
+        QVERIFY(QFile::copy(install() + "/" + m_name, beside + "/" + m_name));
+        QProcess besideRunning;
+        besideRunning.setWorkingDirectory(beside);
+        besideRunning.start(beside + "/" + m_name);
+        QVERIFY(besideRunning.waitForStarted());
+        QTRY_VERIFY(QFileInfo::exists(beside + "/ran.log"));
 
         TarvoServer_Update window;
         PlatformProcesses processes;
@@ -150,6 +196,63 @@ private slots:
         QCOMPARE(fileBytes(install() + "/lib/data.txt"), QByteArray("new data"));
         QVERIFY(!QFileInfo::exists(install() + "/.patch-manifest"));
         QTRY_COMPARE(ranLog(), (QStringList{"started old", "started new"}));
+        QCOMPARE(besideRunning.state(), QProcess::Running);
+        besideRunning.kill();
+        besideRunning.waitForFinished();
+    }
+
+    // A patch that is not this product's, not newer than the installed build, not signed by the
+    // configured signer, not the archive its signature names, or larger than the limit is refused
+    // with the failure line before any unpacker sees it, and the update area is left empty.
+    void refusesABadPatchBeforeUnpackingIt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QString>("reason");
+        const qint64 enough = qint64(1) << 30;
+        const qint64 tooFew = m_patch.size() - 1;
+        QTest::newRow("older build") << "/older.zip" << enough << "build 120 is not newer than the installed 127";
+        QTest::newRow("the installed build") << "/same.zip" << enough << "build 127 is not newer";
+        QTest::newRow("other product") << "/other-product.zip" << enough << "for OtherDesk, not TarvoDesk";
+        QTest::newRow("signed by another key") << "/stranger.zip" << enough << "not signed by the update signer";
+        QTest::newRow("signature altered") << "/tampered.zip" << enough << "not signed by the update signer";
+        QTest::newRow("no signature beside it") << "/unsigned.zip" << enough << "no archive signature";
+        QTest::newRow("another archive than signed") << "/swapped.zip" << enough << "differs from its signature";
+        QTest::newRow("over the size limit") << "/patch.zip" << tooFew << "larger .* than the limit";
+        QTest::newRow("over the limit, size not announced") << "/no-length.zip" << tooFew << "grows past the limit";
+    }
+
+    void refusesABadPatchBeforeUnpackingIt()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QString, reason);
+        // An unpacker that only records that it ran: nothing refused may reach it.
+        const QString unpacked = m_work.filePath("unpacker-ran");
+        QFile::remove(unpacked);
+        QFile::remove(install() + "/plugins/zip");
+        writeFile(install() + "/plugins/zip", "#!/bin/sh\necho ran >> '" + unpacked.toUtf8() + "'\nexit 1\n");
+        QFile::setPermissions(install() + "/plugins/zip", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(install() + "/Data/Patch/TarvoServicePatch.zip", "an earlier download");
+        const QByteArray before = installationHash(install());
+
+        TarvoServer_Update window;
+        PlatformProcesses processes;
+        UpdaterOptions options = this->options();
+        options.maxArchiveBytes = maxBytes;
+        UpdaterController controller(options, window, processes);
+        window.attach(&controller);
+        window.show();
+        QSignalSpy shown(&controller, &UpdaterController::outcomeShown);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(reason));
+        controller.start({"TarvoServer_Update", "127", m_server.url(path).toString()});
+        QVERIFY(shown.wait(20000));
+        QCOMPARE(shown.first().first().toBool(), false);
+        QVERIFY(window.findChild<QLabel *>("failureLine")->isVisible());
+        QVERIFY(!QFileInfo::exists(unpacked));
+        QCOMPARE(QDir(install() + "/Data/Patch").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(installationHash(install()), before);
     }
 
     // Failed downloads end in the failure line without unpacking; "重新尝试更新" downloads again.
@@ -183,7 +286,7 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton *>("retryButton"), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QVERIFY(shown.wait(20000));
-        QCOMPARE(m_server.requestsFor(path.toUtf8()).size(), before + 2);
+        QCOMPARE(m_server.requestsFor(path.toUtf8()).size(), before + 4); // the signature and the archive, twice
         QCOMPARE(shown.takeFirst().first().toBool(), false);
     }
 

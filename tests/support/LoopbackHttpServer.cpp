@@ -105,7 +105,8 @@ void LoopbackHttpServer::respond(QTcpSocket *socket, const Request &request)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status == 200 ? " OK" : " Other") + "\r\n";
         head += "Content-Type: " + a.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        if (!a.withoutLength)
+            head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
         if (!a.location.isEmpty())
             head += "Location: " + a.location + "\r\n";
         head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";

@@ -24,8 +24,9 @@ public:
         QByteArray body;
         int delayMs = 0; // answer only after this long
         int status = 200;
-        QByteArray location; // for redirects
-        bool silent = false; // take the request and never answer it
+        QByteArray location;        // for redirects
+        bool silent = false;        // take the request and never answer it
+        bool withoutLength = false; // no Content-Length: the body ends where the connection does
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);

@@ -42,11 +42,21 @@ private slots:
             << QStringLiteral("alice")
             << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1&username=alice&version=127"
                               "&&sign=21d940bc1cc4a88c104f8095d49dad90");
-        // The back end signs the raw text, so separators in a name are passed on untouched.
+        // The signature is over the plain values; on the wire a name is percent-encoded so its
+        // separators cannot end it or add fields.
         QTest::newRow("name with & and =")
             << QStringLiteral("a&b=c")
-            << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1&username=a&b=c&version=127"
+            << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1&username=a%26b%3Dc&version=127"
                               "&&sign=fc34775228f754a2ede262bd4bc1a2f4");
+        QTest::newRow("name with & = + %")
+            << QStringLiteral("a&b=c+%")
+            << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1&username=a%26b%3Dc%2B%25"
+                              "&version=127&&sign=2fe314265170d8a21aec0b8bef7df491");
+        QTest::newRow("chinese name with a blank")
+            << QStringLiteral("客服 小王")
+            << QStringLiteral("password=5ebe2294ecd0e0f08eab7690d2a6ee69&platform=1"
+                              "&username=%E5%AE%A2%E6%9C%8D%20%E5%B0%8F%E7%8E%8B&version=127"
+                              "&&sign=bbb21aaa60e810562d1f00f05ae4c035");
     }
 
     void loginBody()

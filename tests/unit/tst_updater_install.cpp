@@ -31,7 +31,7 @@ struct RecordingView : UpdaterView {
 struct RecordingProcesses : ProcessControl {
     QStringList ended;
     QStringList started;
-    void endProcessesNamed(const QString &name) override { ended << name; }
+    void endProgram(const QString &executablePath) override { ended << executablePath; }
     bool startDetached(const QString &program, const QString &) override
     {
         started << program;
@@ -54,9 +54,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY2(writeFileBytes(path, bytes), qPrintable(path));
 }
 
-void sign(const QString &folder, const KeyPair &key)
+const PatchIdentity kNewer{QStringLiteral("TarvoDesk"), 128};
+
+void sign(const QString &folder, const KeyPair &key, const PatchIdentity &identity = kNewer, bool olderManifest = false)
 {
-    const QByteArray manifest = manifestFor(folder);
+    QByteArray manifest = manifestFor(folder, identity);
+    if (olderManifest) // "tarvo-patch 1": the same file lines without product and build
+        manifest = "tarvo-patch 1\n" + manifest.mid(manifest.indexOf('\n', manifest.indexOf("\nbuild ") + 1) + 1);
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(manifest.constData()),
                          static_cast<unsigned long long>(manifest.size()), key.secretKey);
@@ -65,7 +69,19 @@ void sign(const QString &folder, const KeyPair &key)
               tarvo::base64Encode(QByteArrayView(signature, sizeof signature)) + "\n");
 }
 
-enum class Spoil { Nothing, ChangedByte, ExtraFile, NoManifest, OtherSigner, FolderInTheWay, WriteCutShort };
+enum class Spoil {
+    Nothing,
+    ChangedByte,
+    ExtraFile,
+    NoManifest,
+    OtherSigner,
+    FolderInTheWay,
+    WriteCutShort,
+    OlderBuild,
+    SameBuild,
+    OtherProduct,
+    OlderManifest
+};
 
 } // namespace
 
@@ -91,6 +107,11 @@ private slots:
         QTest::newRow("signed by another key") << Spoil::OtherSigner << false;
         QTest::newRow("folder where a file goes, late in the copy") << Spoil::FolderInTheWay << false;
         QTest::newRow("write cut short while staging") << Spoil::WriteCutShort << false;
+        // Validly signed, but it would take the installation back or belongs to another product.
+        QTest::newRow("older build") << Spoil::OlderBuild << false;
+        QTest::newRow("the installed build") << Spoil::SameBuild << false;
+        QTest::newRow("other product") << Spoil::OtherProduct << false;
+        QTest::newRow("manifest naming no product and build") << Spoil::OlderManifest << false;
     }
 
     void installsOnlyAGoodPatchAndNeverHalf()
@@ -120,7 +141,11 @@ private slots:
         KeyPair publisher;
         KeyPair stranger;
         options.signerPublicKey = publisher.publicBase64();
-        sign(patch, spoil == Spoil::OtherSigner ? stranger : publisher);
+        const PatchIdentity identity = spoil == Spoil::OlderBuild     ? PatchIdentity{QStringLiteral("TarvoDesk"), 120}
+                                       : spoil == Spoil::SameBuild    ? PatchIdentity{QStringLiteral("TarvoDesk"), 127}
+                                       : spoil == Spoil::OtherProduct ? PatchIdentity{QStringLiteral("OtherDesk"), 128}
+                                                                      : kNewer;
+        sign(patch, spoil == Spoil::OtherSigner ? stranger : publisher, identity, spoil == Spoil::OlderManifest);
         switch (spoil) {
         case Spoil::ChangedByte:
             writeFile(patch + "/lib/libold.so", "new librarY");
@@ -153,7 +178,7 @@ private slots:
             if (spoil == Spoil::WriteCutShort)
                 limit.emplace(16 * 1024);
             controller.start({"TarvoServer_Update", "127"}); // no URL: install what is unpacked
-            QCOMPARE(processes.ended, QStringList{"TarvoDesk_Service"});
+            QCOMPARE(processes.ended, QStringList{install + "/TarvoDesk_Service"});
             QTRY_VERIFY(!finished.isEmpty() || !shown.isEmpty());
         }
 
@@ -179,6 +204,20 @@ private slots:
             QVERIFY(processes.started.isEmpty());
             QCOMPARE(installationHash(install), before);
         }
+    }
+
+    // Without the installed build nothing can be shown to be newer: nothing is ended or installed.
+    void refusesAStartWithoutTheInstalledBuild()
+    {
+        QTemporaryDir root;
+        UpdaterOptions options = UpdaterOptions::forFolder(root.path());
+        RecordingView view;
+        RecordingProcesses processes;
+        UpdaterController controller(options, view, processes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no installed build number"));
+        controller.start({"TarvoServer_Update", "latest"});
+        QCOMPARE(view.outcomes, QList<bool>{false});
+        QVERIFY(processes.ended.isEmpty());
     }
 
     void progressText_data()

@@ -2,8 +2,10 @@
 // The demo patch: when settings.demoPatch.enabled is set (or the server runs with --demo-patch), the
 // version check offers the archive settings.demoPatch.file from the patch folder as the newer build
 // settings.demoPatch.version.latest, so the whole update can be watched against this back end.
-// `npm run demo-patch` builds that archive from ../build/bin, signed with the development signer key
-// settings/update-signer.dev.pem; its public half is update/signerPublicKey in TarvoDesk.dev.ini.
+// `npm run demo-patch` builds that archive from ../build/bin as build 128, signed with the
+// development signer key settings/update-signer.dev.pem (its public half is update/signerPublicKey
+// in TarvoDesk.dev.ini), and the archive's detached signature beside it (<file>.sig), which the
+// updater fetches from the same folder before it downloads the archive.
 const fs = require('node:fs');
 const path = require('node:path');
 const { createLogger } = require('../logger');
@@ -30,6 +32,10 @@ function offerDemoPatch(settings) {
   }
   if (!stat || !stat.isFile()) {
     log.warn('demo patch not offered: its archive is missing (build it with `npm run demo-patch`)', { archive });
+    return null;
+  }
+  if (!fs.statSync(`${archive}.sig`, { throwIfNoEntry: false })?.isFile()) {
+    log.warn('demo patch not offered: the archive has no signature beside it (build it with `npm run demo-patch`)', { archive });
     return null;
   }
   const megabytes = (stat.size / (1024 * 1024)).toFixed(1);
