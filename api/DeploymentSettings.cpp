@@ -2,7 +2,10 @@
 
 #include "api/Logging.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace tarvo::api {
@@ -49,8 +52,21 @@ QString withTrailingSlash(QString url)
 
 QString DeploymentSettings::defaultFilePath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("TARVODESK_SETTINGS");
-    return fromEnvironment.isEmpty() ? QStringLiteral("TarvoDesk.ini") : fromEnvironment;
+    return filePathFrom(qEnvironmentVariable("TARVODESK_SETTINGS"), kSystemFilePath,
+                        QCoreApplication::applicationDirPath());
+}
+
+QString DeploymentSettings::filePathFrom(const QString &fromEnvironment, const QString &systemFile,
+                                         const QString &programFolder)
+{
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    // The administrator's file of a system installation (a conffile of its package). Beside the
+    // program, not in the current directory, otherwise: the signer key in here decides which
+    // patches install, and whoever starts the program may have prepared the current directory.
+    if (QFileInfo(systemFile).isFile())
+        return systemFile;
+    return QDir(programFolder).filePath(QStringLiteral("TarvoDesk.ini"));
 }
 
 DeploymentSettings DeploymentSettings::load()
@@ -86,6 +102,11 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
             qCWarning(lcApi).noquote() << "update/maxPatchBytes is not a positive number of bytes; the default"
                                        << settings.updateMaxPatchBytes << "applies";
     }
+    const QString delivery = ini.value(QStringLiteral("update/delivery"));
+    settings.updatesBySystemPackage = delivery == QLatin1String("package");
+    if (!delivery.isEmpty() && !settings.updatesBySystemPackage && delivery != QLatin1String("updater"))
+        qCWarning(lcApi).noquote()
+            << "update/delivery is neither \"package\" nor \"updater\"; the updater brings new builds";
     settings.publisherName = ini.value(QStringLiteral("publisher/name"));
     settings.publisherCopyright = ini.value(QStringLiteral("publisher/copyright"));
     return settings;
