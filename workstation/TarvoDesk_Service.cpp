@@ -42,6 +42,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -131,9 +132,12 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+    // The updater beside this program; it runs in this program's working folder, where the data is.
+    update::UpdaterLaunch launch{m_api.getVersionNumber(), QCoreApplication::applicationDirPath()};
+    launch.workingFolder = QDir::currentPath();
+    launch.bySystemPackage = m_api.deploymentSettings().updatesBySystemPackage;
     m_update = new UpdatePromptHost(
-        this, update::UpdaterLaunch{m_api.getVersionNumber(), QDir::currentPath()},
-        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
+        this, launch, [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); }, this);
     connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);
 
     SessionsController::Environment sessions;
