@@ -10,10 +10,11 @@
 int main(int argc, char *argv[])
 {
     // Qt 6 reads and writes 8-bit text as UTF-8 throughout, so there is no codec to choose.
-    // Plug-ins, the icon and the data folder are all found relative to the current directory.
-    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
+    // Code (plug-ins) and keys (the deployment settings) come from the program's own folder; the
+    // data folder and the icon stay relative to the current directory, as stored files expect.
     tarvo::web::prepareWebEngine();
     QApplication app(argc, argv);
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
     QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
 
     tarvo::api::QApi *api = tarvo::api::QApi::instance();

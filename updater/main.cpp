@@ -8,15 +8,17 @@
 #include <QIcon>
 
 // TarvoServer_Update BUILD_NUMBER [ARCHIVE_URL]: downloads, checks and installs a patch newer than
-// BUILD_NUMBER into the current folder, or with no URL installs what Data/Patch/updateFile holds.
+// BUILD_NUMBER into the updater's own folder, or with no URL installs what Data/Patch/updateFile
+// there holds. Its plug-ins and deployment settings come from that folder too, never from the
+// current one.
 int main(int argc, char *argv[])
 {
     using namespace tarvo::updater;
-    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     QApplication app(argc, argv);
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    UpdaterOptions options = UpdaterOptions::forFolder(QDir::currentPath());
+    UpdaterOptions options = UpdaterOptions::forFolder(QCoreApplication::applicationDirPath());
     const tarvo::api::DeploymentSettings settings = tarvo::api::DeploymentSettings::load();
     options.signerPublicKey = settings.updateSignerPublicKey;
     options.maxArchiveBytes = settings.updateMaxPatchBytes;

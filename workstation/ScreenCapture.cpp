@@ -2,6 +2,7 @@
 
 #include "workstation/Logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 #include <QPointer>
@@ -27,7 +28,9 @@ ScreenCapture::ScreenCapture(const QString &pluginFolder, QObject *parent)
 
 QString ScreenCapture::installedPluginFolder()
 {
-    return QDir::current().absoluteFilePath(QStringLiteral("plugins"));
+    // The program's own folder: a library in a "plugins" folder wherever the program was started
+    // from would run as part of the workstation.
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("plugins"));
 }
 
 QString ScreenCapture::libraryFileName()

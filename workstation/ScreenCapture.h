@@ -23,7 +23,7 @@ public:
     // pluginFolder is made absolute here, so no library search path can supply another library.
     explicit ScreenCapture(const QString &pluginFolder, QObject *parent = nullptr);
 
-    // "plugins" under the current folder, which is the installation folder.
+    // "plugins" in the program's own folder (the installation folder), whatever the current one.
     static QString installedPluginFolder();
     // The library's file name on this system.
     static QString libraryFileName();

@@ -251,16 +251,22 @@ private slots:
         QVERIFY(!capture.isRunning());
     }
 
-    // The loader resolves its library in the installation, whatever the current folder was.
-    void libraryPathIsAbsolute()
+    // The loader resolves its library in the program's own folder: a "plugins" folder where the
+    // program was started from is never loaded.
+    void libraryComesFromTheProgramsFolder()
     {
+        QTemporaryDir planted;
+        QVERIFY(QDir(planted.path()).mkpath(QStringLiteral("plugins")));
+        QVERIFY(QFile::copy(kPluginFolder + QStringLiteral("/libCameraDll.so"),
+                            planted.filePath(QStringLiteral("plugins/libCameraDll.so"))));
         const QString before = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(QStringLiteral(TARVO_BINARY_DIR "/bin")));
+        QVERIFY(QDir::setCurrent(planted.path()));
         const QString folder = ScreenCapture::installedPluginFolder();
         QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(ScreenCapture(folder).libraryPath(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/libCameraDll.so"));
         ScreenCapture capture(QStringLiteral("relative/plugins"));
         QVERIFY(QDir::isAbsolutePath(capture.libraryPath()));
-        QCOMPARE(ScreenCapture(folder).libraryPath(), kPluginFolder + QStringLiteral("/libCameraDll.so"));
     }
 
 private:

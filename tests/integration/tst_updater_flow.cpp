@@ -45,6 +45,7 @@ class UpdaterFlowTest : public QObject {
 
     QTemporaryDir m_work;
     QString m_publicKey;
+    QString m_strangerKey;
     QByteArray m_patch;
     // The stand-in is named for this run alone: ending "TarvoDesk_Service" by name here would also
     // end workstations other tests on this machine have running.
@@ -88,7 +89,8 @@ private slots:
         QVERIFY(m_server.start());
         m_publicKey = QString::fromLatin1(runNode({"keygen", m_work.filePath("publisher.pem")}));
         QCOMPARE(m_publicKey.size(), 44);
-        QCOMPARE(runNode({"keygen", m_work.filePath("stranger.pem")}).size(), 44);
+        m_strangerKey = QString::fromLatin1(runNode({"keygen", m_work.filePath("stranger.pem")}));
+        QCOMPARE(m_strangerKey.size(), 44);
 
         const QByteArray standin = fileBytes(TARVO_BINARY_DIR "/tests/integration/updater_standin");
         QVERIFY(!standin.isEmpty());
@@ -288,6 +290,46 @@ private slots:
         QVERIFY(shown.wait(20000));
         QCOMPARE(m_server.requestsFor(path.toUtf8()).size(), before + 4); // the signature and the archive, twice
         QCOMPARE(shown.takeFirst().first().toBool(), false);
+    }
+
+    // The updater program takes its plug-ins and its deployment settings (the signer's key) from its
+    // own folder: a "plugins" folder and a TarvoDesk.ini where it is started from are ignored.
+    void plantedPluginsAndSettingsWhereItStartsAreIgnored()
+    {
+        QVERIFY(QFile::copy(TARVO_BINARY_DIR "/bin/TarvoServer_Update", install() + "/TarvoServer_Update"));
+        writeFile(install() + "/TarvoDesk.ini", "[update]\nsignerPublicKey=" + m_publicKey.toLatin1() + "\n");
+        const QString unpackFolder = install() + "/Data/Patch/updateFile";
+        QVERIFY(QDir().mkpath(unpackFolder));
+        QProcess unpacker;
+        unpacker.setWorkingDirectory(unpackFolder);
+        unpacker.start(install() + "/plugins/zip", {"x", m_work.filePath("patch.zip")});
+        QVERIFY(unpacker.waitForFinished(30000));
+        QCOMPARE(unpacker.exitCode(), 0);
+
+        const QString planted = m_work.filePath("planted");
+        QDir(planted).removeRecursively();
+        writeFile(planted + "/TarvoDesk.ini", "[update]\nsignerPublicKey=" + m_strangerKey.toLatin1() + "\n");
+        writeFile(planted + "/plugins/imageformats/README", "a plug-in folder beside where the program starts");
+        writeFile(planted + "/plugins/platforms/README", "a plug-in folder beside where the program starts");
+
+        QProcess updater;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("TARVODESK_SETTINGS");
+        environment.insert("QT_DEBUG_PLUGINS", "1"); // Qt names every folder it looks for plug-ins in
+        updater.setProcessEnvironment(environment);
+        updater.setWorkingDirectory(planted);
+        updater.start(install() + "/TarvoServer_Update", {"127"}); // install what is unpacked
+        QVERIFY(updater.waitForStarted());
+        const bool ended = updater.waitForFinished(30000);
+        const QByteArray log = updater.readAllStandardError();
+        if (!ended)
+            updater.kill();
+        QVERIFY2(ended, "the updater did not install: it read another signer's key");
+        QCOMPARE(updater.exitCode(), 0);
+        QCOMPARE(fileBytes(install() + "/version.txt"), QByteArray("new"));
+        QVERIFY2(!log.contains((planted + "/plugins").toUtf8()), log.constData());
+        // The log escapes the quotes in the installation folder's name; its end is enough.
+        QVERIFY2(log.contains("here/plugins/"), log.constData());
     }
 
     // A copy that fails after some files are in place leaves the old installation as it was.

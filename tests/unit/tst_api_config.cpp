@@ -258,7 +258,8 @@ private slots:
                 "socketUrl=http://127.0.0.1\nsocketPort=3000\n; the key holds characters an INI reader likes to eat\n"
                 "signKey=ab;c,1\\2\"3\n"
                 "[translate]\nappId=app\nsecret=s3\nurl=http://127.0.0.1:9/t\n"
-                "[update]\nsignerPublicKey=PUB\n[publisher]\nname=\"Tarvo 云客服\"\ncopyright=© 2026 Tarvo; "
+                "[update]\nsignerPublicKey=PUB\nmaxPatchBytes=5000\n[publisher]\nname=\"Tarvo 云客服\"\ncopyright=© "
+                "2026 Tarvo; "
                 "版权所有\n")));
         qputenv("TARVODESK_SETTINGS", ini.toLocal8Bit());
         const auto unset = qScopeGuard([] { qunsetenv("TARVODESK_SETTINGS"); });
@@ -270,6 +271,7 @@ private slots:
         QCOMPARE(settings.signKey, QStringLiteral("ab;c,1\\2\"3"));
         QCOMPARE(settings.translateSecret, QStringLiteral("s3"));
         QCOMPARE(settings.updateSignerPublicKey, QStringLiteral("PUB"));
+        QCOMPARE(settings.updateMaxPatchBytes, 5000);
         QCOMPARE(settings.publisherName, QStringLiteral("Tarvo 云客服"));
         QCOMPARE(settings.publisherCopyright, QStringLiteral("© 2026 Tarvo; 版权所有"));
 
@@ -278,6 +280,13 @@ private slots:
             tarvo::api::DeploymentSettings::loadFile(m_dir->filePath("none.ini"));
         QVERIFY(!missing.isUsable());
         QVERIFY(missing.signKey.isEmpty());
+        QCOMPARE(missing.updateMaxPatchBytes, qint64(1) << 30);
+
+        // A limit that is no positive number keeps the default, with a warning.
+        const QString unusable = m_dir->filePath(QStringLiteral("unusable.ini"));
+        QVERIFY(QApi::writeTextFile(unusable, QStringLiteral("[update]\nmaxPatchBytes=-3\n")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("maxPatchBytes is not a positive number"));
+        QCOMPARE(tarvo::api::DeploymentSettings::loadFile(unusable).updateMaxPatchBytes, qint64(1) << 30);
     }
 
     // TARVODESK_SETTINGS first, then the administrator's file when there is one, then the file
