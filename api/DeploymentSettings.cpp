@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace tarvo::api {
@@ -51,12 +52,21 @@ QString withTrailingSlash(QString url)
 
 QString DeploymentSettings::defaultFilePath()
 {
-    const QString fromEnvironment = qEnvironmentVariable("TARVODESK_SETTINGS");
-    // Beside the program, not in the current directory: the signer key in here decides which
+    return filePathFrom(qEnvironmentVariable("TARVODESK_SETTINGS"), kSystemFilePath,
+                        QCoreApplication::applicationDirPath());
+}
+
+QString DeploymentSettings::filePathFrom(const QString &fromEnvironment, const QString &systemFile,
+                                         const QString &programFolder)
+{
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    // The administrator's file of a system installation (a conffile of its package). Beside the
+    // program, not in the current directory, otherwise: the signer key in here decides which
     // patches install, and whoever starts the program may have prepared the current directory.
-    return fromEnvironment.isEmpty()
-               ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TarvoDesk.ini"))
-               : fromEnvironment;
+    if (QFileInfo(systemFile).isFile())
+        return systemFile;
+    return QDir(programFolder).filePath(QStringLiteral("TarvoDesk.ini"));
 }
 
 DeploymentSettings DeploymentSettings::load()
@@ -93,6 +103,11 @@ DeploymentSettings DeploymentSettings::loadFile(const QString &path)
             qCWarning(lcApi).noquote() << "update/maxPatchBytes is not a positive number of bytes; the default"
                                        << settings.updateMaxPatchBytes << "applies";
     }
+    const QString delivery = ini.value(QStringLiteral("update/delivery"));
+    settings.updatesBySystemPackage = delivery == QLatin1String("package");
+    if (!delivery.isEmpty() && !settings.updatesBySystemPackage && delivery != QLatin1String("updater"))
+        qCWarning(lcApi).noquote()
+            << "update/delivery is neither \"package\" nor \"updater\"; the updater brings new builds";
     settings.publisherName = ini.value(QStringLiteral("publisher/name"));
     settings.publisherCopyright = ini.value(QStringLiteral("publisher/copyright"));
     return settings;

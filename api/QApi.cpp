@@ -1,5 +1,7 @@
 #include "api/QApi.h"
 
+#include "api/BuildNumber.h"
+
 #include "api/ConfigSecrets.h"
 #include "api/FileDownload.h"
 #include "api/GrayImage.h"
@@ -39,6 +41,11 @@ QApi *QApi::instance()
     // Never destroyed: callers keep the pointer for the life of the process.
     static QApi *const api = new QApi(DeploymentSettings::load());
     return api;
+}
+
+int QApi::getVersionNumber() const
+{
+    return installedBuildNumber();
 }
 
 QApi::QApi(const DeploymentSettings &settings, const DataFolder &folder, const QString &passwordKeyFile,

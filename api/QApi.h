@@ -51,7 +51,8 @@ public:
     QString getPortalBaseUrl() const { return m_settings.portalBaseUrl; }
     QString getVersionName() const { return QStringLiteral("Standard 1.2.7"); }
     QString getVersionDate() const { return QStringLiteral("201802"); }
-    int getVersionNumber() const { return 127; }
+    // The installation's build (api/BuildNumber.h).
+    int getVersionNumber() const;
     QString getPlatform() const { return QStringLiteral("1"); }
     QString getLoginPath() const { return QStringLiteral("api/checkLogin"); }
 

@@ -40,12 +40,22 @@ void UpdatePrompt::loadEnd()
 
 void UpdatePrompt::deliver()
 {
-    m_page.callPage(web::PageCall(QStringLiteral("setUpdateData")).base64(m_updateData));
+    web::PageCall call(QStringLiteral("setUpdateData"));
+    call.base64(m_updateData);
+    if (m_launch.bySystemPackage)
+        call.literal(QStringLiteral("package"));
+    m_page.callPage(call);
     m_dataDelivered = true;
 }
 
 void UpdatePrompt::beginDown()
 {
+    if (m_launch.bySystemPackage) {
+        // The page offers no such button then; a call all the same starts nothing.
+        qCInfo(lcUpdate) << "no updater started: the system's package manager brings new builds";
+        m_actions.hidePrompt();
+        return;
+    }
     const std::optional<UpdateAnswer> answer = UpdateAnswer::read(m_updateData);
     if (!answer || answer->updateUrl.isEmpty()) {
         qCWarning(lcUpdate) << "no update started: the version check answer names no patch archive";
@@ -60,7 +70,10 @@ void UpdatePrompt::reboot(const QString &url)
 {
     // The workstation goes on running; the updater ends it once the patch is ready and the agent
     // agrees. A failure to start is logged by the platform layer; the agent is not told.
-    m_actions.startUpdater(m_launch.program(), {QString::number(m_launch.buildNumber), url}, m_launch.installFolder);
+    if (m_launch.bySystemPackage)
+        return;
+    m_actions.startUpdater(m_launch.program(), {QString::number(m_launch.buildNumber), url},
+                           m_launch.workingFolder.isEmpty() ? m_launch.installFolder : m_launch.workingFolder);
 }
 
 void UpdatePrompt::closeClick()

@@ -10,12 +10,18 @@ class PageSink;
 
 namespace tarvo::update {
 
-// How the updater is started: the program beside the workstation in the installation folder (the
-// current folder), with the workstation's build number and the archive URL.
+// How the updater is started: the program beside the workstation in the installation folder, with
+// the workstation's build number and the archive URL.
 struct UpdaterLaunch {
     int buildNumber = 0;
     QString installFolder;
     QString updaterName = QStringLiteral("TarvoServer_Update");
+    // The folder the updater runs in, and so the one it starts the workstation in again: the
+    // workstation's working folder, which holds its data. Empty: the installation folder.
+    QString workingFolder{};
+    // The system's package manager brings new builds (the administrator's package): the prompt says
+    // so and never starts the updater, which could not replace the package's files anyway.
+    bool bySystemPackage = false;
 
     QString program() const;
 };
@@ -48,7 +54,8 @@ public:
     void setUpdateData(const QString &answer);
     void loadEnd();
     // "立即更新": starts the updater with the answer's archive URL, hides the prompt and tells
-    // the main window not to prompt again. Without a URL nothing happens.
+    // the main window not to prompt again. Without a URL, or when the system's package manager
+    // brings new builds, nothing is started.
     void beginDown();
     void reboot(const QString &url);
     // "以后再说" or the close button: a forced update ends the workstation, any other only hides.

@@ -40,7 +40,8 @@ UpdateTips::UpdateTips(const UpdaterLaunch &launch, QWidget *parent)
 
     // An updater of this installation still running from an earlier attempt would download and
     // install over the one the agent may start now; another installation's updater is left alone.
-    const int ended = platform::endProcessesRunning(launch.program());
+    // (No updater runs where the system's package manager brings new builds.)
+    const int ended = launch.bySystemPackage ? 0 : platform::endProcessesRunning(launch.program());
     if (ended > 0)
         qCInfo(lcUpdate) << "ended" << ended << "updaters left from an earlier attempt";
 }

@@ -20,6 +20,7 @@ UpdaterOptions UpdaterOptions::forFolder(const QString &installFolder)
     UpdaterOptions options;
     options.installFolder = installFolder;
     options.unpackerPath = QDir(installFolder).filePath(QStringLiteral("plugins/zip"));
+    options.workingFolder = QDir::currentPath();
     return options;
 }
 
@@ -333,7 +334,8 @@ void UpdaterController::animateTimeout()
         return;
     }
     const QString workstation = QDir(m_options.installFolder).filePath(m_options.workstationName);
-    m_processes.startDetached(workstation, m_options.installFolder);
+    m_processes.startDetached(workstation,
+                              m_options.workingFolder.isEmpty() ? m_options.installFolder : m_options.workingFolder);
     emit finished(0);
 }
 

@@ -28,6 +28,9 @@ inline constexpr qint64 kDefaultMaxArchiveBytes = qint64(1) << 30; // 1 GiB
 
 struct UpdaterOptions {
     QString installFolder; // the folder of the updater program, which it updates
+    // Where the workstation starts again: the folder the updater was started in, which is the
+    // workstation's own working folder (its data folder lives there, not in the installation).
+    QString workingFolder;
     QString workstationName = QStringLiteral("TarvoDesk_Service");
     QString unpackerPath; // <installFolder>/plugins/zip
     QString signerPublicKey;

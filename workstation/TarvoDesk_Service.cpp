@@ -135,10 +135,12 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &TarvoDesk_Service::hideLoginUi);
     connect(m_controller, &WorkstationController::showLoginUi, this, &TarvoDesk_Service::showLoginUi);
+    // The updater beside this program; it runs in this program's working folder, where the data is.
+    update::UpdaterLaunch launch{m_api.getVersionNumber(), QCoreApplication::applicationDirPath()};
+    launch.workingFolder = QDir::currentPath();
+    launch.bySystemPackage = m_api.deploymentSettings().updatesBySystemPackage;
     m_update = new UpdatePromptHost(
-        // The updater beside this program, not one in the current directory.
-        this, update::UpdaterLaunch{m_api.getVersionNumber(), QCoreApplication::applicationDirPath()},
-        [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); },
+        this, launch, [this] { return m_api.getSystemConf(QStringLiteral("updateSet")); },
         update::ArchiveSource(m_api.deploymentSettings().serviceBaseUrl, m_api.deploymentSettings().updateBaseUrl),
         this);
     connect(m_update, &UpdatePromptHost::noUpdateTips, this, &TarvoDesk_Service::noUpdateTipsSlots);

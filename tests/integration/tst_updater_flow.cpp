@@ -58,6 +58,8 @@ class UpdaterFlowTest : public QObject {
     UpdaterOptions options() const
     {
         UpdaterOptions options = UpdaterOptions::forFolder(install());
+        // As the workstation starts it: in its own working folder, here the installation.
+        options.workingFolder = install();
         options.workstationName = m_name;
         options.signerPublicKey = m_publicKey;
         options.stallTimeoutMs = 1500;

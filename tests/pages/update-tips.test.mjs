@@ -56,6 +56,24 @@ describe('update prompt page', () => {
     assert.deepEqual(browser.errors, []);
   });
 
+  test('where the package manager brings new builds the page says so and offers no download', async () => {
+    const browser = await open('updateTips.html', ['closeClick', 'beginDown']);
+    const { page } = browser;
+    const answer = answerOf({ isMust: '0', versionName: '1.0.128', packSize: '2MB', updateContent: b64('<p>新</p>') });
+    await browser.call('setUpdateData', answer, 'package');
+    assert.equal(await page.locator('#packageNote').innerText(), '新版本由管理员通过系统的软件包管理器安装，无需在此下载。');
+    assert.equal(await page.locator('#now').isVisible(), false);
+    assert.equal(await page.locator('#later').innerText(), '知道了');
+    await page.click('#later');
+    assert.deepEqual(await takeCalls(page), [{ name: 'closeClick', args: [] }]);
+    // The self-updating installation keeps both buttons.
+    await browser.call('setUpdateData', answer);
+    assert.equal(await page.locator('#packageNote').isVisible(), false);
+    assert.equal(await page.locator('#now').isVisible(), true);
+    assert.equal(await page.locator('#later').innerText(), '以后再说');
+    assert.deepEqual(browser.errors, []);
+  });
+
   test('the change list runs no script; its text stays readable, the page keeps working', async () => {
     const browser = await open('updateTips.html');
     const { page } = browser;

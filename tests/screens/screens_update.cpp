@@ -54,6 +54,18 @@ int main(int argc, char **argv)
     ok &= screens::saveScreen(&optional, QStringLiteral("update-optional"), kPageDrawMs);
     optional.hide();
 
+    // Where the package manager brings new builds: the prompt says so and offers no download.
+    update::UpdaterLaunch packaged = harmlessLaunch(dir.path());
+    packaged.bySystemPackage = true;
+    update::UpdateTips byPackage(packaged);
+    byPackage.setUpdateData(answer(QStringLiteral("0"), QStringLiteral("1.0.128"), QStringLiteral("12.3MB"),
+                                   QStringLiteral("<ul><li>修复离线玩家的消息回执</li></ul>")));
+    byPackage.move(60, 60);
+    byPackage.showFadeIn();
+    ok &= screens::waitReady(byPackage.pageHost());
+    ok &= screens::saveScreen(&byPackage, QStringLiteral("update-by-package"), kPageDrawMs);
+    byPackage.hide();
+
     api::QApi api(screens::offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                   dir.filePath(QStringLiteral("password.key")));
     workstation::TarvoDesk_Service window(api);

@@ -1,3 +1,4 @@
+#include "api/BuildNumber.h"
 #include "api/DeploymentSettings.h"
 #include "api/QApi.h"
 #include "support/FileSizeLimit.h"
@@ -288,6 +289,62 @@ private slots:
         QVERIFY(QApi::writeTextFile(unusable, QStringLiteral("[update]\nmaxPatchBytes=-3\n")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("maxPatchBytes is not a positive number"));
         QCOMPARE(tarvo::api::DeploymentSettings::loadFile(unusable).updateMaxPatchBytes, qint64(1) << 30);
+    }
+
+    // TARVODESK_SETTINGS first, then the administrator's file when there is one, then the file
+    // beside the program; never the current directory's.
+    void deploymentSettingsFileIsChosenInOrder()
+    {
+        using tarvo::api::DeploymentSettings;
+        const QString system = m_dir->filePath(QStringLiteral("etc/TarvoDesk.ini"));
+        const QString program = m_dir->filePath(QStringLiteral("program"));
+        const QString named = m_dir->filePath(QStringLiteral("named.ini"));
+        QCOMPARE(DeploymentSettings::filePathFrom(QString(), system, program), program + "/TarvoDesk.ini");
+        QVERIFY(QDir().mkpath(QFileInfo(system).path()));
+        QVERIFY(QApi::writeTextFile(system, QStringLiteral("[service]\n")));
+        QCOMPARE(DeploymentSettings::filePathFrom(QString(), system, program), system);
+        QCOMPARE(DeploymentSettings::filePathFrom(named, system, program), named);
+        // A folder of that name is no settings file.
+        QVERIFY(QFile::remove(system));
+        QVERIFY(QDir().mkpath(system));
+        QCOMPARE(DeploymentSettings::filePathFrom(QString(), system, program), program + "/TarvoDesk.ini");
+    }
+
+    // The installation's build-number file: a line of digits counts, anything else is no number.
+    void buildNumberFileIsReadStrictly()
+    {
+        const QString file = m_dir->filePath(QStringLiteral("build-number"));
+        QCOMPARE(tarvo::api::readBuildNumber(file), std::nullopt); // no file: quietly none
+        QVERIFY(QApi::writeTextFile(file, QStringLiteral("128\n")));
+        QCOMPARE(tarvo::api::readBuildNumber(file), std::optional<int>(128));
+        for (const QString &content : {QString(), QStringLiteral("12a"), QStringLiteral("-3"), QStringLiteral("0")}) {
+            QVERIFY(QApi::writeTextFile(file, content));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no build number"));
+            QCOMPARE(tarvo::api::readBuildNumber(file), std::nullopt);
+        }
+    }
+
+    void deliveryOfNewBuildsIsASetting_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("bySystemPackage");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("not set") << "" << false << false;
+        QTest::newRow("package") << "delivery=package" << true << false;
+        QTest::newRow("updater") << "delivery=updater" << false << false;
+        QTest::newRow("unknown") << "delivery=apt" << false << true;
+    }
+
+    void deliveryOfNewBuildsIsASetting()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, bySystemPackage);
+        QFETCH(bool, warns);
+        const QString ini = m_dir->filePath(QStringLiteral("delivery.ini"));
+        QVERIFY(QApi::writeTextFile(ini, QStringLiteral("[update]\n") + line + QStringLiteral("\n")));
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("update/delivery is neither"));
+        QCOMPARE(tarvo::api::DeploymentSettings::loadFile(ini).updatesBySystemPackage, bySystemPackage);
     }
 };
 

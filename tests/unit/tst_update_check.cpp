@@ -243,6 +243,42 @@ private slots:
         QCOMPARE(stop.count(), 1);
     }
 
+    // The updater runs in the workstation's working folder (its data), found in the installation.
+    void updaterRunsInTheWorkstationsWorkingFolder()
+    {
+        RecordedPage page;
+        RecordedActions actions;
+        UpdaterLaunch launch{127, QStringLiteral("/opt/tarvo")};
+        launch.workingFolder = QStringLiteral("/home/a/.local/share/TarvoDesk");
+        UpdatePrompt prompt(page, actions, launch);
+        prompt.setUpdateData(kOptional);
+        prompt.beginDown();
+        QCOMPARE(actions.done.value(0), QStringLiteral("start /opt/tarvo/TarvoServer_Update "
+                                                       "[127|http://127.0.0.1:9/patches/p.zip] in "
+                                                       "/home/a/.local/share/TarvoDesk"));
+    }
+
+    // Where the system's package manager brings new builds the page is told so, and no button
+    // starts the updater; a forced update still ends the workstation when declined.
+    void packageManagedInstallationNeverStartsTheUpdater()
+    {
+        RecordedPage page;
+        RecordedActions actions;
+        UpdaterLaunch launch{127, QStringLiteral("/usr/lib/tarvodesk")};
+        launch.bySystemPackage = true;
+        UpdatePrompt prompt(page, actions, launch);
+        QSignalSpy stop(&prompt, &UpdatePrompt::noUpdateTips);
+        prompt.setUpdateData(kForced);
+        prompt.loadEnd();
+        QCOMPARE(page.scripts, QStringList{deliveredCall(kForced).chopped(1) + QStringLiteral(",'package')")});
+        prompt.beginDown();
+        prompt.reboot(QStringLiteral("http://127.0.0.1:9/patches/p.zip"));
+        QCOMPARE(actions.done, QStringList{"hide"});
+        QCOMPARE(stop.count(), 0);
+        prompt.closeClick();
+        QCOMPARE(actions.done, (QStringList{"hide", "end workstation"}));
+    }
+
     void laterEndsTheWorkstationOnlyForAForcedUpdate_data()
     {
         QTest::addColumn<QString>("answer");

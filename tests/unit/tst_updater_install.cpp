@@ -31,10 +31,12 @@ struct RecordingView : UpdaterView {
 struct RecordingProcesses : ProcessControl {
     QStringList ended;
     QStringList started;
+    QStringList startedIn;
     void endProgram(const QString &executablePath) override { ended << executablePath; }
-    bool startDetached(const QString &program, const QString &) override
+    bool startDetached(const QString &program, const QString &workingFolder) override
     {
         started << program;
+        startedIn << workingFolder;
         return true;
     }
 };
@@ -130,6 +132,8 @@ private slots:
 
         UpdaterOptions options = UpdaterOptions::forFolder(install);
         options.installDelayMs = 0;
+        // The workstation's own working folder (its data lives there), not the installation.
+        options.workingFolder = root.filePath("home");
         const QString patch = options.unpackFolder();
         writeFile(patch + "/TarvoDesk_Service", "new program");
         QFile::setPermissions(patch + "/TarvoDesk_Service",
@@ -185,6 +189,7 @@ private slots:
         if (installs) {
             QCOMPARE(finished.first().first().toInt(), 0);
             QCOMPARE(processes.started, QStringList{install + "/TarvoDesk_Service"});
+            QCOMPARE(processes.startedIn, QStringList{root.filePath("home")});
             QCOMPARE(installationHash(install), [&] {
                 // Old files the patch does not name stay; everything it names is new.
                 QTemporaryDir expected;
