@@ -1,5 +1,7 @@
 #include "update/ArchiveSource.h"
 
+#include "web/NavigationLock.h"
+
 #include <QStringList>
 
 namespace tarvo::update {
@@ -22,10 +24,10 @@ QUrl baseFolder(const QString &text)
     return base;
 }
 
+// Inside the base: the same rule that keeps a web view within its portal.
 bool under(const QUrl &url, const QUrl &base)
 {
-    return !base.isEmpty() && url.scheme() == base.scheme() && url.host() == base.host() &&
-           url.port(-1) == base.port(-1) && url.path(QUrl::FullyDecoded).startsWith(base.path(QUrl::FullyDecoded));
+    return !base.isEmpty() && web::NavigationLock::within(base).allows(url);
 }
 
 } // namespace

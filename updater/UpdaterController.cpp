@@ -29,6 +29,11 @@ QString UpdaterOptions::patchFolder() const
     return QDir(installFolder).filePath(QStringLiteral("Data/Patch"));
 }
 
+QString UpdaterOptions::workstationPath() const
+{
+    return QDir(installFolder).filePath(workstationName);
+}
+
 QString UpdaterOptions::archivePath() const
 {
     return QDir(patchFolder()).filePath(QStringLiteral("TarvoServicePatch.zip"));
@@ -65,7 +70,7 @@ void UpdaterController::start(const QStringList &arguments)
         return;
     }
     m_view.hidePanel();
-    m_processes.endProgram(QDir(m_options.installFolder).filePath(m_options.workstationName));
+    m_processes.endProgram(m_options.workstationPath());
     QTimer::singleShot(m_options.installDelayMs, this, &UpdaterController::animateTimeout);
 }
 
@@ -310,7 +315,7 @@ void UpdaterController::showOutcome(bool ready, Placement placement)
 void UpdaterController::replaceFile()
 {
     m_view.hidePanel();
-    m_processes.endProgram(QDir(m_options.installFolder).filePath(m_options.workstationName));
+    m_processes.endProgram(m_options.workstationPath());
     QTimer::singleShot(m_options.installDelayMs, this, &UpdaterController::animateTimeout);
 }
 
@@ -333,7 +338,7 @@ void UpdaterController::animateTimeout()
         showOutcome(false, Placement::WhereItStands);
         return;
     }
-    const QString workstation = QDir(m_options.installFolder).filePath(m_options.workstationName);
+    const QString workstation = m_options.workstationPath();
     m_processes.startDetached(workstation,
                               m_options.workingFolder.isEmpty() ? m_options.installFolder : m_options.workingFolder);
     emit finished(0);

@@ -41,9 +41,10 @@ struct UpdaterOptions {
     int installDelayMs = 1000;
 
     static UpdaterOptions forFolder(const QString &installFolder);
-    QString patchFolder() const;  // Data/Patch
-    QString archivePath() const;  // Data/Patch/TarvoServicePatch.zip
-    QString unpackFolder() const; // Data/Patch/updateFile
+    QString patchFolder() const;     // Data/Patch
+    QString archivePath() const;     // Data/Patch/TarvoServicePatch.zip
+    QString unpackFolder() const;    // Data/Patch/updateFile
+    QString workstationPath() const; // <installFolder>/TarvoDesk_Service
 };
 
 // The updater's work: fetch the archive's detached signature and check it (signer, product, a
