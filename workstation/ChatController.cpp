@@ -290,6 +290,12 @@ void ChatController::userSelectFontSize(int index)
     saveFont(m_environment.fontNames.at(nameIndex), m_environment.fontSizes.at(index));
 }
 
+void ChatController::beginLogin()
+{
+    m_compose = ComposeState();
+    m_shell.emptyInput();
+}
+
 void ChatController::pushChatSettings()
 {
     const QString font = m_environment.readFontConf ? m_environment.readFontConf() : QString();

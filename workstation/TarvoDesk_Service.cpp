@@ -26,8 +26,10 @@
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
+#include "workstation/PictureFetcher.h"
 #include "workstation/PictureWindowShell.h"
 #include "workstation/PresenceController.h"
+#include "workstation/ProductIcons.h"
 #include "workstation/ProtocolPageBridge.h"
 #include "workstation/ScreenCapture.h"
 #include "workstation/SessionsController.h"
@@ -130,6 +132,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     environment.systemConf = [this](const QString &key) { return m_api.getSystemConf(key); };
     environment.secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
     environment.clientVersion = m_api.getVersionNumber();
+    // The sessions controller is made just below; the count is asked for only later, on leaving.
+    environment.playersInSession = [this] { return m_sessions ? m_sessions->playersInSession() : 0; };
     m_controller = new WorkstationController(
         WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage}, *this, environment, this);
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
@@ -317,6 +321,10 @@ void TarvoDesk_Service::buildSecondaryWindows()
     m_arrivalToast = std::make_unique<TipsPushArrival>();
     m_sessions->setArrivalToast(m_arrivalToast.get());
 
+    m_iconFetcher = new HttpPictureFetcher(this);
+    m_productIcons = std::make_unique<ProductIcons>(
+        *m_iconFetcher, [this](const QString &code) { return m_api.dataFolder().productIconDir(code); });
+
     m_teamHost = std::make_unique<TeamWindowHost>(*this, m_pageHttp);
     m_team = new TeamController(
         *m_controller, *m_sessions, WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage},
@@ -454,14 +462,21 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     m_api.socketHost = socketHost;
     m_api.socketPort = socketPort;
 
-    m_controller->setAgent(agent);
+    // Every per-agent state starts afresh: nothing of a previous agent (presence, welcome text, head
+    // picture, typed text, idle away) carries over to the next one.
+    m_controller->beginLogin(agent);
     m_sessions->beginLogin(agent.uid);
     m_team->beginLogin();
+    m_presence->beginLogin();
+    m_chat->beginLogin();
+    m_workViews->changeToChatView();
 
     m_form.username->setText(agent.nickName);
-    if (!agent.welcomeSay.isEmpty())
-        m_form.inputAutoReply->setText(agent.welcomeSay);
-
+    m_form.inputAutoReply->setText(agent.welcomeSay.isEmpty() ? m_form.editWelcomeSay->placeholderText()
+                                                              : agent.welcomeSay);
+    m_form.editWelcomeSay->hide();
+    m_form.inputAutoReply->show();
+    m_form.headImage->setPixmap(WorkstationForm::defaultHeadPicture());
     loadAgentAvatar(agent.uid, agent.avatarUrl);
 
     // A fresh page for every login: nothing of the previous agent's connection survives.
@@ -484,8 +499,10 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     if (m_userListPage->isReady())
         m_controller->userListReady();
     // The chat page likewise fetches history as the agent it was told of.
-    if (m_chatPage->isReady())
+    if (m_chatPage->isReady()) {
         m_chat->pushChatSettings();
+        m_translation->pushTranslationSettings();
+    }
 }
 
 void TarvoDesk_Service::setFeatureRights(const QMap<QString, QString> &featureRights)
@@ -664,8 +681,7 @@ void TarvoDesk_Service::smallSelf()
 
 void TarvoDesk_Service::closeApplication(bool)
 {
-    removeTrayIcon();
-    quitApplication();
+    m_controller->quitRequested();
 }
 
 void TarvoDesk_Service::changeAccountSlot(bool)
@@ -754,6 +770,17 @@ void TarvoDesk_Service::showCenterTips(const QString &text)
 void TarvoDesk_Service::showMessageSlots(const QString &text)
 {
     windows::TvMessageBox::instance()->showTimedMessage(text, kMessageShownMs);
+}
+
+void TarvoDesk_Service::updateProductList(const QString &productListBase64)
+{
+    m_sessions->updateProductList(productListBase64);
+    m_productIcons->productListArrived(productListBase64);
+}
+
+void TarvoDesk_Service::showSuccessMessage(const QString &text)
+{
+    windows::TvMessageBox::instance()->showTimedMessage(text, kMessageShownMs, windows::TvMessageBox::Look::Success);
 }
 
 void TarvoDesk_Service::openConsoleClick()
@@ -1059,12 +1086,13 @@ void TarvoDesk_Service::askQuestion(const QString &text, int callbackCode)
     windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
 }
 
-void TarvoDesk_Service::showCloseConfirm(const QString &needSign)
+void TarvoDesk_Service::showCloseConfirm(const QString &needSign, int playersInSession)
 {
     windows::CloseConfirm *confirm = windows::CloseConfirm::instance();
     confirm->setNeedSign(needSign);
+    confirm->setPlayersInSession(playersInSession);
     confirm->setModal(true);
-    confirm->show();
+    confirm->showFadeIn();
 }
 
 void TarvoDesk_Service::unloadProtocolPage()

@@ -433,14 +433,14 @@ function signStatus(type) {
     if (!isObject(answer)) throw new Error('not an answer');
     if (answer.result === true) {
       if (!isObject(answer.data) || answer.data.time === undefined) throw new Error('no time');
-      return prefix + '成功,时间:' + textOf(answer.data.time);
+      return { slot: 'showSuccessMessage', text: prefix + '成功,时间:' + textOf(answer.data.time) };
     }
     if (!isObject(answer.error) || answer.error.message === undefined) throw new Error('no reason');
-    return prefix + '失败,' + textOf(answer.error.message);
+    return { slot: 'showMessageSlots', text: prefix + '失败,' + textOf(answer.error.message) };
   }).catch(function () {
-    return failed;
+    return { slot: 'showMessageSlots', text: failed };
   }).then(function (notice) {
-    callSlot('showMessageSlots', notice);
+    callSlot(notice.slot, notice.text);
   });
 }
 

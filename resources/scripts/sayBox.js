@@ -336,6 +336,11 @@ function setFont(text) {
 }
 
 function setUserData(uid, token, avatarUrl) {
+  // Another agent signs in: the panes left (the group chat) hold what the previous agent saw.
+  if (sayState.uid !== '' && sayState.uid !== textOf(uid)) {
+    panes.forEach(function (pane) { pane.querySelector('.say-lines').replaceChildren(); });
+    sayHistory.groupLink(paneOf(GROUP_UID));
+  }
   sayState.uid = textOf(uid);
   sayState.token = textOf(token);
   sayLines.setOwnHead(avatarUrl);

@@ -24,9 +24,11 @@ var sayMenu = (function () {
     floating = null;
   }
 
+  // Only lines to players can be recalled: the service keeps what colleagues and the group were
+  // sent, so the entry is not offered there.
   function canRecall(line) {
     var pane = line.closest('.say-pane');
-    return line.dataset.kind === 'own' && !!line.dataset.key && !!pane && pane.dataset.uid !== GROUP_UID &&
+    return line.dataset.kind === 'own' && !!line.dataset.key && !!pane && !pane.classList.contains('is-colleague') &&
            line.dataset.systemReply !== '1';
   }
 

@@ -203,12 +203,15 @@ test('the waiting notice: only with a time set, only after that long, at most on
   assert.equal((await notices()).length, 1);
 });
 
-test('recall: offered on own lines of player and colleague panes, never on system replies or in the group', async () => {
+test('recall: offered on own lines to players, never on system replies, to colleagues or in the group', async () => {
   await playerWithHistory(PLAYER);
   await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'r1', sendTime: now(), message: b64('稍等') }));
   await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'r2', sendTime: now(), message: b64('[系统回复]欢迎') }));
   await call('selectPlayer', 'system', '1');
   await call('sendMessage', b64Json({ toUid: 'system', md5Key: 'r3', sendTime: now(), message: b64('大家好') }));
+  await call('createService', b64Json({ uid: '10004' }));
+  await call('selectPlayer', '10004', '1');
+  await call('sendMessage', b64Json({ toUid: '10004', md5Key: 'r4', sendTime: now(), message: b64('在吗') }));
   const recallEntry = async (key, uid, isService) => {
     await call('selectPlayer', uid, isService);
     await page.locator(`[id="userKey_${key}"] .say-bubble`).click({ button: 'right' });
@@ -218,6 +221,7 @@ test('recall: offered on own lines of player and colleague panes, never on syste
   };
   assert.equal((await recallEntry('r2', PLAYER, '0')).disabled, true);
   assert.equal((await recallEntry('r3', 'system', '1')).disabled, true);
+  assert.equal((await recallEntry('r4', '10004', '1')).disabled, true);
   const { entry, disabled } = await recallEntry('r1', PLAYER, '0');
   assert.equal(disabled, false);
   await takeCalls(page);
@@ -371,4 +375,16 @@ test('markup from outside never runs: player, colleague and group messages, noti
     assert.deepEqual(await lastBubble(), { text: shown, bold: 0 });
   }
   assert.deepEqual(browser.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
+});
+
+test('another agent signing in finds the group chat empty; the same agent again keeps it', async () => {
+  const groupLines = () => page.evaluate(() => paneOf('system').querySelectorAll('.say-line').length);
+  await call('pushGroupMessage', b64Json({ uid: '10004', nickName: '小卡', avatarUrl: '', showType: 1, message: '大家好', sendTime: now() }));
+  assert.ok(await groupLines() > 0);
+  await call('setUserData', AGENT, 'token', '');
+  assert.ok(await groupLines() > 0, 'the same agent keeps the lines');
+  await call('setUserData', '10003', 'token2', '');
+  assert.equal(await groupLines(), 0);
+  assert.equal(await page.evaluate(() => paneOf('system').querySelector('.say-older').dataset.page), '1');
+  await call('setUserData', AGENT, 'token', '');
 });

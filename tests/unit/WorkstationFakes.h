@@ -50,7 +50,10 @@ struct RecordedShell : WorkstationShell {
     {
         done << QStringLiteral("ask %1 %2").arg(code).arg(text);
     }
-    void showCloseConfirm(const QString &needSign) override { done << QStringLiteral("confirm close ") + needSign; }
+    void showCloseConfirm(const QString &needSign, int playersInSession) override
+    {
+        done << QStringLiteral("confirm close %1 %2").arg(needSign).arg(playersInSession);
+    }
     void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
     void quitApplication() override { done << QStringLiteral("quit"); }
     bool serviceOverviewVisible() const override { return false; }

@@ -61,9 +61,11 @@ function answerTransfer(rt, socket, p, agent) {
   }
   const session = rt.store.openSessionOfPlayer(transfer.playerUid);
   if (!session || session.agentUid !== transfer.fromUid) {
-    // The player ended or was moved meanwhile: nothing left to take over.
+    // The player ended or was moved meanwhile: nothing left to take over. Both agents learn that
+    // the player left ("4"), so neither waits for a player who will not come.
     rt.store.settleTransfer(transferId, 'void');
-    socket.emit('CServiceNoMatchWaitPlayer', transfer.playerUid);
+    transferAnswer(rt, transfer.fromUid, { recStatus: '4', ...answer });
+    transferAnswer(rt, agent.uid, { recStatus: '4', ...answer });
     return;
   }
   rt.store.settleTransfer(transferId, 'accepted');
