@@ -168,7 +168,7 @@ QFrame *buildAgentBar(WorkstationForm &form, QWidget *parent)
     form.headImage = new QLabel(form.headFrame);
     form.headImage->setObjectName(QStringLiteral("headImage"));
     form.headImage->setGeometry(12, 9 + 4, kHeadPicture, kHeadPicture);
-    form.headImage->setPixmap(defaultHeadPicture());
+    form.headImage->setPixmap(WorkstationForm::defaultHeadPicture());
     form.userIcon = iconButton(form.headFrame, "userIcon", "afk.png", 14, QStringLiteral("个人资料"));
     form.userIcon->setGeometry(30, 31 + 4, 18, 18);
     layout->addWidget(form.headFrame);

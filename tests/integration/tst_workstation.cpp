@@ -24,6 +24,7 @@
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
