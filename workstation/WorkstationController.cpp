@@ -263,7 +263,7 @@ void WorkstationController::quitRequested()
 {
     const int players = playersInSession();
     if (players > 0) {
-        m_shell.askQuestion(QStringLiteral("当前还有%1位玩家正在会话中，确定要退出吗？").arg(players), QuitWithPlayers);
+        m_shell.askQuestion(QStringLiteral("还有%1位玩家在会话中，确定退出吗？").arg(players), QuitWithPlayers);
         return;
     }
     messageCallback(Quit);

@@ -4,6 +4,7 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
+#include "windows/ElidedLabel.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
@@ -185,6 +186,20 @@ private slots:
         QCOMPARE(sessions().sessions().size(), 3);
         for (const QString &uid : std::as_const(m_playerUids))
             QVERIFY(sessions().sessionRecord(uid).isRecing);
+    }
+
+    // "立即退出" with players in session asks once, naming them; closing the question keeps working.
+    void quittingWithPlayersInSessionAsksFirst()
+    {
+        QVERIFY(holdsBothPlayers());
+        windows::TvMessageBox *box = windows::TvMessageBox::instance();
+        window()->closeApplication();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->message(), QStringLiteral("还有2位玩家在会话中，确定退出吗？"));
+        QVERIFY(!box->findChild<windows::ElidedLabel *>()->isElided());
+        box->closeClick();
+        QVERIFY(window()->isVisible());
+        QVERIFY(holdsBothPlayers());
     }
 
     // A presence the agent chooses shows only once the service confirms it; the shift buttons report

@@ -175,8 +175,7 @@ int main(int argc, char **argv)
     confirm->closeClick();
 
     // "立即退出" from the tray with players in session asks once.
-    box->showCallbackMessage(QStringLiteral("当前还有3位玩家正在会话中，确定要退出吗？"),
-                             MessageCallbackType::QuitWithPlayers);
+    box->showCallbackMessage(QStringLiteral("还有3位玩家在会话中，确定退出吗？"), MessageCallbackType::QuitWithPlayers);
     ok &= screens::saveScreen(box, QStringLiteral("messagebox-quit-players"));
     box->showTimedMessage(QStringLiteral("上班签到成功,时间:2026-12-16 09:00:12"), 60000, TvMessageBox::Look::Success);
     ok &= screens::saveScreen(box, QStringLiteral("messagebox-attendance-success"));

@@ -355,7 +355,7 @@ private slots:
         f.shell.done.clear();
         f.players = 2;
         f.controller.quitRequested();
-        QCOMPARE(f.shell.done, QStringList{"ask 9 当前还有2位玩家正在会话中，确定要退出吗？"});
+        QCOMPARE(f.shell.done, QStringList{"ask 9 还有2位玩家在会话中，确定退出吗？"});
         f.controller.closeMessageCallback(WorkstationController::QuitWithPlayers);
         QCOMPARE(f.shell.done.size(), 1); // closing the question keeps the program
         f.controller.messageCallback(WorkstationController::QuitWithPlayers);
