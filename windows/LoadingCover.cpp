@@ -1,7 +1,8 @@
 #include "windows/LoadingCover.h"
 
+#include "ui/ShownMovie.h"
+
 #include <QEvent>
-#include <QMovie>
 
 namespace tarvo::windows {
 
@@ -12,13 +13,12 @@ const char *const kLoadingPicture = ":/Icon/Resources/icon/loading.gif";
 LoadingCover::LoadingCover(QWidget *covered)
     : QLabel(covered->parentWidget())
     , m_covered(covered)
-    , m_movie(new QMovie(QLatin1String(kLoadingPicture), QByteArray(), this))
 {
     setObjectName(QStringLiteral("loadingCover"));
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QLabel#loadingCover { background: #ffffff; }"));
-    setMovie(m_movie);
+    m_movie = ui::showMovieWhileShown(this, QLatin1String(kLoadingPicture));
     m_covered->installEventFilter(this);
     cover();
 }
@@ -28,14 +28,11 @@ void LoadingCover::cover()
     setGeometry(m_covered->geometry());
     raise();
     show();
-    m_movie->start();
 }
 
 void LoadingCover::uncover()
 {
-    // A stopped spinner costs nothing while the page is in use.
-    m_movie->stop();
-    hide();
+    hide(); // the spinner stops with it
 }
 
 bool LoadingCover::eventFilter(QObject *watched, QEvent *event)

@@ -8,7 +8,7 @@ namespace tarvo::windows {
 
 // A white cover with the loading spinner over a page while it loads, so the agent never sees a
 // blank or half-drawn page. It follows the size of the widget it covers; the spinner runs only
-// while the cover is shown.
+// while the cover is on screen.
 class LoadingCover : public QLabel {
     Q_OBJECT
 public:

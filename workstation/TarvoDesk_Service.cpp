@@ -2,6 +2,7 @@
 
 #include "api/QApi.h"
 #include "platform/IdleTime.h"
+#include "ui/ShownMovie.h"
 #include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
@@ -56,7 +57,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -177,12 +177,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     buildChat();
     buildTranslation();
 
-    auto *loading = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading.gif"), QByteArray(), this);
-    m_form.loadingLabel->setMovie(loading);
-    loading->start();
-    auto *translating = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading3.gif"), QByteArray(), this);
-    m_form.fanyiLoading->setMovie(translating);
-    translating->start();
+    ui::showMovieWhileShown(m_form.loadingLabel, QStringLiteral(":/Icon/Resources/icon/loading.gif"));
+    ui::showMovieWhileShown(m_form.fanyiLoading, QStringLiteral(":/Icon/Resources/icon/loading3.gif"));
 
     windows::TvMessageBox *box = windows::TvMessageBox::instance();
     connect(box, &windows::TvMessageBox::okButtonClick, this, &TarvoDesk_Service::meessageCallback);
