@@ -3,7 +3,7 @@
 // scoped to the agent's company: a player of another publisher's game is refused.
 const { ok, fail } = require('./respond');
 const { requireText, optionalInt } = require('./router');
-const { requirePlayerOfCompany, companyProduct } = require('./common');
+const { requirePlayerOfCompany, companyProduct, questionTypeName } = require('./common');
 const { absoluteUrl } = require('../domain/pictureUrl');
 const { playerUidOf } = require('../domain/playerUid');
 const { nowSeconds: now, timeText } = require('../domain/time');
@@ -89,7 +89,7 @@ function register(router) {
     const jobs = db.prepare('SELECT * FROM job_orders WHERE playerUid = ? AND companyId = ? ORDER BY createdAt DESC LIMIT 50')
       .all(uid, agent.companyId)
       .map((j) => ({ id: j.id, icon, productName: product.productName, roleName: j.gameRoleName || roleName,
-        questionType: j.questionType, questionDesc: j.questionDesc, btime: timeText(j.createdAt),
+        questionType: questionTypeName(db, j.productCode, j.questionType), questionDesc: j.questionDesc, btime: timeText(j.createdAt),
         serviceName: names.get(j.agentUid) || '', delNickName: names.get(j.dealAgentUid) || '',
         delStatus: j.status === 2 ? '已完结' : '处理中', status: j.status }));
     return ok({ ask, jobs });

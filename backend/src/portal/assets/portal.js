@@ -39,7 +39,14 @@
     var tr = document.createElement('tr');
     cells.forEach(function (c) {
       var td = document.createElement('td');
-      if (c instanceof Node) td.appendChild(c); else td.textContent = c === undefined || c === null ? '' : String(c);
+      if (c instanceof Node) {
+        td.appendChild(c);
+      } else {
+        var text = c === undefined || c === null ? '' : String(c);
+        var cell = el('span', text, 'cell');
+        cell.title = text;
+        td.appendChild(cell);
+      }
       tr.appendChild(td);
     });
     return tr;
