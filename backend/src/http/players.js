@@ -25,6 +25,18 @@ function agentNames(db) {
   return map;
 }
 
+// The player's roles on record, and first the role the player last joined with when the record
+// does not hold it yet (a player the game reports only by joining).
+function rolesOf(db, player, channelName) {
+  const roles = db.prepare('SELECT channelName, server, roleName, level, deviceId FROM player_roles WHERE playerUid = ? ORDER BY id')
+    .all(player.uid);
+  const current = player.userRoleName;
+  if (current && !roles.some((r) => r.roleName === current && r.server === player.roleServer)) {
+    roles.unshift({ channelName, server: player.roleServer, roleName: current, level: player.roleLevel, deviceId: player.deviceId });
+  }
+  return roles;
+}
+
 function register(router) {
   const ctx = router.ctx;
   const db = ctx.db;
@@ -62,15 +74,16 @@ function register(router) {
     const { player } = playerFromParts(db, agent, form);
     if (!player) return fail('无法获取此玩家更多信息');
     const orders = db.prepare('SELECT * FROM orders WHERE playerUid = ? ORDER BY createdAt DESC').all(player.uid);
+    // A player who joined without a channel name is known by its channel's code.
+    const channelName = player.channelName || player.channelCode;
     return ok({
       userDetailData: {
-        channelName: player.channelName, account: player.account, uid: player.userId,
+        channelName, account: player.account, uid: player.userId,
         regTime: timeText(player.regTime), regIp: player.regIp, loginCount: player.loginCount,
         payCount: player.payCount, firstPayTime: timeText(player.firstPayTime), lastPayTime: timeText(player.lastPayTime),
         regDevice: player.regDevice,
       },
-      roleList: db.prepare('SELECT channelName, server, roleName, level, deviceId FROM player_roles WHERE playerUid = ? ORDER BY id')
-        .all(player.uid),
+      roleList: rolesOf(db, player, channelName),
       deviceActGameList: db.prepare('SELECT gameType, channelName, activeTime, activeRate, payAmount FROM player_games WHERE playerUid = ? ORDER BY id')
         .all(player.uid),
       orderList: orders.map((o) => ({ serialNo: o.serialNo, amount: o.amount, createdAt: timeText(o.createdAt), payStatus: PAY_STATUS[o.status] || '未知' })),
