@@ -53,6 +53,11 @@ var sayHistory = (function () {
     }
     var backTime = Number(entry.backTime);
     if (backTime && !isNaN(backTime)) return sayLines.ownNotice(RECALLED_TEXT);
+    // Lines of the agent who served the player before a transfer keep that agent's head picture.
+    var writer = textOf(entry.sendUid);
+    if (writer !== '' && sayState.uid !== '' && writer !== sayState.uid && isColleagueUid(writer)) {
+      return sayLines.earlierAgent(entry.message, entry.time, writer, entry.sendAvatarUrl);
+    }
     return sayLines.own(entry.message, entry.time, textOf(entry.messageKey));
   }
 

@@ -227,6 +227,31 @@ test('a stored line shows once, whether it comes with the history, as an event, 
   assert.deepEqual(order, ['第一句', '第二句', '第三句']);
 });
 
+test('after a transfer, the lines the agent before wrote keep that agent\'s head picture', async () => {
+  const uid = 'dragon___ios___32';
+  const earlier = 'http://127.0.0.1:9/static/avatar/alice.png';
+  const line = (id, sendUid, message, extra = {}) => ({ id, showType: 1, sendUid, message, time: now() - 60 + id,
+    backTime: 0, messageKey: `k${id}`, ...extra });
+  await call('setUserData', AGENT, 'token', 'http://127.0.0.1:9/static/avatar/boss.png');
+  await playerWithHistory(uid, [line(1, uid, '在吗'), line(2, '10009', '您好，请稍等', { sendAvatarUrl: earlier }),
+    line(3, '10010', '没有头像的客服'), line(4, AGENT, '我来接手')]);
+  const heads = await page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-line')].map((l) => {
+    const head = l.querySelector('img.say-head');
+    return [l.querySelector('.say-bubble').textContent, head.dataset.address, head.classList.contains('is-own'),
+            sayMenu.canRecall(l)];
+  }), uid);
+  assert.deepEqual(heads.slice(1), [
+    ['您好，请稍等', earlier, false, false],
+    ['没有头像的客服', await page.evaluate(() => iconPath('defaultAvatar.png')), false, false],
+    ['我来接手', 'http://127.0.0.1:9/static/avatar/boss.png', true, true],
+  ]);
+  // Its head picture opens that agent's profile.
+  await takeCalls(page);
+  await page.locator('.say-pane:not([hidden]) .say-line img.say-head').nth(1).click();
+  assert.deepEqual((await takeCalls(page)).map((c) => [c.name, ...c.args]), [['openServiceDetail', '10009']]);
+  await call('setUserData', AGENT, 'token', '');
+});
+
 test('the waiting notice: only with a time set, only after that long, at most once in a row', async () => {
   await playerWithHistory(PLAYER, [{ ...history(1)[0], time: now() - 120 }]);
   await call('selectPlayer', PLAYER, '0');
