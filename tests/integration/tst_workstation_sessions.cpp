@@ -184,16 +184,19 @@ private slots:
             if (auto *shown = qobject_cast<windows::PlayerDetail *>(widget); shown && shown->isVisible())
                 detail = shown;
         QVERIFY(detail);
+        // Read without the page's jQuery: the page may be loading again.
         const auto fact = [detail](const QString &name) {
             return pageText(
                 detail->pageHost(),
-                QStringLiteral("(function () { var v = null; $('#accountDiv tr').each(function () {"
-                               "  if ($(this).find('th').text() === '%1') v = $(this).find('td').text(); });"
+                QStringLiteral("(function () { var v = null;"
+                               "  document.querySelectorAll('#accountDiv tr').forEach(function (r) {"
+                               "    var th = r.querySelector('th');"
+                               "    if (th && th.textContent === '%1') v = r.querySelector('td').textContent; });"
                                "  return v; })()")
                     .arg(name));
         };
-        const QString roles =
-            QStringLiteral("$('#roleDiv td').map(function () { return $(this).text(); }).get().join(',')");
+        const QString roles = QStringLiteral("Array.prototype.map.call(document.querySelectorAll('#roleDiv td'),"
+                                             "  function (td) { return td.textContent; }).join(',')");
         const auto idOf = [](const QString &uid) { return uid.section(QStringLiteral("___"), 2); };
 
         QTRY_COMPARE_WITH_TIMEOUT(fact(QStringLiteral("UID")), idOf(first), kAnswerMs);
