@@ -158,8 +158,9 @@ private slots:
     // ellipsis and its tool tip holds it whole.
     void jobOrdersShowCategoryNamesOnOneLine()
     {
-        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
         QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
+        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(page->isReady() && !form().loadFrame->isVisible(), kPageLoadMs);
         const QString description =
             QStringLiteral("按类别编号提交的工单，描述很长很长很长很长很长很长很长很长很长很长很长很长很长");
