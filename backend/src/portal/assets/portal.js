@@ -35,6 +35,8 @@
     return e;
   }
 
+  // cells: texts, which keep to one line and end in an ellipsis when long (the whole text in the
+  // tool tip), or nodes, shown as they are (a time that must be read whole, buttons).
   function row(cells) {
     var tr = document.createElement('tr');
     cells.forEach(function (c) {
