@@ -307,6 +307,7 @@ void TarvoDesk_Service::buildSecondaryWindows()
             &TarvoDesk_Service::checkVersionPlayer);
 
     m_playerWindows = new windows::PlayerWindows(m_api.dataFolder(), m_pageHttp, this, this);
+    m_sessionsHost->setPlayerDetailFollower([this] { m_playerWindows->followSelection(playerDetailData()); });
     connect(m_playerWindows, &windows::PlayerWindows::changeNoteNameEnd, this,
             [this](const QString &uid, const QString &note) { m_sessions->changeNoteNameEndSlots(uid, note); });
 
@@ -1112,7 +1113,7 @@ void TarvoDesk_Service::openColleagueConversation(const QString &, const QString
     m_sessions->imCreateService(description);
 }
 
-void TarvoDesk_Service::openPlayerDetail(const QString &)
+windows::PlayerDetailData TarvoDesk_Service::playerDetailData() const
 {
     const PlayerRecord &session = m_sessions->currentSession();
     const api::AgentRecord &agent = m_controller->agent();
@@ -1129,7 +1130,12 @@ void TarvoDesk_Service::openPlayerDetail(const QString &)
     data.deviceOs = session.deviceOs;
     data.username = session.username;
     data.isService = session.isService;
-    m_playerWindows->openPlayerDetail(data);
+    return data;
+}
+
+void TarvoDesk_Service::openPlayerDetail(const QString &)
+{
+    m_playerWindows->openPlayerDetail(playerDetailData());
 }
 
 void TarvoDesk_Service::changePlayerNote(const QString &text)

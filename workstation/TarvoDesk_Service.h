@@ -30,6 +30,7 @@ class MessageManageOpener;
 class PlayerWindows;
 class SmallWindows;
 class SystemConfig;
+struct PlayerDetailData;
 } // namespace tarvo::windows
 
 namespace tarvo::workstation {
@@ -216,6 +217,8 @@ private:
     void buildPages();
     void buildAttention();
     void buildSecondaryWindows();
+    // The selected session as the player detail window shows it.
+    windows::PlayerDetailData playerDetailData() const;
     void buildChat();
     void buildTranslation();
     bool chatKeyPressed(QObject *box, QKeyEvent *event);

@@ -202,16 +202,10 @@ function pushMessage(b64) {
     return;
   }
   var uid = textOf(message.uid);
-  var pane = paneOf(uid);
-  // A pane that still waits for its history gets it now; the message is part of it.
-  if (pane && hasLoadingMark(pane)) {
-    sayHistory.fetchLatest(pane, uid);
-    return;
-  }
-  if (!pane) {
-    pane = playerPane(uid);
-    sayHistory.fetchLatest(pane, uid);
-  }
+  // A pane that still waits for its history asks for it (again, when an earlier request failed);
+  // the line shows at once all the same, and the history leaves it out when it comes.
+  var pane = playerPane(uid);
+  if (hasLoadingMark(pane)) sayHistory.fetchLatest(pane, uid);
   // The service sends a line again when its acknowledgement was lost, and a line may already have
   // come with the pane's history: its stored id tells.
   var id = textOf(message.id);

@@ -99,6 +99,7 @@ var sayMenu = (function () {
     var head = target.closest('img.say-head');
     if (head) {
       if (head.classList.contains('is-own')) callSlot('openServiceDetail', sayState.uid);
+      else if (head.dataset.agent) callSlot('openServiceDetail', head.dataset.agent);
       else callSlot('openPlayerDetail', '');
       return;
     }

@@ -144,26 +144,64 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("second line")), 1, kAnswerMs);
     }
 
-    // The chat page's look-up links reach the main window through the chat page's own bridge: a
-    // phone number in a player's line opens the look-up window.
-    void aPhoneNumberInALineOpensItsLookUp()
+    // The chat page's look-up links reach the main window through the chat page's own bridge: the
+    // agent clicks each recognised text of a player's line (a phone number, an order number, one
+    // that begins with "1", an e-mail address) and the look-up window shows what the service knows
+    // of it.
+    void eachRecognisedTextInALineOpensItsLookUp()
     {
         QVERIFY(!m_playerUid.isEmpty());
         selectPlayer();
-        m_player.say(QStringLiteral("我的电话 13800138000"));
-        const QString link = QStringLiteral("document.querySelector('.say-link[data-value=\"13800138000\"]')");
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_alice.chat(), link + QStringLiteral(" !== null")).toBool(), kAnswerMs);
-        evaluate(m_alice.chat(), link + QStringLiteral(".click()"));
-        const auto lookUpShown = [] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (qobject_cast<windows::InputTag *>(widget) && widget->isVisible())
-                    return true;
-            return false;
+        const QString phone = QStringLiteral("13812345678");
+        const QString delivered = QStringLiteral("88620151210000000000064801"); // an order of the seed
+        const QString unknownOrder = QStringLiteral("13320145678901234567890120");
+        const QString mail = QStringLiteral("wang.li@example.com");
+        m_player.say(QStringLiteral("电话 %1，订单 %2 和 %3，邮箱 %4").arg(phone, delivered, unknownOrder, mail));
+        const QString links =
+            QStringLiteral("(function () { var lines = document.querySelectorAll('.say-pane:not([hidden]) .say-line');"
+                           "  var last = lines[lines.length - 1]; if (!last) return '';"
+                           "  return Array.prototype.map.call(last.querySelectorAll('.say-link'), function (a) {"
+                           "    return a.dataset.type + ' ' + a.dataset.value; }).join(','); })()");
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(m_alice.chat(), links).toString(),
+                                  QStringList({QStringLiteral("1 ") + phone, QStringLiteral("2 ") + delivered,
+                                               QStringLiteral("2 ") + unknownOrder, QStringLiteral("3 ") + mail})
+                                      .join(u','),
+                                  kAnswerMs);
+
+        const struct {
+            const char *type;
+            QString value;
+            const char *title;
+            const char *content; // script over the look-up page
+            QString expected;
+        } cases[] = {
+            {"1", phone, "电话往来显示", "$('#result .lookup-text').text()", QStringLiteral("中国移动 广东")},
+            {"2", delivered, "订单小助手",
+             "$('#result .is-success').map(function () { return $(this).text(); }).get().join(',')",
+             QStringLiteral("成功,成功")},
+            {"2", unknownOrder, "订单小助手", "$('#result').text()", QStringLiteral("该游戏下没有此订单")},
+            {"3", mail, "快捷小邮箱", "$('#result').text()", QStringLiteral("无邮件往来记录")},
         };
-        QTRY_VERIFY_WITH_TIMEOUT(lookUpShown(), kAnswerMs);
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (qobject_cast<windows::InputTag *>(widget))
-                widget->hide();
+        const auto lookUp = []() -> windows::InputTag * {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<windows::InputTag *>(widget); window && window->isVisible())
+                    return window;
+            return nullptr;
+        };
+        for (const auto &lookUpCase : cases) {
+            const QString selector = QStringLiteral(".say-pane:not([hidden]) .say-line:last-child "
+                                                    ".say-link[data-type=\"%1\"][data-value=\"%2\"]")
+                                         .arg(QLatin1String(lookUpCase.type), lookUpCase.value);
+            QVERIFY2(clickInPage(m_alice.window()->chatPage(), selector), qPrintable(selector));
+            QTRY_VERIFY_WITH_TIMEOUT(lookUp(), kAnswerMs);
+            windows::InputTag *window = lookUp();
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(window->pageHost(), QStringLiteral("$('#value').text()")),
+                                      lookUpCase.value, kAnswerMs);
+            QCOMPARE(window->title(), QString::fromUtf8(lookUpCase.title));
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(window->pageHost(), QLatin1String(lookUpCase.content)),
+                                      lookUpCase.expected, kAnswerMs);
+        }
+        lookUp()->closeClick();
     }
 
     void theAgentsTextReachesThePlayerWithItsReceipt()

@@ -204,6 +204,12 @@ int main(int argc, char **argv)
     confirmation.showFadeIn();
     ok &= screens::waitReady(confirmation.pageHost());
     ok &= screens::saveScreen(&confirmation, QStringLiteral("changeservice-confirm"), kPageDrawMs);
+    // As the service sends it: the player handed over, by role name and game.
+    confirmation.setChangeConfirm(QStringLiteral(
+        R"({"transferId":7,"playerUid":"dragon___ios___90001","userRoleName":"傲天战神","productCode":"dragon",)"
+        R"("productName":"龙之远征","changeNote":"月卡充值后未到账，已核实订单，请帮忙补发",)"
+        R"("serviceNickName":"小爱","serviceAvatarUrl":"","serviceUid":"10002"})"));
+    ok &= screens::saveScreen(&confirmation, QStringLiteral("changeservice-confirm-player"), kPageDrawMs);
     confirmation.hide();
 
     ok &= smallWindows();

@@ -39,8 +39,11 @@ function requestTransfer(rt, socket, p, agent) {
   if (!target) return transferAnswer(rt, agent.uid, { recStatus: '3', ...answer });
   const transferId = rt.store.insertTransfer(playerUid, agent.uid, toUid, note, nowSeconds());
   const player = rt.directory.player(playerUid) || {};
+  // The receiving agent is told which player: role name and game.
+  const product = rt.directory.productByCode(player.productCode) || {};
   target.socket.emit('CServiceChangeConfirm', JSON.stringify({
-    transferId, playerUid, userRoleName: player.userRoleName || '', changeNote: note,
+    transferId, playerUid, userRoleName: player.userRoleName || '', productCode: player.productCode || '',
+    productName: product.productName || '', changeNote: note,
     serviceUid: agent.uid, serviceNickName: agent.row.nickName, serviceAvatarUrl: rt.pictureUrl(agent.row.avatarUrl),
   }));
 }
