@@ -5,6 +5,7 @@
 #include "common/Json.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -108,6 +109,11 @@ tarvo::Status BackendProcess::launch()
     }
     return Status::failure(QStringLiteral("the back end did not come up: ") +
                            QString::fromUtf8(output + m_process.readAllStandardError()));
+}
+
+int BackendProcess::uploadedPictures() const
+{
+    return int(QDir(m_dir.filePath(QStringLiteral("uploads"))).entryList(QDir::Files).size());
 }
 
 QUrl BackendProcess::serviceBaseUrl() const
