@@ -2,6 +2,7 @@
 
 #include "workstation/ChatInputText.h"
 
+#include <QImage>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,6 +13,17 @@ namespace tarvo::workstation {
 ChatInputBox::ChatInputBox(QWidget *parent)
     : QTextEdit(parent)
 {}
+
+QVariant ChatInputBox::loadResource(int type, const QUrl &name)
+{
+    // The document finds pictures in files by itself, but not in the program's resources.
+    if (type == QTextDocument::ImageResource && name.scheme() == QLatin1String("qrc")) {
+        const QImage picture(QLatin1Char(':') + name.path());
+        if (!picture.isNull())
+            return picture;
+    }
+    return QTextEdit::loadResource(type, name);
+}
 
 QMimeData *ChatInputBox::createMimeDataFromSelection() const
 {

@@ -7,6 +7,7 @@
 #include "web/PageHost.h"
 #include "windows/FacePanel.h"
 #include "windows/InputTag.h"
+#include "workstation/ChatInputText.h"
 #include "workstation/NotificationsController.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -380,7 +382,10 @@ private slots:
         // The input holds the face's picture, not its code.
         QVERIFY2(!f.chatInputBox->toPlainText().contains(QLatin1String("[s:")),
                  qPrintable(f.chatInputBox->toPlainText()));
-        QVERIFY(f.chatInputBox->toHtml().contains(QLatin1String("icon/face/14.jpg")));
+        QVERIFY(f.chatInputBox->toHtml().contains(chatinput::faceImageName(14)));
+        const QVariant shown =
+            f.chatInputBox->document()->resource(QTextDocument::ImageResource, QUrl(chatinput::faceImageName(14)));
+        QCOMPARE(shown.value<QImage>().size(), QSize(24, 24));
         QTest::keyClicks(f.chatInputBox, QStringLiteral("!"));
         QTest::mouseClick(f.sendButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("好的[s:14]!")), kAnswerMs);

@@ -10,6 +10,7 @@
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/ChatController.h"
+#include "workstation/OutgoingMessage.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
@@ -19,7 +20,6 @@
 #include <QDateTime>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -113,12 +113,15 @@ int main(int argc, char **argv)
     }
     QGuiApplication::clipboard()->setImage(pasted);
     input->setFocus();
-    QTest::keyClicks(input, QStringLiteral("您看是这个界面吗"));
+    input->insertPlainText(QStringLiteral("您看是这个界面吗"));
     QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
     ok &= screens::saveScreen(&window, QStringLiteral("chat-input-picture"), 300);
-    // Sent as the agent does; with no service the upload fails and only the agent's line matters here.
-    window.controller().state().connectionLive = true;
-    QTest::mouseClick(window.form().sendButton, Qt::LeftButton);
+    // The agent's line of that message, as the send button hands it to the chat page (the screens
+    // have no service, so the page is called the way the chat controller calls it).
+    const OutgoingMessage sent = OutgoingMessage::build(OutgoingMessage::kWithPictures, now, QStringLiteral("10002"),
+                                                        QString(), player, window.chat().compose().pendingPictureHtml);
+    input->clear();
+    base64Call(chat, QStringLiteral("sendMessage"), {QString::fromStdString(sent.json())});
     ok &= screens::saveScreen(&window, QStringLiteral("chat-picture-sent"), 1200);
 
     // A colleague and the group chat.
