@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <memory>
+
 namespace tarvo::workstation {
 
 ChatInputBox::ChatInputBox(QWidget *parent)
@@ -27,7 +29,12 @@ QVariant ChatInputBox::loadResource(int type, const QUrl &name)
 
 QMimeData *ChatInputBox::createMimeDataFromSelection() const
 {
-    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    // The box's own data fills its plain text late, from the editor's text with its stand-ins; a
+    // copy of every format is taken first, so the plain text set here stays.
+    std::unique_ptr<QMimeData> own(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    for (const QString &format : own->formats())
+        data->setData(format, own->data(format));
     QTextDocument selected;
     QTextCursor(&selected).insertFragment(textCursor().selection());
     data->setText(chatinput::text(selected));

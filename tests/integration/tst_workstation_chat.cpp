@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -386,9 +387,16 @@ private slots:
         const QVariant shown =
             f.chatInputBox->document()->resource(QTextDocument::ImageResource, QUrl(chatinput::faceImageName(14)));
         QCOMPARE(shown.value<QImage>().size(), QSize(24, 24));
+        // Copied out of the input the face reads as its code; pasted back in, it is a face again.
+        f.chatInputBox->selectAll();
+        f.chatInputBox->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("好的[s:14]"));
+        f.chatInputBox->moveCursor(QTextCursor::End);
+        f.chatInputBox->paste();
+        QCOMPARE(f.chatInputBox->toHtml().count(chatinput::faceImageName(14)), 2);
         QTest::keyClicks(f.chatInputBox, QStringLiteral("!"));
         QTest::mouseClick(f.sendButton, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("好的[s:14]!")), kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("好的[s:14]好的[s:14]!")), kAnswerMs);
         // The agent's own line shows the face's picture.
         QTRY_VERIFY_WITH_TIMEOUT(
             evaluate(m_alice.chat(), QStringLiteral("Array.prototype.some.call(document.querySelectorAll("
