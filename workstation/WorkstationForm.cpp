@@ -1,6 +1,7 @@
 #include "workstation/WorkstationForm.h"
 
 #include "ui/Palette.h"
+#include "workstation/ChatInputBox.h"
 #include "workstation/InputSplit.h"
 
 #include <QCheckBox>
@@ -293,7 +294,7 @@ QWidget *buildComposeArea(WorkstationForm &form, QWidget *parent)
     form.fanyiChatInput->setAcceptRichText(false);
     form.fanyiChatInput->setFont(font(ui::palette::kFontText));
     form.fanyiChatInput->setPlaceholderText(QStringLiteral("在此输入中文，点击“立即翻译”"));
-    form.chatInputBox = new QTextEdit(inputs);
+    form.chatInputBox = new ChatInputBox(inputs);
     form.chatInputBox->setObjectName(QStringLiteral("chatInputBox"));
     form.chatInputBox->setAcceptRichText(true);
     form.chatInputBox->setFont(font(ui::palette::kFontText));

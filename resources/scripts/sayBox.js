@@ -183,7 +183,9 @@ function sendMessage(b64) {
   var toPlayer = sayText.isPlayerUid(toUid);
   var pane = toPlayer ? playerPane(toUid) : paneOf(toUid) || addPane(toUid, true);
   addLine(pane, sayLines.own(html, '', key, { fromAgent: true, waiting: toPlayer, sendTime: message.sendTime }));
+  // A picture grows the line once it has loaded: the agent sees the whole line.
   scrollToEnd(pane);
+  sayPictures.scrollWhenLoaded(pane);
 }
 
 // A player message by its kind.

@@ -84,6 +84,21 @@ test('recognisers: phone numbers, order numbers and e-mail addresses become link
   })), [[true, 1], [false, 1]]);
 });
 
+// The engine refuses the page the local file of a picture the agent sent: the own line shows the
+// picture's inline data, which never stays as a deferred address.
+test('an own picture sent from here shows its inline data instead of its local file', async () => {
+  await playerWithHistory(PLAYER);
+  const data = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
+  const tag = (src, truesrc) => `<img class="openImage" onload="javascript:imageLoad(this)" style="max-width:100%;" src="${src}" truesrc="${truesrc}">`;
+  await call('sendMessage', b64Json({ type: '2', toUid: PLAYER, md5Key: 'k-pic', sendTime: now(),
+    message: b64('看图' + tag('file:\\\\\\tmp/Data/UserFiles/1.jpg', data)) }));
+  const shown = await page.evaluate(() => [...document.getElementById('userKey_k-pic').querySelectorAll('.say-bubble img')]
+    .map((img) => [img.getAttribute('src'), img.getAttribute('truesrc')]));
+  assert.deepEqual(shown, [[data, '']]);
+  const text = await page.evaluate(() => document.getElementById('userKey_k-pic').querySelector('.say-bubble').textContent);
+  assert.equal(text, '看图');
+});
+
 test('a notice shows the first polite "您" as "玩家", later ones stay', async () => {
   await playerWithHistory(PLAYER);
   await call('pushMessage', b64Json({ uid: PLAYER, showType: 2, message: '您好，您的问题已记录，感谢您', productCode: 'dragon' }));

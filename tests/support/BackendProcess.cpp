@@ -5,6 +5,7 @@
 #include "common/Json.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -133,6 +134,11 @@ process.exit(changed === 1 ? 0 : 3);)";
         return Status::failure(QStringLiteral("the agent could not be changed: ") +
                                QString::fromUtf8(node.readAllStandardError()));
     return Status::success();
+}
+
+int BackendProcess::uploadedPictures() const
+{
+    return int(QDir(m_dir.filePath(QStringLiteral("uploads"))).entryList(QDir::Files).size());
 }
 
 QUrl BackendProcess::serviceBaseUrl() const

@@ -32,6 +32,8 @@ public:
     int httpPort() const { return m_httpPort; }
     int socketPort() const { return m_socketPort; }
     QUrl serviceBaseUrl() const;
+    // How many pictures it holds from uploads (one file each).
+    int uploadedPictures() const;
     // The request-signing key of the settings it runs with.
     QString signKey() const { return m_signKey; }
     // The credentials its translation stand-in accepts.

@@ -92,6 +92,11 @@ struct RecordedChatShell : ChatShell {
         setPlain(plain.isEmpty() ? shown : plain + QLatin1Char('\n') + shown);
     }
     void setInputPlainText(const QString &text) override { setPlain(text); }
+    void insertInputFace(int face) override
+    {
+        done << QStringLiteral("face %1").arg(face);
+        setPlain(plain + QStringLiteral("[s:%1]").arg(face));
+    }
     void resetTranslationBox() override { done << QStringLiteral("reset translation"); }
     bool saveClipboardPicture(const QString &path) override;
     void setClipboardText(const QString &text) override { done << QStringLiteral("clipboard ") + text; }
