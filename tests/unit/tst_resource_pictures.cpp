@@ -142,7 +142,8 @@ private slots:
     }
 
     // The chat stores face numbers 0 to 103; each has its still picture for the panel and its
-    // looping animation for the panel's pointer and the chat.
+    // animation for the panel's pointer and the chat. The animation plays a few times and comes to
+    // rest on its first frame: faces in view must not keep the page redrawing for ever.
     void everyFaceHasItsPictures()
     {
         for (int n = 0; n < 104; ++n) {
@@ -151,8 +152,13 @@ private slots:
             QImageReader animation(base + QStringLiteral(".gif"));
             QVERIFY2(animation.supportsAnimation(), qPrintable(base));
             QVERIFY(animation.imageCount() > 1);
-            QCOMPARE(animation.loopCount(), -1);
-            QCOMPARE(animation.read().size(), QSize(24, 24));
+            QCOMPARE(animation.loopCount(), 2);
+            QList<QImage> frames;
+            while (animation.canRead())
+                frames << animation.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(frames.first().size(), QSize(24, 24));
+            QVERIFY2(frames.last() == frames.first(),
+                     qPrintable(base + QStringLiteral(" does not rest on its first frame")));
         }
         QVERIFY(!QFile::exists(QStringLiteral(":/Icon/Resources/icon/face/104.jpg")));
     }
