@@ -1,5 +1,7 @@
 #include "updater/TarvoServer_Update.h"
 
+#include "updater/Logging.h"
+
 #include "platform/WindowMove.h"
 #include "updater/UpdaterController.h"
 
@@ -234,11 +236,26 @@ void TarvoServer_Update::animateTimeout()
 
 void TarvoServer_Update::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && platform::startWindowMove(this)) {
-        event->accept();
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
         return;
     }
-    QWidget::mousePressEvent(event);
+    m_drag.press(event->globalPosition().toPoint());
+    event->accept();
+}
+
+void TarvoServer_Update::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_drag.dragStarts(event->globalPosition().toPoint(), event->buttons() & Qt::LeftButton) &&
+        !platform::startWindowMove(this))
+        qCWarning(lcUpdater) << "the window system did not start moving the update panel";
+    event->accept();
+}
+
+void TarvoServer_Update::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release();
+    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace tarvo::updater

@@ -6,6 +6,7 @@
 #include "updater/TarvoServer_Update.h"
 #include "updater/UpdaterController.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
@@ -182,13 +183,20 @@ private slots:
         QVERIFY(!window.findChild<QLabel *>("failureLine")->isVisible());
         QVERIFY(running.state() == QProcess::Running); // not ended before the agent says so
 
-        // A press anywhere but on a button moves the panel, as on every window of ours.
+        // A drag anywhere but on a button moves the panel, as on every window of ours; a click
+        // does not.
         QList<QWidget *> moved;
         tarvo::platform::setWindowMoveHandler([&](QWidget *w) {
             moved << w;
             return true;
         });
-        QTest::mousePress(window.findChild<QLabel *>("successLine"), Qt::LeftButton);
+        auto *line = window.findChild<QLabel *>("successLine");
+        const QPoint at = line->rect().center();
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        QCOMPARE(moved.size(), 0);
+        QTest::mousePress(line, Qt::LeftButton, {}, at);
+        QTest::mouseMove(line, at + QPoint(0, QApplication::startDragDistance()));
+        QTest::mouseRelease(line, Qt::LeftButton, {}, at + QPoint(0, QApplication::startDragDistance()));
         tarvo::platform::setWindowMoveHandler({});
         QCOMPARE(moved, QList<QWidget *>{&window});
 
