@@ -67,7 +67,8 @@ void TarvoDesk_baseUi::placeOnOwner()
     const QRect area = screen ? screen->availableGeometry() : QRect();
     // A hidden owner has no place on the desktop yet: the window opens in the middle of its screen.
     const QRect around = owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : area;
-    if (around.isEmpty())
+    // A window that fills the screen (a maximised one) keeps its place.
+    if (around.isEmpty() || width() >= area.width() || height() >= area.height())
         return;
     move(centredTopLeft(frameGeometry().size(), around, area));
 }

@@ -202,7 +202,7 @@ private slots:
         QImage shown;
         const auto edgeShows = [&](const char *colour) {
             shown = box->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-            const QColor want(QLatin1String(colour));
+            const QColor want = QColor::fromString(QLatin1String(colour));
             for (const QPoint edge : {QPoint(0, frame.height() / 2), QPoint(frame.width() / 2, frame.height() - 1),
                                       QPoint(frame.width() - 1, frame.height() / 2)}) {
                 const QColor got = shown.pixelColor(edge);
