@@ -13,6 +13,7 @@
 #include "windows/FacePanel.h"
 #include "windows/SelectForm.h"
 #include "windows/TvMessageBox.h"
+#include "workstation/ChatController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 
@@ -343,7 +344,7 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
             return false;
         };
         QPushButton *faceButton = w->form().FaceChose;
-        QPushButton *formButton = w->form().sendForm;
+        const QPushButton *formButton = w->form().sendForm;
 
         clickOnMainWindow(faceButton);
         QVERIFY(faceShown());
@@ -355,12 +356,14 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
         clickOnMainWindow(faceButton); // the same button closes it rather than reopening it
         QVERIFY(!faceShown());
 
-        clickOnMainWindow(formButton);
+        // The form button shows with a player session only; its slot opens the picker the same way.
+        QVERIFY(!formButton->isVisible());
+        w->chat().sendFormSlot();
         QVERIFY(formShown());
         clickOnMainWindow(w->form().headImage);
         QVERIFY(!formShown());
 
-        clickOnMainWindow(formButton);
+        w->chat().sendFormSlot();
         QVERIFY(formShown());
         clickOnMainWindow(faceButton); // another picker's button closes this one
         QVERIFY(!formShown());
