@@ -463,7 +463,8 @@ private slots:
         const QRegion shape = panel->mask();
         QVERIFY(shape.contains(QPoint(166, 240)));
         QVERIFY(shape.contains(QPoint(8, 240)));
-        QVERIFY(shape.contains(QPoint(324, 478)));
+        QVERIFY(shape.contains(QPoint(324, 400)));
+        QVERIFY(shape.contains(QPoint(166, 478)));
         for (const QPoint margin : {QPoint(3, 240), QPoint(166, 2), QPoint(329, 240), QPoint(166, 484), QPoint(8, 8)})
             QVERIFY2(!shape.contains(margin), qPrintable(QStringLiteral("%1,%2").arg(margin.x()).arg(margin.y())));
     }
