@@ -1,6 +1,7 @@
 #include "login/LoginPanel.h"
 
 #include "api/QApi.h"
+#include "platform/Compositing.h"
 #include "ui/Palette.h"
 
 #include <QCheckBox>
@@ -15,8 +16,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 
@@ -27,6 +30,7 @@ namespace {
 // The form sits on the white part of the background picture (its card runs from (8, 8) to
 // (325, 479), white below y = 168); the minimise and close buttons sit in the clear corner of the
 // green panel.
+constexpr int kCardInset = 8;
 constexpr int kLeft = 40;
 constexpr int kFormWidth = 253;
 constexpr int kFieldHeight = 38;
@@ -127,6 +131,7 @@ void LoginPanel::buildForm()
     setWindowTitle(QStringLiteral("Tarvo云客服 - 请登录"));
     setWindowIcon(QIcon(QStringLiteral(":/Icon/Resources/icon/icon-48.png")));
     setFixedSize(kWidth, kHeight);
+    m_plainDesktop = !platform::compositingActive();
     QFont font(QStringList{QLatin1String(ui::palette::kFontFamily), QStringLiteral("sans-serif")});
     font.setPixelSize(13);
     setFont(font);
@@ -361,6 +366,29 @@ void LoginPanel::reChangePassword(const QString &text)
 void LoginPanel::loginConnectFail()
 {
     m_controller->connectFailed();
+}
+
+void LoginPanel::resizeEvent(QResizeEvent *event)
+{
+    ui::TarvoDesk_baseUi::resizeEvent(event);
+    cutToCard();
+}
+
+void LoginPanel::cutToCard()
+{
+    if (!m_plainDesktop)
+        return;
+    // The picture is stretched over the window; its card lies kCardInset pixels in at full size.
+    const double sx = width() / double(kWidth);
+    const double sy = height() / double(kHeight);
+    const QRectF card(kCardInset * sx, kCardInset * sy, width() - 2 * kCardInset * sx, height() - 2 * kCardInset * sy);
+    if (card.isEmpty()) {
+        clearMask();
+        return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(card, ui::palette::kRadiusCard, ui::palette::kRadiusCard);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void LoginPanel::hideThis()

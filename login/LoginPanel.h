@@ -71,8 +71,14 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Without a compositing manager the background picture's shadow margin would show black:
+    // the window is cut to the picture's card instead.
+    void cutToCard();
+    bool m_plainDesktop = false;
+
     // LoginForm
     QString username() const override;
     QString password() const override;

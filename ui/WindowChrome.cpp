@@ -1,5 +1,6 @@
 #include "ui/WindowChrome.h"
 
+#include "platform/Compositing.h"
 #include "ui/Palette.h"
 
 #include <QFrame>
@@ -28,8 +29,9 @@ constexpr int kButtonSpacing = 2;
 // 8 px in; so the frame places its one child itself instead of through a layout.
 class ChromeFrame : public QFrame {
 public:
-    explicit ChromeFrame(QWidget *parent)
+    ChromeFrame(QWidget *parent, int inset)
         : QFrame(parent)
+        , m_inset(inset)
     {}
 
     void setCard(QWidget *card)
@@ -49,28 +51,39 @@ protected:
     }
 
 private:
-    static QSize withMargin(QSize size)
+    QSize withMargin(QSize size) const
     {
-        const int margin = 2 * WindowChrome::kShadowMargin;
+        const int margin = 2 * m_inset;
         return size.expandedTo(QSize(0, 0)) + QSize(margin, margin);
     }
 
     void placeCard()
     {
-        if (m_card) {
-            const int m = WindowChrome::kShadowMargin;
-            m_card->setGeometry(rect().adjusted(m, m, -m, -m));
-        }
+        if (m_card)
+            m_card->setGeometry(rect().adjusted(m_inset, m_inset, -m_inset, -m_inset));
     }
 
+    int m_inset;
     QWidget *m_card = nullptr;
 };
 
-QString chromeStyleSheet()
+QString frameStyle(WindowEdge edge)
 {
     using namespace palette;
-    return QStringLiteral(R"(
-QFrame#frame { border-image: url(%1) %2 %2 %2 %2 stretch stretch; border-width: %2px; }
+    if (edge.shadow)
+        return QStringLiteral("QFrame#frame { border-image: url(%1) %2 %2 %2 %2 stretch stretch; border-width: %2px; }")
+            .arg(QLatin1String(kBackground))
+            .arg(WindowChrome::kImageSlice);
+    return QStringLiteral("QFrame#frame { background: %1; border: 1px solid %2; }")
+        .arg(QLatin1String(kContent), QLatin1String(kLine));
+}
+
+QString chromeStyleSheet(WindowEdge edge)
+{
+    using namespace palette;
+    // Without the shadow the card's rounded corners would only show the frame's square ones.
+    const int radius = edge.shadow ? kRadiusCard : 0;
+    return frameStyle(edge) + QStringLiteral(R"(
 QFrame#content { background: %3; border: none; border-radius: %4px; }
 QFrame#title { background: %5; border: none; border-top-left-radius: %4px; border-top-right-radius: %4px; }
 QLabel#titleLabel { color: #ffffff; background: transparent; }
@@ -80,13 +93,11 @@ QPushButton#closeButton, QPushButton#smallButton { background: transparent; bord
 QPushButton#closeButton:hover, QPushButton#smallButton:hover { background: %7; }
 QPushButton#closeButton:pressed, QPushButton#smallButton:pressed { background: %8; }
 )")
-        .arg(QLatin1String(kBackground))
-        .arg(WindowChrome::kImageSlice)
-        .arg(QLatin1String(kContent))
-        .arg(kRadiusCard)
-        .arg(QLatin1String(kBrand))
-        .arg(kRadius)
-        .arg(QLatin1String(kTitleButtonHover), QLatin1String(kTitleButtonPressed));
+                                  .arg(QLatin1String(kContent))
+                                  .arg(radius)
+                                  .arg(QLatin1String(kBrand))
+                                  .arg(kRadius)
+                                  .arg(QLatin1String(kTitleButtonHover), QLatin1String(kTitleButtonPressed));
 }
 
 QPushButton *titleButton(QWidget *parent, const char *name, const char *icon, const QString &toolTip)
@@ -106,17 +117,33 @@ QPushButton *titleButton(QWidget *parent, const char *name, const char *icon, co
 
 } // namespace
 
+WindowEdge WindowEdge::forDesktop()
+{
+    return forCompositing(platform::compositingActive());
+}
+
+int WindowEdge::cardInset() const
+{
+    return shadow ? WindowChrome::kShadowMargin : 1;
+}
+
 WindowChrome WindowChrome::build(QWidget *window, const ChromeOptions &options)
 {
+    return build(window, options, WindowEdge::forDesktop());
+}
+
+WindowChrome WindowChrome::build(QWidget *window, const ChromeOptions &options, WindowEdge edge)
+{
     WindowChrome chrome;
+    chrome.edge = edge;
 
     auto *windowLayout = new QVBoxLayout(window);
     windowLayout->setContentsMargins(0, 0, 0, 0);
     windowLayout->setSpacing(0);
 
-    auto *frame = new ChromeFrame(window);
+    auto *frame = new ChromeFrame(window, edge.cardInset());
     frame->setObjectName(QStringLiteral("frame"));
-    frame->setStyleSheet(chromeStyleSheet());
+    frame->setStyleSheet(chromeStyleSheet(edge));
     windowLayout->addWidget(frame);
     chrome.frame = frame;
 

@@ -21,6 +21,22 @@ inline constexpr Qt::WindowFlags kSecondaryWindowFlags = Qt::Tool | Qt::Frameles
                                                          Qt::WindowStaysOnTopHint;
 static_assert(kSecondaryWindowFlags.toInt() == 0x4E80B, "toolkit value of the secondary-window flags");
 
+// How a frameless window's edge is drawn. The soft shadow lies in a translucent margin, which
+// only a compositing manager blends with what is below; without one the margin shows black, so
+// the card fills the window and a one-pixel line marks its edge instead.
+struct WindowEdge {
+    bool shadow = true;
+
+    static WindowEdge shadowed() { return WindowEdge{true}; }
+    static WindowEdge bordered() { return WindowEdge{false}; }
+    static WindowEdge forCompositing(bool compositing) { return compositing ? shadowed() : bordered(); }
+    // What this desktop can show now.
+    static WindowEdge forDesktop();
+
+    // How far in from the window's edge the white card starts.
+    int cardInset() const;
+};
+
 // What a window asks of its chrome: ChromeOptions(title, closeToolTip).withMinimise(toolTip).
 struct ChromeOptions {
     ChromeOptions(QString titleText, QString closeTip)
@@ -48,8 +64,9 @@ struct ChromeOptions {
 
 // The frame every window of ours shares, built into the window by build():
 //
-//   frame "frame"            the shadowed border image, filling the window
-//     content "content"      the white card, 8 px in
+//   frame "frame"            the shadowed border image, filling the window (without a
+//                            compositing manager: white with a one-pixel line, WindowEdge)
+//     content "content"      the white card, 8 px in (1 px without the shadow)
 //       title "title"        the green title bar: icon "titleIcon", label "titleLabel",
 //                            [minimise "smallButton"], close "closeButton"
 //       body "body"          the window's own part: a web view or its own widgets
@@ -67,14 +84,17 @@ struct WindowChrome {
     QPushButton *closeButton = nullptr;
     QWidget *body = nullptr;
     QVBoxLayout *bodyLayout = nullptr; // no margins, no spacing
+    WindowEdge edge;
 
     static constexpr int kShadowMargin = 8; // the card starts this far in from the window's edge
     static constexpr int kImageSlice = 16;  // border-image slices of background.png
     static constexpr int kTitleHeight = 32;
     static constexpr int kTitleButtonSize = 24;
 
-    // Builds the chrome as the only content of window (which must have no layout yet).
+    // Builds the chrome as the only content of window (which must have no layout yet), with the
+    // edge this desktop can show.
     static WindowChrome build(QWidget *window, const ChromeOptions &options);
+    static WindowChrome build(QWidget *window, const ChromeOptions &options, WindowEdge edge);
 
     // Puts widget into the body, stretched over it (a web view, or a window's own panel). A
     // strip as high as the card's corner radius stays free below it, so the widget's square

@@ -1,5 +1,7 @@
 #include "updater/TarvoServer_Update.h"
 
+#include "updater/Logging.h"
+
 #include "platform/WindowMove.h"
 #include "updater/UpdaterController.h"
 
@@ -234,12 +236,22 @@ void TarvoServer_Update::animateTimeout()
 
 void TarvoServer_Update::mousePressEvent(QMouseEvent *event)
 {
-    // Any button moves the panel, as on every window of ours; presses on buttons never get here.
-    if (platform::startWindowMove(this)) {
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    // Any button may drag, as on every window of ours; presses on buttons never get here.
+    m_drag.press(event->globalPosition().toPoint());
+    event->accept();
+}
+
+void TarvoServer_Update::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_drag.dragStarts(event->globalPosition().toPoint(), event->buttons()) && !platform::startWindowMove(this))
+        qCWarning(lcUpdater) << "the window system did not start moving the update panel";
+    event->accept();
+}
+
+void TarvoServer_Update::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_drag.release();
+    QWidget::mouseReleaseEvent(event);
 }
 
 } // namespace tarvo::updater

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowMove.h"
 #include "updater/UpdaterView.h"
 
 #include <QWidget>
@@ -55,12 +56,16 @@ signals:
     void quitRequested(int exitCode);
 
 protected:
+    // The panel moves once a left press has become a drag; a click leaves it where it is.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void buildForm();
     void setUpTray();
 
+    platform::PressToMove m_drag;
     UpdaterController *m_controller = nullptr;
     QLabel *m_successLine;
     QLabel *m_failureLine;

@@ -24,6 +24,7 @@ MessageManage *MessageManageOpener::toggle()
     }
     if (!m_window) {
         m_window = new MessageManage(m_store);
+        m_window->setPlacementOwner(qobject_cast<QWidget *>(parent()));
         m_window->setPageHttp(m_http);
         connect(m_window, &MessageManage::reStartPlayerMessageForLog, this,
                 &MessageManageOpener::reStartPlayerMessageForLog);

@@ -177,7 +177,10 @@ void PlayerDetail::webViewLoadEnd(bool)
 {
     if (!m_host->isReady())
         return;
-    for (const web::PageCall &call : playerDetailStartCalls(m_data, m_lastTag, size()))
+    // The page sizes itself from the window as drawn with its shadow margin; without that margin
+    // the view is larger by it on each side.
+    const int noMargin = 2 * (ui::WindowChrome::kShadowMargin - m_chrome.edge.cardInset());
+    for (const web::PageCall &call : playerDetailStartCalls(m_data, m_lastTag, size() + QSize(noMargin, noMargin)))
         m_host->call(call);
 }
 

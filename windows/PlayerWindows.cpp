@@ -31,6 +31,7 @@ bool PlayerWindows::openPlayerDetail(const PlayerDetailData &session)
         return false;
     if (!m_detail) {
         m_detail = new PlayerDetail(m_dataFolder);
+        m_detail->setPlacementOwner(m_mainWindow);
         m_detail->setPageHttp(m_pageHttp);
     }
     return m_detail->open(session);
@@ -66,6 +67,7 @@ InputTag *PlayerWindows::createLookUp()
 {
     if (!m_lookUp) {
         m_lookUp = new InputTag;
+        m_lookUp->setPlacementOwner(m_mainWindow);
         m_lookUp->setPageHttp(m_pageHttp);
     }
     return m_lookUp;

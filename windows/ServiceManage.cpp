@@ -252,13 +252,12 @@ bool ServiceManage::eventFilter(QObject *watched, QEvent *event)
     return ui::TarvoDesk_baseUi::eventFilter(watched, event);
 }
 
-void ServiceManage::mousePressEvent(QMouseEvent *event)
+void ServiceManage::windowMoveStarting()
 {
     if (const auto frame = m_geometry.restoreForDrag(screenOf(this)->availableGeometry())) {
         setGeometry(*frame);
         m_maxButton->setToolTip(QStringLiteral("最大化"));
     }
-    ui::TarvoDesk_baseUi::mousePressEvent(event);
 }
 
 void ServiceManage::resizeEvent(QResizeEvent *event)

@@ -25,6 +25,7 @@ void ServiceWindows::openOverview(const api::AgentRecord &agent, const QString &
 {
     if (!m_overview) {
         m_overview = new ServiceManage;
+        m_overview->setPlacementOwner(qobject_cast<QWidget *>(parent()));
         connect(m_overview, &ServiceManage::assignServiceGetPlayer, this, &ServiceWindows::assignServiceGetPlayer);
         connect(m_overview, &ServiceManage::needCreateMessage, this, &ServiceWindows::needCreateMessage);
         connect(m_overview, &ServiceManage::openServiceDetail, this, &ServiceWindows::openServiceDetail);
@@ -71,6 +72,7 @@ void ServiceWindows::openDetail(const QString &agentUid, const QString &agentTok
 {
     if (!m_detail) {
         m_detail = new ServiceDetail;
+        m_detail->setPlacementOwner(qobject_cast<QWidget *>(parent()));
         m_detail->setPageHttp(m_pageHttp);
     }
     m_detail->open(agentUid, agentToken, serviceUid);
@@ -80,6 +82,7 @@ void ServiceWindows::openBroadcast(const QString &agentUid, const QString &agent
 {
     if (!m_broadcast) {
         m_broadcast = new ServiceBroadcast;
+        m_broadcast->setPlacementOwner(qobject_cast<QWidget *>(parent()));
         connect(m_broadcast, &ServiceBroadcast::sendServiceSignals, this, &ServiceWindows::sendServiceSignals);
     }
     m_broadcast->open(agentUid, agentToken, productListText);

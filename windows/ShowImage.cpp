@@ -6,6 +6,7 @@
 #include "web/PageHost.h"
 #include "windows/Logging.h"
 
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -50,7 +51,8 @@ QPushButton *ShowImage::moveBand(const char *name, const QRect &geometry)
     band->setCursor(Qt::SizeAllCursor);
     band->setGeometry(geometry);
     band->raise();
-    connect(band, &QPushButton::pressed, this, &ShowImage::moveWindow);
+    // A press on a band only arms the move, as on the window itself; the band never stays down.
+    band->installEventFilter(this);
     return band;
 }
 
@@ -98,9 +100,28 @@ void ShowImage::moveWindow()
 {
     if (!platform::startWindowMove(this))
         qCWarning(lcWindows) << "the window system did not start moving the picture viewer";
-    // The press started the system's move; the band must not stay pressed afterwards.
-    if (auto *band = qobject_cast<QPushButton *>(sender()))
-        band->setDown(false);
+}
+
+bool ShowImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!qobject_cast<QPushButton *>(watched) || watched->parent() != this)
+        return ui::TarvoDesk_baseUi::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_bandDrag.press(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (m_bandDrag.dragStarts(move->globalPosition().toPoint(), move->buttons()))
+            moveWindow();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_bandDrag.release();
+        return true;
+    default:
+        return ui::TarvoDesk_baseUi::eventFilter(watched, event);
+    }
 }
 
 ShowImageBridge::ShowImageBridge(ShowImage *window)

@@ -46,7 +46,11 @@ public:
     void showSelf(const QString &ignored);
 
 public slots:
+    // Moves the window with the pointer: a press on one of the bands that has become a drag.
     void moveWindow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPushButton *moveBand(const char *name, const QRect &geometry);
@@ -54,6 +58,7 @@ private:
     QString m_image;
     QString m_imageList;
     bool m_pending = false;
+    platform::PressToMove m_bandDrag;
     web::PageHost *m_host;
     ShowImageBridge *m_bridge;
 };

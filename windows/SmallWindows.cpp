@@ -3,6 +3,7 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
 #include "common/Json.h"
+#include "ui/PopupDismissal.h"
 #include "web/PageHttp.h"
 #include "windows/CenterTips.h"
 #include "windows/FacePanel.h"
@@ -35,10 +36,17 @@ SmallWindows::~SmallWindows()
     delete m_awayWindow;
 }
 
+template <typename Window>
+Window *SmallWindows::ownedByMainWindow(Window *window)
+{
+    window->setPlacementOwner(m_mainWindow);
+    return window;
+}
+
 CenterTips *SmallWindows::ensureCenterTips(const QString &text)
 {
     if (!m_centerTips)
-        m_centerTips = new CenterTips(text, m_http);
+        m_centerTips = ownedByMainWindow(new CenterTips(text, m_http));
     return m_centerTips;
 }
 
@@ -55,7 +63,7 @@ void SmallWindows::openSystemNotice(const api::AgentRecord &agent)
 void SmallWindows::toggleHelp()
 {
     if (!m_help) {
-        m_help = new Copyright(m_helpTexts, m_openUrl);
+        m_help = ownedByMainWindow(new Copyright(m_helpTexts, m_openUrl));
         connect(m_help, &Copyright::playerNeedCheckVersion, this, &SmallWindows::playerNeedCheckVersion);
     }
     m_help->toggle();
@@ -64,32 +72,36 @@ void SmallWindows::toggleHelp()
 void SmallWindows::showNoRights()
 {
     if (!m_noRights)
-        m_noRights = new NoRights(m_pointUrl, m_helpTexts.vipUrl, m_openUrl);
+        m_noRights = ownedByMainWindow(new NoRights(m_pointUrl, m_helpTexts.vipUrl, m_openUrl));
     m_noRights->showFadeIn();
 }
 
-void SmallWindows::toggleFacePanel(int x, int y)
+void SmallWindows::toggleFacePanel(int x, int y, QWidget *opener)
 {
     if (!m_facePanel) {
         m_facePanel = new FacePanel(m_mainWindow);
         connect(m_facePanel, &FacePanel::selectFace, this, &SmallWindows::selectFace);
+        m_faceDismissal = new ui::PopupDismissal(m_facePanel, m_mainWindow);
     }
+    m_faceDismissal->setOpener(opener);
     m_facePanel->toggleAt(x, y);
 }
 
-void SmallWindows::toggleFormPicker(const api::AgentRecord &agent, int x, int y)
+void SmallWindows::toggleFormPicker(const api::AgentRecord &agent, int x, int y, QWidget *opener)
 {
     if (!m_formPicker) {
         m_formPicker = new SelectForm(agent, m_http);
         connect(m_formPicker, &SelectForm::requestSendForm, this, &SmallWindows::requestSendForm);
+        m_formDismissal = new ui::PopupDismissal(m_formPicker, m_mainWindow);
     }
+    m_formDismissal->setOpener(opener);
     m_formPicker->toggleAt(agent, x, y);
 }
 
 void SmallWindows::showLanguagePicker()
 {
     if (!m_languagePicker) {
-        m_languagePicker = new SetLanguage;
+        m_languagePicker = ownedByMainWindow(new SetLanguage);
         connect(m_languagePicker, &SetLanguage::selectDefaultLanguage, this, &SmallWindows::selectDefaultLanguage);
     }
     m_languagePicker->show();
@@ -98,7 +110,7 @@ void SmallWindows::showLanguagePicker()
 void SmallWindows::openAwayWindow()
 {
     if (!m_awayWindow) {
-        m_awayWindow = new LeaveRequest;
+        m_awayWindow = ownedByMainWindow(new LeaveRequest);
         connect(m_awayWindow, &LeaveRequest::submit_toChangeAfk, this, &SmallWindows::submit_toChangeAfk);
     }
     m_awayWindow->openModal();

@@ -19,6 +19,9 @@ class QWidget;
 namespace tarvo::api {
 class QApi;
 }
+namespace tarvo::ui {
+class PopupDismissal;
+}
 namespace tarvo::web {
 class PageHttp;
 }
@@ -43,9 +46,10 @@ public:
     void toggleHelp();
     // A feature the company's edition lacks.
     void showNoRights();
-    // The chat's face and form buttons: show at x, y, or hide when shown.
-    void toggleFacePanel(int x, int y);
-    void toggleFormPicker(const api::AgentRecord &agent, int x, int y);
+    // The chat's face and form buttons (opener): show at x, y, or hide when shown. Both are
+    // pop-ups of the main window: a press elsewhere on it, or its moving, hides them.
+    void toggleFacePanel(int x, int y, QWidget *opener = nullptr);
+    void toggleFormPicker(const api::AgentRecord &agent, int x, int y, QWidget *opener = nullptr);
     // The translation mode's language button.
     void showLanguagePicker();
     // The presence menu's away entry: modal.
@@ -77,6 +81,9 @@ signals:
 
 private:
     CenterTips *ensureCenterTips(const QString &text);
+    // A window of ours opens centred on the main window.
+    template <typename Window>
+    Window *ownedByMainWindow(Window *window);
 
     QPointer<QWidget> m_mainWindow;
     QPointer<web::PageHttp> m_http;
@@ -93,6 +100,9 @@ private:
     QPointer<SetLanguage> m_languagePicker;
     QPointer<LeaveRequest> m_awayWindow;
     QPointer<ShowImage> m_imageViewer;
+    // Owned by their pop-ups.
+    QPointer<ui::PopupDismissal> m_faceDismissal;
+    QPointer<ui::PopupDismissal> m_formDismissal;
 };
 
 } // namespace tarvo::windows

@@ -126,7 +126,7 @@ QPoint ChatWindowShell::pickerPosition(int height) const
 void ChatWindowShell::toggleFacePanel()
 {
     const QPoint at = pickerPosition(windows::FacePanel::kHeight);
-    m_smallWindows.toggleFacePanel(at.x(), at.y());
+    m_smallWindows.toggleFacePanel(at.x(), at.y(), m_form.FaceChose);
 }
 
 void ChatWindowShell::hideFacePanel()
@@ -139,7 +139,7 @@ void ChatWindowShell::toggleFormPicker()
 {
     const QPoint tools = m_form.sendForm->mapToGlobal(QPoint(0, 0));
     m_smallWindows.toggleFormPicker(m_agent ? m_agent() : api::AgentRecord(), tools.x(),
-                                    tools.y() - windows::SelectForm::kHeight - kPickerGap);
+                                    tools.y() - windows::SelectForm::kHeight - kPickerGap, m_form.sendForm);
 }
 
 void ChatWindowShell::toggleFontPanel()

@@ -311,6 +311,10 @@ void TarvoDesk_Service::buildSecondaryWindows()
     connect(m_playerWindows, &windows::PlayerWindows::changeNoteNameEnd, this,
             [this](const QString &uid, const QString &note) { m_sessions->changeNoteNameEndSlots(uid, note); });
 
+    // The shared message box and close confirmation open over this window.
+    windows::TvMessageBox::instance()->setPlacementOwner(this);
+    windows::CloseConfirm::instance()->setPlacementOwner(this);
+
     windows::TipsPush *toast = windows::TipsPush::instance();
     toast->setMainWindow(this);
     connect(toast, &windows::TipsPush::tipsSelectPlayer, this,
@@ -1000,10 +1004,13 @@ void TarvoDesk_Service::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (const auto frame = m_geometry.restoreForDrag(QGuiApplication::primaryScreen()->availableGeometry())) {
-        setGeometry(*frame);
-    }
     ui::TarvoDesk_baseUi::mousePressEvent(event);
+}
+
+void TarvoDesk_Service::windowMoveStarting()
+{
+    if (const auto frame = m_geometry.restoreForDrag(QGuiApplication::primaryScreen()->availableGeometry()))
+        setGeometry(*frame);
 }
 
 void TarvoDesk_Service::mouseReleaseEvent(QMouseEvent *event)

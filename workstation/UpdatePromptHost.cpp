@@ -55,6 +55,7 @@ void UpdatePromptHost::ensureUpdatePrompt()
     if (m_prompt)
         return;
     m_prompt = new update::UpdateTips(m_launch);
+    m_prompt->setPlacementOwner(m_window);
     connect(m_prompt, &update::UpdateTips::noUpdateTips, this, &UpdatePromptHost::noUpdateTips);
 }
 

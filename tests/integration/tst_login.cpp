@@ -1,6 +1,7 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
 #include "login/LoginPanel.h"
+#include "platform/Compositing.h"
 #include "support/BackendProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestFiles.h"
@@ -450,6 +451,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_mainWindow && !m_mainWindow->agents.isEmpty(), 15000);
         QCOMPARE(m_mainWindow->agents[0].isTopUser, QStringLiteral("1"));
         QCOMPARE(fileBytes(accountFile()), earlier);
+    }
+
+    // No compositing manager on this display: the background picture's shadow margin, which
+    // would show black, is cut away; the window is its rounded card.
+    void onAPlainXServerTheWindowIsCutToItsCard()
+    {
+        QVERIFY(!tarvo::platform::compositingActive());
+        auto panel = openPanel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        const QRegion shape = panel->mask();
+        QVERIFY(shape.contains(QPoint(166, 240)));
+        QVERIFY(shape.contains(QPoint(8, 240)));
+        QVERIFY(shape.contains(QPoint(324, 400)));
+        QVERIFY(shape.contains(QPoint(166, 478)));
+        for (const QPoint margin : {QPoint(3, 240), QPoint(166, 2), QPoint(329, 240), QPoint(166, 484), QPoint(8, 8)})
+            QVERIFY2(!shape.contains(margin), qPrintable(QStringLiteral("%1,%2").arg(margin.x()).arg(margin.y())));
     }
 
     void linksOpenThePortalInTheBrowser()

@@ -6,6 +6,7 @@
 #include "updater/TarvoServer_Update.h"
 #include "updater/UpdaterController.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
@@ -182,15 +183,26 @@ private slots:
         QVERIFY(!window.findChild<QLabel *>("failureLine")->isVisible());
         QVERIFY(running.state() == QProcess::Running); // not ended before the agent says so
 
-        // A press anywhere but on a button moves the panel, as on every window of ours.
+        // A drag anywhere but on a button moves the panel, as on every window of ours; a click
+        // does not.
         QList<QWidget *> moved;
         tarvo::platform::setWindowMoveHandler([&](QWidget *w) {
             moved << w;
             return true;
         });
-        // Any mouse button, as on every other window.
-        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-            QTest::mousePress(window.findChild<QLabel *>("successLine"), button);
+        auto *line = window.findChild<QLabel *>("successLine");
+        const QPoint at = line->rect().center();
+        const QPoint away = at + QPoint(0, QApplication::startDragDistance());
+        // A click is not a drag; a drag with any mouse button moves the panel, as on every window.
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        QCOMPARE(moved.size(), 0);
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mousePress(line, button, {}, at);
+            QMouseEvent drag(QEvent::MouseMove, QPointF(away), QPointF(line->mapToGlobal(away)), Qt::NoButton, button,
+                             Qt::NoModifier);
+            QApplication::sendEvent(line, &drag);
+            QTest::mouseRelease(line, button, {}, away);
+        }
         tarvo::platform::setWindowMoveHandler({});
         QCOMPARE(moved, (QList<QWidget *>{&window, &window, &window}));
 

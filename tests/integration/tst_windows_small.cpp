@@ -2,12 +2,22 @@
 #include "support/WebTest.h"
 
 #include "common/Base64.h"
+#include "platform/Compositing.h"
+#include "platform/WindowMove.h"
+#include "ui/WindowChrome.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
 #include "windows/CenterTips.h"
 #include "windows/Copyright.h"
 #include "windows/SelectForm.h"
 #include "windows/ShowImage.h"
+#include "windows/TvMessageBox.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
 
 #include <QWebEngineView>
 
@@ -152,6 +162,72 @@ private slots:
                               QStringLiteral("$('#pictures img').map(function () { return this.dataset.original; })"
                                              ".get().join(' ')")),
                      first + QStringLiteral("?showHd=1 qrc:/Icon/Resources/icon/tipsIcon.png?showHd=1"));
+    }
+
+    // The viewer's bands move it only once a press on them has become a drag.
+    void viewerBandsMoveTheViewerOnlyWhenDragged()
+    {
+        ShowImage viewer;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QList<QWidget *> moved;
+        platform::setWindowMoveHandler([&](QWidget *w) {
+            moved << w;
+            return true;
+        });
+        auto *band = viewer.findChild<QPushButton *>(QStringLiteral("topMoveButton"));
+        QVERIFY(band);
+        const QPoint at = band->rect().center();
+        QTest::mouseClick(band, Qt::LeftButton, {}, at);
+        QCOMPARE(moved.size(), 0);
+        QTest::mousePress(band, Qt::LeftButton, {}, at);
+        QTest::mouseMove(band, at + QPoint(QApplication::startDragDistance(), 0));
+        QTest::mouseRelease(band, Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance(), 0));
+        platform::setWindowMoveHandler({});
+        QCOMPARE(moved, QList<QWidget *>{&viewer});
+        QVERIFY(!band->isDown());
+    }
+
+    // On this display no compositing manager runs: what the X server shows at a dialog's edge is
+    // the one-pixel border line, not the black of an unblended shadow margin. With a compositing
+    // manager started, windows built from then on get their shadow.
+    void dialogsDrawABorderWithoutACompositorAndAShadowWithOne()
+    {
+        QVERIFY(!platform::compositingActive());
+        TvMessageBox *box = TvMessageBox::instance();
+        box->showMessage(QStringLiteral("已为您接入一位玩家"));
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QTRY_COMPARE_WITH_TIMEOUT(box->windowOpacity(), 1.0, 2000);
+        const QRect frame = box->frameGeometry();
+        QImage shown;
+        const auto edgeShows = [&](const char *colour) {
+            shown = box->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+            const QColor want = QColor::fromString(QLatin1String(colour));
+            for (const QPoint edge : {QPoint(0, frame.height() / 2), QPoint(frame.width() / 2, frame.height() - 1),
+                                      QPoint(frame.width() - 1, frame.height() / 2)}) {
+                const QColor got = shown.pixelColor(edge);
+                if (qAbs(got.red() - want.red()) > 3 || qAbs(got.green() - want.green()) > 3 ||
+                    qAbs(got.blue() - want.blue()) > 3)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY2(edgeShows("#e5e5e5"), qPrintable(shown.pixelColor(0, frame.height() / 2).name()));
+        box->hide();
+
+        const QString manager = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+        QVERIFY2(!manager.isEmpty(), "xcompmgr is missing: run scripts/setup");
+        QProcess compositor;
+        compositor.start(manager, {});
+        QVERIFY(compositor.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(platform::compositingActive(), 5000);
+        QWidget window;
+        QCOMPARE(ui::WindowChrome::build(&window, ui::ChromeOptions(QStringLiteral("提示"), QStringLiteral("关闭")))
+                     .edge.shadow,
+                 true);
+        compositor.terminate();
+        QVERIFY(compositor.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::compositingActive(), 5000);
     }
 
 private:

@@ -2,18 +2,24 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "login/LoginPanel.h"
+#include "platform/WindowMove.h"
 #include "support/BackendProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
+#include "windows/CenterTips.h"
 #include "windows/ElidedLabel.h"
+#include "windows/FacePanel.h"
+#include "windows/SelectForm.h"
 #include "windows/TvMessageBox.h"
+#include "workstation/ChatController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +27,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -81,6 +88,16 @@ class WorkstationTest : public QObject {
     SignedInDesk m_desk;
 
     TarvoDesk_Service *window() const { return m_desk.window(); }
+
+    // A left click with real window events at the middle of a widget of the main window.
+    void clickOnMainWindow(QWidget *target) const
+    {
+        QWindow *handle = window()->windowHandle();
+        const QPoint at = target->mapTo(window(), target->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
     const WorkstationState &state() const { return window()->controller().state(); }
 
     QVariant inProtocolPage(const QString &script) const
@@ -336,6 +353,108 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
         QCOMPARE(m_desk.created(), 1);
         QCOMPARE(window()->trayIcon(), tray);
         QVERIFY(tray->isVisible());
+    }
+
+    // The face and form pickers are pop-ups of the main window: real presses elsewhere on it (its
+    // pages included) close them, the button that opened one closes it again, and the window
+    // moving or going to the task bar takes them away.
+    void pickersCloseWhenTheAgentPressesElsewhereOnTheMainWindow()
+    {
+        QVERIFY(m_desk.readyAndShown());
+        TarvoDesk_Service *w = window();
+        w->activateWindow();
+        const auto faceShown = [w] {
+            auto *panel = w->findChild<windows::FacePanel *>();
+            return panel && panel->isVisible();
+        };
+        const auto formShown = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (qobject_cast<windows::SelectForm *>(top))
+                    return top->isVisible();
+            return false;
+        };
+        QPushButton *faceButton = w->form().FaceChose;
+        const QPushButton *formButton = w->form().sendForm;
+
+        clickOnMainWindow(faceButton);
+        QVERIFY(faceShown());
+        clickOnMainWindow(w->chatPage()->view());
+        QVERIFY(!faceShown());
+
+        clickOnMainWindow(faceButton);
+        QVERIFY(faceShown());
+        clickOnMainWindow(faceButton); // the same button closes it rather than reopening it
+        QVERIFY(!faceShown());
+
+        // The form button shows with a player session only; its slot opens the picker the same way.
+        QVERIFY(!formButton->isVisible());
+        w->chat().sendFormSlot();
+        QVERIFY(formShown());
+        clickOnMainWindow(w->form().headImage);
+        QVERIFY(!formShown());
+
+        w->chat().sendFormSlot();
+        QVERIFY(formShown());
+        clickOnMainWindow(faceButton); // another picker's button closes this one
+        QVERIFY(!formShown());
+        QVERIFY(faceShown());
+        w->move(w->pos() + QPoint(5, 5));
+        QTRY_VERIFY(!faceShown());
+
+        clickOnMainWindow(faceButton);
+        QVERIFY(faceShown());
+        w->showMinimized();
+        QTRY_VERIFY(!faceShown());
+        w->showNormal();
+        QTRY_VERIFY(w->isVisible() && !w->isMinimized());
+    }
+
+    // A click on the agent's head picture (or any free part of the window) is not a drag: the
+    // window only starts moving once the pointer travels the platform's drag distance.
+    void aClickOnTheHeadPictureDoesNotMoveTheWindow()
+    {
+        QVERIFY(m_desk.readyAndShown());
+        TarvoDesk_Service *w = window();
+        QList<QWidget *> moved;
+        tarvo::platform::setWindowMoveHandler([&](QWidget *moving) {
+            moved << moving;
+            return true;
+        });
+        const QRect before = w->geometry();
+        const QPoint head = w->form().headImage->mapTo(w, w->form().headImage->rect().center());
+        QWindow *handle = w->windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, {}, head);
+        QTest::mouseMove(handle, head + QPoint(1, 1));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, head + QPoint(1, 1));
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(w->geometry(), before);
+
+        const int distance = QApplication::startDragDistance();
+        QTest::mousePress(handle, Qt::LeftButton, {}, head);
+        QTest::mouseMove(handle, head + QPoint(distance, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, head + QPoint(distance, 0));
+        tarvo::platform::setWindowMoveHandler({});
+        QCOMPARE(moved, QList<QWidget *>{w});
+    }
+
+    // After the change of account above, the notice opens centred on the main window, wherever
+    // that stands, not in a corner of the screen.
+    void theNoticeOpensCentredOnTheMainWindow()
+    {
+        QVERIFY(m_desk.readyAndShown());
+        TarvoDesk_Service *w = window();
+        const QRect area = w->screen()->availableGeometry();
+        w->move(area.topLeft() + QPoint(150, 90));
+        QTRY_COMPARE(w->pos(), area.topLeft() + QPoint(150, 90));
+        w->openSystemNoticeClick();
+        QWidget *notice = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *tips = qobject_cast<windows::CenterTips *>(top))
+                notice = tips;
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->frameGeometry().center(), w->frameGeometry().center());
+        notice->hide();
     }
 
     // The next agent on the same window inherits nothing of the previous one: not the presence

@@ -4,7 +4,9 @@
 #include "support/ScreenShot.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -57,6 +59,13 @@ int main(int argc, char *argv[])
     settings.signKey = QStringLiteral("screens");
     api::QApi api(settings, api::DataFolder(folder.filePath(QStringLiteral("Data"))),
                   folder.filePath(QStringLiteral("password.key")));
+
+    // A light desktop behind the windows: on this plain X server the login window is cut to its
+    // card, and the desktop shows where the shadow would be.
+    QWidget desktop;
+    desktop.setStyleSheet(QStringLiteral("background: #c8d0d8;"));
+    desktop.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    desktop.show();
 
     bool ok = true;
     {

@@ -5,6 +5,7 @@
 #include "support/ScreenShot.h"
 
 #include "common/Base64.h"
+#include "platform/Compositing.h"
 #include "support/LoopbackHttpServer.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
@@ -22,6 +23,10 @@
 #include "windows/ShowImage.h"
 #include "windows/TipsPush.h"
 #include "windows/TvMessageBox.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -140,6 +145,31 @@ bool smallWindows()
     return ok;
 }
 
+// The same dialog where a compositing manager runs: its soft shadow instead of the one-pixel line
+// every dialog above shows on this plain X server.
+bool withCompositingManager()
+{
+    const QString manager = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+    if (manager.isEmpty()) {
+        qWarning("screens: xcompmgr is missing (scripts/setup installs it)");
+        return false;
+    }
+    QProcess compositor;
+    compositor.start(manager, {});
+    if (!compositor.waitForStarted(5000) || !QTest::qWaitFor([] { return platform::compositingActive(); }, 5000)) {
+        qWarning("screens: the compositing manager did not start");
+        return false;
+    }
+    LeaveRequest away;
+    away.move(60, 60);
+    away.showFadeIn();
+    const bool ok = screens::saveScreen(&away, QStringLiteral("away-composited"), 500);
+    away.hide();
+    compositor.terminate();
+    compositor.waitForFinished(5000);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -213,6 +243,7 @@ int main(int argc, char **argv)
     confirmation.hide();
 
     ok &= smallWindows();
+    ok &= withCompositingManager();
 
     return ok ? 0 : 1;
 }

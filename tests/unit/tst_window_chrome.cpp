@@ -2,6 +2,7 @@
 #include "ui/TarvoDesk_baseUi.h"
 #include "ui/WindowChrome.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -54,14 +55,14 @@ private slots:
         QVERIFY(chrome.icon->isHidden());
     }
 
-    // The picture on screen: shadow margin outside, white card 8 px in, green title bar on top,
-    // the body's widget filling the rest.
+    // The picture on screen where a compositing manager runs: shadow margin outside, white card
+    // 8 px in, green title bar on top, the body's widget filling the rest.
     void drawsTheShadowedCardWithTheGreenTitleBar()
     {
         TarvoDesk_baseUi window;
         window.setFixedSize(300, 200);
-        const WindowChrome chrome =
-            WindowChrome::build(&window, ChromeOptions(QStringLiteral("提示"), QStringLiteral("关闭")));
+        const WindowChrome chrome = WindowChrome::build(
+            &window, ChromeOptions(QStringLiteral("提示"), QStringLiteral("关闭")), WindowEdge::shadowed());
         auto *field = new QWidget;
         chrome.setBodyWidget(field);
         window.show();
@@ -79,6 +80,32 @@ private slots:
         QVERIFY(sameColour(picture.pixel(60, 20), "#27c799"));
         QVERIFY(sameColour(picture.pixel(8, 20), "#27c799"));
         QVERIFY(!sameColour(picture.pixel(7, 20), "#27c799"));
+    }
+
+    // Without a compositing manager nothing of the window may be translucent (it would show
+    // black): the card fills the window inside a one-pixel line of the border colour.
+    void drawsAOnePixelBorderWithoutCompositing()
+    {
+        QCOMPARE(WindowEdge::forCompositing(true).shadow, true);
+        QCOMPARE(WindowEdge::forCompositing(false).shadow, false);
+
+        TarvoDesk_baseUi window;
+        window.setFixedSize(300, 200);
+        const WindowChrome chrome = WindowChrome::build(
+            &window, ChromeOptions(QStringLiteral("提示"), QStringLiteral("关闭")), WindowEdge::bordered());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(chrome.content->geometry(), QRect(1, 1, 298, 198));
+
+        QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        window.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (const QPoint edge : {QPoint(0, 0), QPoint(0, 100), QPoint(150, 0), QPoint(299, 199), QPoint(150, 199)})
+            QVERIFY2(sameColour(picture.pixel(edge), "#e5e5e5"),
+                     qPrintable(QStringLiteral("edge %1,%2").arg(edge.x()).arg(edge.y())));
+        QVERIFY(sameColour(picture.pixel(1, 20), "#27c799"));  // the title bar reaches the line
+        QVERIFY(sameColour(picture.pixel(1, 1), "#27c799"));   // with square corners
+        QVERIFY(sameColour(picture.pixel(1, 198), "#ffffff")); // and the white card below
     }
 
     void pressesOnFramesAndLabelsDragButtonsDoNot_data()
@@ -101,7 +128,8 @@ private slots:
         window.setFixedSize(300, 200);
         const WindowChrome chrome = WindowChrome::build(
             &window,
-            ChromeOptions(QStringLiteral("提示"), QStringLiteral("关闭")).withMinimise(QStringLiteral("最小化")));
+            ChromeOptions(QStringLiteral("提示"), QStringLiteral("关闭")).withMinimise(QStringLiteral("最小化")),
+            WindowEdge::shadowed());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -116,7 +144,9 @@ private slots:
         QSignalSpy minimised(chrome.minimiseButton, &QPushButton::clicked);
         // Inside the widget but clear of its children: the frame at its shadow edge.
         const QPoint at = target == QLatin1String("frame") ? QPoint(3, 100) : pressed->rect().center();
-        QTest::mouseClick(pressed, Qt::LeftButton, {}, at);
+        QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+        QTest::mouseMove(pressed, at + QPoint(0, QApplication::startDragDistance()));
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, at + QPoint(0, QApplication::startDragDistance()));
         tarvo::platform::setWindowMoveHandler({});
 
         QCOMPARE(moved.size(), moves ? 1 : 0);
