@@ -69,12 +69,12 @@ QList<Reference> matches(const QStringList &files, const QRegularExpression &pat
 
 // A resource path as the pages write it ("qrc:/Icon/…") or as Qt opens it (":/Icon/…").
 const QRegularExpression kResourcePath(
-    QStringLiteral(R"(((?:qrc)?:/(?:Icon|Background|Sound|Styles|Scripts|Js)/Resources/[A-Za-z0-9_@./-]+))"));
+    QStringLiteral("((?:qrc)?:/(?:Icon|Background|Sound|Styles|Scripts|Js)/Resources/[A-Za-z0-9_@./-]+)"));
 // A picture or sound named alone in a string literal, e.g. "afk.png".
 const QRegularExpression
-    kBareName(QStringLiteral(R"(["']([A-Za-z0-9_@-][A-Za-z0-9_@.-]*\.(?:png|gif|jpg|ico|wav))["'])"));
+    kBareName(QStringLiteral("[\"']([A-Za-z0-9_@-][A-Za-z0-9_@.-]*\\.(?:png|gif|jpg|ico|wav))[\"']"));
 // url(…) in a style, with or without quotes; data: addresses carry their picture.
-const QRegularExpression kCssUrl(QStringLiteral(R"(url\(\s*["']?([^"')]+)["']?\s*\))"));
+const QRegularExpression kCssUrl(QStringLiteral("url\\(\\s*[\"']?([^\"')]+)[\"']?\\s*\\)"));
 
 QString resourceFile(const QString &path)
 {
