@@ -53,6 +53,11 @@ void expectUncaughtPageError(const QString &fragment)
     expectedFragments.append(fragment);
 }
 
+int expectedUncaughtPageErrorsPending()
+{
+    return int(expectedFragments.size());
+}
+
 int uncaughtPageErrorsOutsideTests()
 {
     return outsideTests;

@@ -12,5 +12,7 @@ void watchUncaughtPageErrors();
 // The next uncaught error whose text contains fragment is expected (a test that provokes one on
 // purpose) and fails nothing.
 void expectUncaughtPageError(const QString &fragment);
+// How many expected errors have not come yet.
+int expectedUncaughtPageErrorsPending();
 // How many uncaught errors came while no test function ran (they are printed when they come).
 int uncaughtPageErrorsOutsideTests();
