@@ -50,6 +50,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -98,6 +99,7 @@ QString menuStyleSheet()
         "QMenu { border: 1px solid #e5e5e5; border-radius: 2px; background: #ffffff; padding: 4px 0; }"
         "QMenu::item { padding: 6px 24px 6px 12px; color: #333333; }"
         "QMenu::item:selected { background: #e8f8f2; }"
+        "QMenu::item:checked { color: #1a9e78; }"
         "QMenu::separator { height: 1px; background: #e5e5e5; margin: 4px 0; }");
 }
 
@@ -668,8 +670,13 @@ void TarvoDesk_Service::markPresence()
     const bool live = m_controller->state().connectionLive;
     const int status = m_controller->agent().status;
     for (const auto &[entry, code] : std::as_const(m_presenceEntries)) {
+        const bool current = live && PresenceController::entryMarks(code, status);
         entry->setCheckable(true);
-        entry->setChecked(live && PresenceController::entryMarks(code, status));
+        entry->setChecked(current);
+        // Menus with icons draw no check mark: the current presence is set in bold brand green.
+        QFont font = entry->font();
+        font.setBold(current);
+        entry->setFont(font);
     }
 }
 

@@ -77,6 +77,13 @@ int main(int argc, char **argv)
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("workstation-online"), 1200);
 
+    // The menus mark the presence the service confirmed: away after the sign-in.
+    if (QSystemTrayIcon *tray = window.trayIcon())
+        ok &= saveMenu(tray->contextMenu(), QStringLiteral("workstation-traymenu"));
+    else
+        ok = false;
+    ok &= saveMenu(window.presenceMenu(), QStringLiteral("workstation-presencemenu"));
+
     // Players waiting: the tray's waiting picture and the count in its tool tip.
     window.updateWaitUserNum(QStringLiteral("3"));
     if (QSystemTrayIcon *tray = window.trayIcon())
@@ -90,12 +97,6 @@ int main(int argc, char **argv)
     window.heartBotFiveSecound();
     window.heartBotFiveSecound();
     ok &= screens::saveScreen(&window, QStringLiteral("workstation-offline"), 1200);
-
-    if (QSystemTrayIcon *tray = window.trayIcon())
-        ok &= saveMenu(tray->contextMenu(), QStringLiteral("workstation-traymenu"));
-    else
-        ok = false;
-    ok &= saveMenu(window.presenceMenu(), QStringLiteral("workstation-presencemenu"));
 
     window.resize(1100, 700);
     ok &= screens::saveScreen(&window, QStringLiteral("workstation-smallest"), 800);
