@@ -234,7 +234,8 @@ void TarvoServer_Update::animateTimeout()
 
 void TarvoServer_Update::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && platform::startWindowMove(this)) {
+    // Any button moves the panel, as on every window of ours; presses on buttons never get here.
+    if (platform::startWindowMove(this)) {
         event->accept();
         return;
     }

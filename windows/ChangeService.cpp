@@ -1,6 +1,7 @@
 #include "windows/ChangeService.h"
 
 #include "web/PageHost.h"
+#include "windows/LoadingCover.h"
 
 #include <QPushButton>
 #include <QUrl>
@@ -36,7 +37,12 @@ ChangeService::ChangeService(const QString &mode, QWidget *parent)
     m_chrome.setBodyWidget(m_host->view());
     m_bridge = new ChangeServiceBridge(this);
     m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { loadEnd(true); });
+    // The pages take a moment in the engine: the agent sees the spinner, not an empty card.
+    m_loadingCover = new LoadingCover(m_host->view());
+    connect(m_host, &web::PageHost::ready, this, [this] {
+        m_loadingCover->uncover();
+        loadEnd(true);
+    });
 
     setWindowFlags(ui::kSecondaryWindowFlags);
     m_host->load(QUrl(QLatin1String(m_confirmation ? kConfirmPage : kRequestPage)));

@@ -16,6 +16,7 @@ class PageHost;
 namespace tarvo::windows {
 
 class ChangeServiceBridge;
+class LoadingCover;
 
 // The transfer window in one of two modes. Request mode ("showChange"): the agent picks a
 // colleague and writes a note; the request leaves through changeServiceRun. Confirmation mode
@@ -34,6 +35,8 @@ public:
     bool isConfirmation() const { return m_confirmation; }
     web::PageHost *pageHost() const { return m_host; }
     ChangeServiceBridge *bridge() const { return m_bridge; }
+    // Shown over the page until it has loaded.
+    LoadingCover *loadingCover() const { return m_loadingCover; }
 
     // The player to hand over; "system" (the agents' group chat) and an empty uid are refused.
     bool setPlayer(const QString &playerUid);
@@ -70,6 +73,7 @@ private:
     ui::WindowChrome m_chrome;
     web::PageHost *m_host;
     ChangeServiceBridge *m_bridge;
+    LoadingCover *m_loadingCover;
     // The last call made before the page was ready, delivered once it is.
     std::optional<web::PageCall> m_pending;
 };

@@ -35,12 +35,19 @@ QRadioButton:hover { color: %6; }
 QRadioButton::indicator { width: 14px; height: 14px; border-radius: 8px; border: 1px solid %4; background: #ffffff; }
 QRadioButton::indicator:hover { border-color: %6; }
 QRadioButton::indicator:checked { border: 5px solid %6; width: 6px; height: 6px; }
+QLabel#sessionsLabel { color: %7; font-family: "%2"; font-size: %5px; }
+QPushButton#okButton { color: #ffffff; background: %6; border: 1px solid %6; border-radius: %8px;
+                       font-family: "%2"; font-size: %5px; min-width: 88px; min-height: 30px; }
+QPushButton#okButton:hover { background: %9; border-color: %9; }
+QPushButton#okButton:disabled { background: %10; border-color: %10; }
 )")
         .arg(QLatin1String(kText), QString::fromUtf8(kFontFamily))
         .arg(kFontText)
         .arg(QLatin1String(kTextHint))
         .arg(kFontList)
-        .arg(QLatin1String(kBrand));
+        .arg(QLatin1String(kBrand), QLatin1String(kError))
+        .arg(kRadius)
+        .arg(QLatin1String(kBrandHover), QLatin1String(kBrandDisabled));
 }
 
 } // namespace
@@ -97,11 +104,27 @@ CloseConfirm::CloseConfirm(QWidget *parent)
         option->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(option);
     }
+    m_sessionsLine = new QLabel(body);
+    m_sessionsLine->setObjectName(QStringLiteral("sessionsLabel"));
+    m_sessionsLine->setWordWrap(true);
+    m_sessionsLine->hide();
+    layout->addWidget(m_sessionsLine);
     layout->addStretch(1);
 
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_okButton = new QPushButton(QStringLiteral("确定"), body);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setCursor(Qt::PointingHandCursor);
+    m_okButton->setEnabled(false);
+    buttons->addWidget(m_okButton);
+    layout->addLayout(buttons);
+
     connect(m_chrome.closeButton, &QPushButton::clicked, this, &CloseConfirm::closeClick);
-    connect(m_small, &QRadioButton::clicked, this, &CloseConfirm::smallClick);
-    connect(m_quit, &QRadioButton::clicked, this, &CloseConfirm::quitClick);
+    for (QRadioButton *option : {m_quit, m_small})
+        connect(option, &QRadioButton::toggled, m_okButton,
+                [this] { m_okButton->setEnabled(m_quit->isChecked() || m_small->isChecked()); });
+    connect(m_okButton, &QPushButton::clicked, this, &CloseConfirm::okClick);
 
     setWindowFlags(ui::kSecondaryWindowFlags);
 }
@@ -113,9 +136,24 @@ void CloseConfirm::setNeedSign(const QString &needSign)
     m_signLine->setVisible(remind);
 }
 
+void CloseConfirm::setPlayersInSession(int count)
+{
+    m_sessionsLine->setText(QStringLiteral("当前还有%1位玩家正在会话中").arg(count));
+    m_sessionsLine->setVisible(count > 0);
+}
+
+void CloseConfirm::okClick()
+{
+    if (m_quit->isChecked())
+        quitClick();
+    else if (m_small->isChecked())
+        smallClick();
+}
+
 void CloseConfirm::closeClick()
 {
     hide();
+    clearChoice();
 }
 
 void CloseConfirm::smallClick()
@@ -131,15 +169,20 @@ void CloseConfirm::quitClick()
 void CloseConfirm::answer(int callbackType)
 {
     hide();
-    // The next showing starts without a choice: a click always acts, a checked option would
-    // only suggest an answer that was not given this time.
+    clearChoice();
+    m_lastAnswer = callbackType;
+    emit okButtonClick(callbackType);
+}
+
+// The next showing starts without a choice: a checked option would only suggest an answer that
+// was not given this time.
+void CloseConfirm::clearChoice()
+{
     for (QRadioButton *option : {m_quit, m_small}) {
         option->setAutoExclusive(false);
         option->setChecked(false);
         option->setAutoExclusive(true);
     }
-    m_lastAnswer = callbackType;
-    emit okButtonClick(callbackType);
 }
 
 void CloseConfirm::reject()

@@ -13,6 +13,7 @@ inline constexpr int TakeAssignedPlayer = 4; // a colleague assigned a waiting p
 inline constexpr int OpenOrderSubmit = 5;    // the session needs a job order before it ends
 inline constexpr int ChangeAccount = 7;      // sign out and switch account
 inline constexpr int SignIn = 8;             // not signed in today: sign in now
+inline constexpr int QuitWithPlayers = 9;    // "立即退出" with players in session: end the program
 
 // Codes whose action is the same whichever button closes the box.
 constexpr bool actsOnClose(int code)

@@ -36,6 +36,12 @@ bool PlayerWindows::openPlayerDetail(const PlayerDetailData &session)
     return m_detail->open(session);
 }
 
+void PlayerWindows::followSelection(const PlayerDetailData &session)
+{
+    if (m_detail && m_detail->isVisible())
+        openPlayerDetail(session);
+}
+
 bool PlayerWindows::changePlayerNote(const QString &request)
 {
     const std::optional<NoteRequest> note = NoteRequest::parse(request);

@@ -33,6 +33,9 @@ public:
     // openPlayerDetail: the selected session's data (with the agent's uid and token). Nothing
     // happens for a colleague or the group chat; returns whether the window was opened.
     bool openPlayerDetail(const PlayerDetailData &session);
+    // The open detail window follows the selection: it shows session when it is visible (a
+    // colleague's session leaves it as it is); a hidden or never opened window stays so.
+    void followSelection(const PlayerDetailData &session);
     // changePlayerNote: "player uid|@|note" from the user list or action centre page. Anything
     // but exactly two fields opens nothing; returns whether the dialog was opened.
     bool changePlayerNote(const QString &request);

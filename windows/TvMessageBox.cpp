@@ -27,6 +27,7 @@ void deleteBox()
 }
 
 const char *const kWarningIcon = ":/Icon/Resources/icon/warning.png";
+const char *const kSuccessIcon = ":/Icon/Resources/icon/success.png";
 constexpr int kWarningSize = 24; // small enough that the longer questions fit on their one line
 
 QString bodyStyleSheet()
@@ -73,12 +74,12 @@ TvMessageBox::TvMessageBox(QWidget *parent)
 
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    auto *warning = new QLabel(body);
-    warning->setObjectName(QStringLiteral("warningIcon"));
-    warning->setFixedSize(kWarningSize, kWarningSize);
-    warning->setPixmap(QPixmap(QLatin1String(kWarningIcon)));
-    warning->setScaledContents(true);
-    line->addWidget(warning);
+    m_lookIcon = new QLabel(body);
+    m_lookIcon->setObjectName(QStringLiteral("warningIcon"));
+    m_lookIcon->setFixedSize(kWarningSize, kWarningSize);
+    m_lookIcon->setPixmap(QPixmap(QLatin1String(kWarningIcon)));
+    m_lookIcon->setScaledContents(true);
+    line->addWidget(m_lookIcon);
     m_messageLabel = new ElidedLabel(body);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     line->addWidget(m_messageLabel, 1);
@@ -112,8 +113,12 @@ bool TvMessageBox::isCountingDown() const
     return m_timer->isActive();
 }
 
-void TvMessageBox::present(const QString &text)
+void TvMessageBox::present(const QString &text, Look look)
 {
+    if (look != m_look) {
+        m_look = look;
+        m_lookIcon->setPixmap(QPixmap(QLatin1String(look == Look::Success ? kSuccessIcon : kWarningIcon)));
+    }
     m_messageLabel->setFullText(text);
     if (!isVisible())
         showFadeIn();
@@ -126,10 +131,10 @@ void TvMessageBox::showMessage(const QString &text)
     present(text);
 }
 
-void TvMessageBox::showTimedMessage(const QString &text, int intervalMs)
+void TvMessageBox::showTimedMessage(const QString &text, int intervalMs, Look look)
 {
     m_callbackType = MessageCallbackType::None;
-    present(text);
+    present(text, look);
     m_timer->start(std::max(0, intervalMs));
 }
 

@@ -3,6 +3,7 @@
 #include "ui/TarvoDesk_baseUi.h"
 #include "ui/WindowChrome.h"
 
+class QLabel;
 class QPushButton;
 class QTimer;
 
@@ -18,14 +19,18 @@ class TvMessageBox : public ui::TarvoDesk_baseUi {
 public:
     static TvMessageBox *instance();
 
+    // The picture beside the text: a warning for notices and questions, a tick for a reported success.
+    enum class Look { Warning, Success };
+
     // A notice: stops a countdown, drops any waiting code.
     void showMessage(const QString &text);
     // A notice that closes itself after intervalMs, reporting nothing.
-    void showTimedMessage(const QString &text, int intervalMs);
+    void showTimedMessage(const QString &text, int intervalMs, Look look = Look::Warning);
     // A question: stays until the agent answers; the answer reports callbackType.
     void showCallbackMessage(const QString &text, int callbackType);
 
     int callbackType() const { return m_callbackType; }
+    Look look() const { return m_look; }
     QString message() const;
     bool isCountingDown() const;
 
@@ -48,11 +53,13 @@ protected:
 
 private:
     explicit TvMessageBox(QWidget *parent = nullptr);
-    void present(const QString &text);
+    void present(const QString &text, Look look = Look::Warning);
 
     ui::WindowChrome m_chrome;
     ElidedLabel *m_messageLabel;
     QPushButton *m_okButton;
+    QLabel *m_lookIcon;
+    Look m_look = Look::Warning;
     QTimer *m_timer;
     int m_callbackType = 0;
 };

@@ -104,7 +104,7 @@ void ActionCenterBridge::tagPlayer(const QString &uid, const QString &status)
 void ActionCenterBridge::updateProductList(const QString &products)
 {
     if (m_window)
-        m_window->sessions().updateProductList(products);
+        m_window->updateProductList(products);
 }
 
 void ActionCenterBridge::updateTagPlayerList(const QString &uids)

@@ -3,6 +3,7 @@
 #include "common/Json.h"
 #include "web/PageCall.h"
 #include "web/PageSink.h"
+#include "workstation/ChatInputText.h"
 #include "workstation/ChatShell.h"
 #include "workstation/Logging.h"
 #include "workstation/MessageListPreparer.h"
@@ -242,7 +243,13 @@ void ChatController::openFacePanel()
 
 void ChatController::selectFaceString(const QString &faceId)
 {
-    m_shell.appendInputParagraph(QStringLiteral("[s:") + faceId.toHtmlEscaped() + QLatin1Char(']'));
+    // The agent sees the face where the cursor stands; it travels as "[s:N]". A number that names
+    // no face is left as its code text.
+    const int face = chatinput::faceOfText(faceId);
+    if (face >= 0)
+        m_shell.insertInputFace(face);
+    else
+        m_shell.appendInputParagraph(QStringLiteral("[s:") + faceId.toHtmlEscaped() + QLatin1Char(']'));
     m_shell.resetTranslationBox();
     m_shell.hideFacePanel();
 }
@@ -288,6 +295,12 @@ void ChatController::userSelectFontSize(int index)
         nameIndex >= m_environment.fontNames.size())
         return;
     saveFont(m_environment.fontNames.at(nameIndex), m_environment.fontSizes.at(index));
+}
+
+void ChatController::beginLogin()
+{
+    m_compose = ComposeState();
+    m_shell.emptyInput();
 }
 
 void ChatController::pushChatSettings()

@@ -70,6 +70,8 @@ public:
     void sendTextToSession(const QString &uid, const QString &text);
     // The chat font, the agent and the warning time to the chat page; the font selectors follow.
     void pushChatSettings();
+    // A new agent starts with an empty input and no picture of the previous one pending.
+    void beginLogin();
     QString prepareMessageList(const QString &messageListBase64) const;
 
 public slots:

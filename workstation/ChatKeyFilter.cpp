@@ -4,11 +4,16 @@ namespace tarvo::workstation {
 
 namespace {
 
+// What Return does in either box: send (or translate), or break the line. Agents of chat tools
+// expect Shift+Return to break the line whatever the mode, and Ctrl+Return to break it where
+// Return alone sends.
 bool returnSends(Qt::KeyboardModifiers modifiers, int sendKeyMode)
 {
-    // The keypad flag is not a modifier the agent chose; only Ctrl (and nothing else) counts.
+    // The keypad flag is not a modifier the agent chose.
     const Qt::KeyboardModifiers chosen = modifiers & ~Qt::KeypadModifier;
-    return sendKeyMode == 1 || chosen == Qt::ControlModifier;
+    if (sendKeyMode == 1)
+        return !(chosen & (Qt::ShiftModifier | Qt::ControlModifier));
+    return chosen == Qt::ControlModifier;
 }
 
 } // namespace
@@ -16,15 +21,13 @@ bool returnSends(Qt::KeyboardModifiers modifiers, int sendKeyMode)
 ChatKeyAction chatKeyAction(ChatBox box, int key, Qt::KeyboardModifiers modifiers, int sendKeyMode,
                             bool clipboardHasPicture)
 {
-    if (box == ChatBox::Translation) {
-        if (key == Qt::Key_Tab)
-            return {ChatKeyAction::FocusChat, true, 0};
-        if (key == Qt::Key_Return && returnSends(modifiers, sendKeyMode))
-            return {ChatKeyAction::Translate, true, 0};
-        return {};
+    if (key == Qt::Key_Return) {
+        if (!returnSends(modifiers, sendKeyMode))
+            return {ChatKeyAction::LineBreak, true, 0};
+        return {box == ChatBox::Translation ? ChatKeyAction::Translate : ChatKeyAction::Send, true, 0};
     }
-    if (key == Qt::Key_Return)
-        return returnSends(modifiers, sendKeyMode) ? ChatKeyAction{ChatKeyAction::Send, true, 0} : ChatKeyAction{};
+    if (box == ChatBox::Translation)
+        return key == Qt::Key_Tab ? ChatKeyAction{ChatKeyAction::FocusChat, true, 0} : ChatKeyAction{};
     if (key == Qt::Key_Tab)
         return {ChatKeyAction::FocusTranslation, true, 0};
     if (key == Qt::Key_V && (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier && clipboardHasPicture)

@@ -15,6 +15,7 @@ struct ChatKeyAction {
         PastePicture,     // the clipboard's picture goes into the chat input
         CannedReply,      // the action centre chooses its reply for F1..F8 (code 112..119)
         Translate,        // the translation box's text is translated
+        LineBreak,        // the box gets a line break where its cursor is
     };
     Kind kind = None;
     bool consumed = false; // the box does not see the key
@@ -28,7 +29,8 @@ struct ChatKeyAction {
 
 enum class ChatBox { Input, Translation };
 
-// sendKeyMode: 1 Return sends, 2 only Ctrl+Return sends. Only the main keyboard's Return counts.
+// sendKeyMode: 1 Return sends, 2 only Ctrl+Return sends; every other Return breaks the line (in
+// mode 1 Shift+Return and Ctrl+Return). Only the main keyboard's Return counts.
 ChatKeyAction chatKeyAction(ChatBox box, int key, Qt::KeyboardModifiers modifiers, int sendKeyMode,
                             bool clipboardHasPicture);
 

@@ -12,6 +12,7 @@ class ChatShell {
 public:
     virtual ~ChatShell() = default;
 
+    // The input's text as it travels: faces as "[s:N]", other pictures as U+FFFC, breaks as "\n".
     virtual QString inputPlainText() const = 0;
     virtual QString inputHtml() const = 0;
     // The input box is emptied and takes the focus; a shown translation box is emptied and focused.
@@ -19,6 +20,9 @@ public:
     // A new paragraph with html at the end of the input box, which takes the focus.
     virtual void appendInputParagraph(const QString &html) = 0;
     virtual void setInputPlainText(const QString &text) = 0;
+    // Face `face` (0 to chatinput::kFaceCount - 1) shown as its picture at the input's cursor; the
+    // input box takes the focus. inputPlainText() reads it as "[s:N]".
+    virtual void insertInputFace(int face) = 0;
     // A shown translation box is emptied and focused; a hidden one is left alone.
     virtual void resetTranslationBox() = 0;
 

@@ -4,6 +4,7 @@
 #include "windows/SelectForm.h"
 #include "windows/SmallWindows.h"
 #include "windows/TvMessageBox.h"
+#include "workstation/ChatInputText.h"
 #include "workstation/Logging.h"
 #include "workstation/WorkstationForm.h"
 
@@ -15,7 +16,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextImageFormat>
 
 namespace tarvo::workstation {
 
@@ -39,7 +42,7 @@ ChatWindowShell::ChatWindowShell(QWidget &window, const WorkstationForm &form, w
 
 QString ChatWindowShell::inputPlainText() const
 {
-    return m_form.chatInputBox->toPlainText();
+    return chatinput::text(*m_form.chatInputBox->document());
 }
 
 QString ChatWindowShell::inputHtml() const
@@ -63,6 +66,17 @@ void ChatWindowShell::appendInputParagraph(const QString &html)
 void ChatWindowShell::setInputPlainText(const QString &text)
 {
     m_form.chatInputBox->setPlainText(text);
+}
+
+void ChatWindowShell::insertInputFace(int face)
+{
+    QTextImageFormat picture;
+    picture.setName(chatinput::faceImageName(face));
+    picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    QTextCursor cursor = m_form.chatInputBox->textCursor();
+    cursor.insertImage(picture);
+    m_form.chatInputBox->setTextCursor(cursor);
+    m_form.chatInputBox->setFocus();
 }
 
 void ChatWindowShell::resetTranslationBox()

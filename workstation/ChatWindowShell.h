@@ -36,6 +36,7 @@ public:
     void emptyInput() override;
     void appendInputParagraph(const QString &html) override;
     void setInputPlainText(const QString &text) override;
+    void insertInputFace(int face) override;
     void resetTranslationBox() override;
     bool saveClipboardPicture(const QString &path) override;
     void setClipboardText(const QString &text) override;

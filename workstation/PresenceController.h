@@ -51,6 +51,8 @@ public:
     void setStatusIcon(int code);
     void returnNowPlayer(const QString &count);
     void checkIdleAway();
+    // A new login starts without the previous agent's idle away.
+    void beginLogin() { m_autoAwayActive = false; }
     bool autoAwayActive() const { return m_autoAwayActive; }
 
 private:

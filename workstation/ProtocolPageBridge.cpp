@@ -145,6 +145,12 @@ void ProtocolPageBridge::showMessageSlots(const QString &text)
         m_window->showMessageSlots(text);
 }
 
+void ProtocolPageBridge::showSuccessMessage(const QString &text)
+{
+    if (m_window)
+        m_window->showSuccessMessage(text);
+}
+
 void ProtocolPageBridge::showSendFormRec(const QString &uid, const QString &recMessage)
 {
     if (m_window)

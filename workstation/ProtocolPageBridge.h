@@ -40,6 +40,8 @@ public slots:
     void putMessageToChat(const QString &uid, const QString &say, const QString &sendTime, const QString &md5Key);
     void recGroupMessageList(const QString &text);
     void showMessageSlots(const QString &text);
+    // The service's answer that reports a success (attendance): the same notice with a success look.
+    void showSuccessMessage(const QString &text);
     void showSendFormRec(const QString &uid, const QString &recMessage);
     void showSignTips(const QString &text, const QString &signNo, const QString &needSign);
     void systemGroupMessage(const QString &base64);

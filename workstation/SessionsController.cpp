@@ -10,6 +10,7 @@
 #include "workstation/SessionsHost.h"
 #include "workstation/WorkstationController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -84,6 +85,12 @@ api::AgentRecord SessionsController::agent() const
 PlayerRecord SessionsController::sessionRecord(const QString &uid) const
 {
     return m_sessions.value(uid);
+}
+
+int SessionsController::playersInSession() const
+{
+    return int(std::count_if(m_sessions.cbegin(), m_sessions.cend(),
+                             [](const PlayerRecord &session) { return !session.isService; }));
 }
 
 void SessionsController::createGroupChat()

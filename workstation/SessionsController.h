@@ -47,6 +47,8 @@ public:
     void setArrivalToast(ArrivalToast *toast) { m_toast = toast; }
 
     const QMap<QString, PlayerRecord> &sessions() const { return m_sessions; }
+    // Open conversations with players (colleagues and the group chat are not counted).
+    int playersInSession() const;
     const PlayerRecord &currentSession() const { return m_currentSession; }
     const QStringList &taggedPlayers() const { return m_taggedPlayers; }
     const QString &productListText() const { return m_productListText; }

@@ -49,7 +49,8 @@ void SessionsWindowHost::setChatInput(const QString &html)
 
 void SessionsWindowHost::refreshPlayerDetail()
 {
-    qCDebug(lcWorkstation) << "no player detail window to follow the selection yet";
+    if (m_followPlayerDetail)
+        m_followPlayerDetail();
 }
 
 void SessionsWindowHost::askQuestion(const QString &text, int callbackCode)

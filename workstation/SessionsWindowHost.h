@@ -2,6 +2,8 @@
 
 #include "workstation/SessionsHost.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvo::workstation {
@@ -9,9 +11,8 @@ namespace tarvo::workstation {
 class ChatController;
 struct WorkstationForm;
 
-// The main window's side of the sessions: its chat tools, input box and message box. Steps that
-// belong to flows the window does not have yet (the player detail window, the work views) say so
-// in the log.
+// The main window's side of the sessions: its chat tools, input box, message box and the player
+// detail window that follows the selection.
 class SessionsWindowHost : public SessionsHost {
 public:
     SessionsWindowHost(QWidget &window, const WorkstationForm &form);
@@ -19,6 +20,8 @@ public:
     // The chat sends the welcome reply and prepares the latest messages; until it is set the
     // reply is not sent and the messages pass unchanged.
     void setChat(ChatController *chat) { m_chat = chat; }
+    // What makes the player detail window follow the selection; until it is set nothing does.
+    void setPlayerDetailFollower(std::function<void()> follow) { m_followPlayerDetail = std::move(follow); }
 
     bool outOfSight() const override;
     void showPlayerTools(bool shown) override;
@@ -34,6 +37,7 @@ private:
     QWidget &m_window;
     const WorkstationForm &m_form;
     ChatController *m_chat = nullptr;
+    std::function<void()> m_followPlayerDetail;
 };
 
 } // namespace tarvo::workstation

@@ -2,6 +2,7 @@
 
 #include "api/QApi.h"
 #include "platform/IdleTime.h"
+#include "ui/ShownMovie.h"
 #include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "web/PageHttp.h"
@@ -26,8 +27,10 @@
 #include "workstation/DesktopAttention.h"
 #include "workstation/Logging.h"
 #include "workstation/NotificationsController.h"
+#include "workstation/PictureFetcher.h"
 #include "workstation/PictureWindowShell.h"
 #include "workstation/PresenceController.h"
+#include "workstation/ProductIcons.h"
 #include "workstation/ProtocolPageBridge.h"
 #include "workstation/ScreenCapture.h"
 #include "workstation/SessionsController.h"
@@ -56,7 +59,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -133,6 +135,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     environment.systemConf = [this](const QString &key) { return m_api.getSystemConf(key); };
     environment.secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
     environment.clientVersion = m_api.getVersionNumber();
+    // The sessions controller is made just below; the count is asked for only later, on leaving.
+    environment.playersInSession = [this] { return m_sessions ? m_sessions->playersInSession() : 0; };
     m_controller = new WorkstationController(
         WorkstationPages{m_protocolPage, m_userListPage, m_chatPage, m_actionCenterPage}, *this, environment, this);
     connect(m_controller, &WorkstationController::loadFail, this, &TarvoDesk_Service::loadFail);
@@ -176,12 +180,8 @@ TarvoDesk_Service::TarvoDesk_Service(api::QApi &api, QWidget *parent)
     buildChat();
     buildTranslation();
 
-    auto *loading = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading.gif"), QByteArray(), this);
-    m_form.loadingLabel->setMovie(loading);
-    loading->start();
-    auto *translating = new QMovie(QStringLiteral(":/Icon/Resources/icon/loading3.gif"), QByteArray(), this);
-    m_form.fanyiLoading->setMovie(translating);
-    translating->start();
+    ui::showMovieWhileShown(m_form.loadingLabel, QStringLiteral(":/Icon/Resources/icon/loading.gif"));
+    ui::showMovieWhileShown(m_form.fanyiLoading, QStringLiteral(":/Icon/Resources/icon/loading3.gif"));
 
     windows::TvMessageBox *box = windows::TvMessageBox::instance();
     connect(box, &windows::TvMessageBox::okButtonClick, this, &TarvoDesk_Service::meessageCallback);
@@ -311,6 +311,7 @@ void TarvoDesk_Service::buildSecondaryWindows()
             &TarvoDesk_Service::checkVersionPlayer);
 
     m_playerWindows = new windows::PlayerWindows(m_api.dataFolder(), m_pageHttp, this, this);
+    m_sessionsHost->setPlayerDetailFollower([this] { m_playerWindows->followSelection(playerDetailData()); });
     connect(m_playerWindows, &windows::PlayerWindows::changeNoteNameEnd, this,
             [this](const QString &uid, const QString &note) { m_sessions->changeNoteNameEndSlots(uid, note); });
 
@@ -320,6 +321,10 @@ void TarvoDesk_Service::buildSecondaryWindows()
             [this](const QString &uid) { m_sessions->selectPlayer(uid); });
     m_arrivalToast = std::make_unique<TipsPushArrival>();
     m_sessions->setArrivalToast(m_arrivalToast.get());
+
+    m_iconFetcher = new HttpPictureFetcher(this);
+    m_productIcons = std::make_unique<ProductIcons>(
+        *m_iconFetcher, [this](const QString &code) { return m_api.dataFolder().productIconDir(code); });
 
     m_teamHost = std::make_unique<TeamWindowHost>(*this, m_pageHttp);
     m_team = new TeamController(
@@ -462,14 +467,21 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     m_api.socketHost = socketHost;
     m_api.socketPort = socketPort;
 
-    m_controller->setAgent(agent);
+    // Every per-agent state starts afresh: nothing of a previous agent (presence, welcome text, head
+    // picture, typed text, idle away) carries over to the next one.
+    m_controller->beginLogin(agent);
     m_sessions->beginLogin(agent.uid);
     m_team->beginLogin();
+    m_presence->beginLogin();
+    m_chat->beginLogin();
+    m_workViews->changeToChatView();
 
     m_form.username->setText(agent.nickName);
-    if (!agent.welcomeSay.isEmpty())
-        m_form.inputAutoReply->setText(agent.welcomeSay);
-
+    m_form.inputAutoReply->setText(agent.welcomeSay.isEmpty() ? m_form.editWelcomeSay->placeholderText()
+                                                              : agent.welcomeSay);
+    m_form.editWelcomeSay->hide();
+    m_form.inputAutoReply->show();
+    m_form.headImage->setPixmap(WorkstationForm::defaultHeadPicture());
     loadAgentAvatar(agent.uid, agent.avatarUrl);
 
     // A fresh page for every login: nothing of the previous agent's connection survives.
@@ -492,8 +504,10 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     if (m_userListPage->isReady())
         m_controller->userListReady();
     // The chat page likewise fetches history as the agent it was told of.
-    if (m_chatPage->isReady())
+    if (m_chatPage->isReady()) {
         m_chat->pushChatSettings();
+        m_translation->pushTranslationSettings();
+    }
 }
 
 void TarvoDesk_Service::setFeatureRights(const QMap<QString, QString> &featureRights)
@@ -699,8 +713,7 @@ void TarvoDesk_Service::smallSelf()
 
 void TarvoDesk_Service::closeApplication(bool)
 {
-    removeTrayIcon();
-    quitApplication();
+    m_controller->quitRequested();
 }
 
 void TarvoDesk_Service::changeAccountSlot(bool)
@@ -789,6 +802,17 @@ void TarvoDesk_Service::showCenterTips(const QString &text)
 void TarvoDesk_Service::showMessageSlots(const QString &text)
 {
     windows::TvMessageBox::instance()->showTimedMessage(text, kMessageShownMs);
+}
+
+void TarvoDesk_Service::updateProductList(const QString &productListBase64)
+{
+    m_sessions->updateProductList(productListBase64);
+    m_productIcons->productListArrived(productListBase64);
+}
+
+void TarvoDesk_Service::showSuccessMessage(const QString &text)
+{
+    windows::TvMessageBox::instance()->showTimedMessage(text, kMessageShownMs, windows::TvMessageBox::Look::Success);
 }
 
 void TarvoDesk_Service::openConsoleClick()
@@ -1094,12 +1118,13 @@ void TarvoDesk_Service::askQuestion(const QString &text, int callbackCode)
     windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
 }
 
-void TarvoDesk_Service::showCloseConfirm(const QString &needSign)
+void TarvoDesk_Service::showCloseConfirm(const QString &needSign, int playersInSession)
 {
     windows::CloseConfirm *confirm = windows::CloseConfirm::instance();
     confirm->setNeedSign(needSign);
+    confirm->setPlayersInSession(playersInSession);
     confirm->setModal(true);
-    confirm->show();
+    confirm->showFadeIn();
 }
 
 void TarvoDesk_Service::unloadProtocolPage()
@@ -1123,7 +1148,7 @@ void TarvoDesk_Service::openColleagueConversation(const QString &, const QString
     m_sessions->imCreateService(description);
 }
 
-void TarvoDesk_Service::openPlayerDetail(const QString &)
+windows::PlayerDetailData TarvoDesk_Service::playerDetailData() const
 {
     const PlayerRecord &session = m_sessions->currentSession();
     const api::AgentRecord &agent = m_controller->agent();
@@ -1140,7 +1165,12 @@ void TarvoDesk_Service::openPlayerDetail(const QString &)
     data.deviceOs = session.deviceOs;
     data.username = session.username;
     data.isService = session.isService;
-    m_playerWindows->openPlayerDetail(data);
+    return data;
+}
+
+void TarvoDesk_Service::openPlayerDetail(const QString &)
+{
+    m_playerWindows->openPlayerDetail(playerDetailData());
 }
 
 void TarvoDesk_Service::changePlayerNote(const QString &text)

@@ -30,6 +30,7 @@ class MessageManageOpener;
 class PlayerWindows;
 class SmallWindows;
 class SystemConfig;
+struct PlayerDetailData;
 } // namespace tarvo::windows
 
 namespace tarvo::workstation {
@@ -37,6 +38,8 @@ namespace tarvo::workstation {
 class ChatController;
 class ChatWindowShell;
 class PictureActions;
+class HttpPictureFetcher;
+class ProductIcons;
 class PictureWindowShell;
 class TranslationController;
 class TranslationWindowShell;
@@ -133,6 +136,9 @@ public slots:
     void openSystemNoticeClick();
     void showCenterTips(const QString &text);
     void showMessageSlots(const QString &text);
+    // The product list from the action centre: handed to the sessions and the product icons.
+    void updateProductList(const QString &productListBase64);
+    void showSuccessMessage(const QString &text);
     void openConsoleClick();
     void openConsoleClick(bool checked);
     void showChangeNickName();
@@ -203,7 +209,7 @@ private:
     void startUiLoadCheck() override;
     void stopUiLoadCheck() override;
     void askQuestion(const QString &text, int callbackCode) override;
-    void showCloseConfirm(const QString &needSign) override;
+    void showCloseConfirm(const QString &needSign, int playersInSession) override;
     void unloadProtocolPage() override;
     void quitApplication() override;
     bool serviceOverviewVisible() const override;
@@ -212,6 +218,8 @@ private:
     void buildPages();
     void buildAttention();
     void buildSecondaryWindows();
+    // The selected session as the player detail window shows it.
+    windows::PlayerDetailData playerDetailData() const;
     void buildChat();
     void buildTranslation();
     bool chatKeyPressed(QObject *box, QKeyEvent *event);
@@ -255,6 +263,8 @@ private:
     windows::PlayerWindows *m_playerWindows = nullptr;
     windows::MessageManageOpener *m_messageManage = nullptr;
     std::unique_ptr<ArrivalToast> m_arrivalToast;
+    HttpPictureFetcher *m_iconFetcher = nullptr;
+    std::unique_ptr<ProductIcons> m_productIcons;
     QTimer *m_uiLoadTimer = nullptr;
     QPointer<QTimer> m_versionTimer;
     QPointer<QSystemTrayIcon> m_trayIcon;

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWebEngineView>
 
@@ -107,6 +108,15 @@ bool TarvoDesk_Service::chatKeyPressed(QObject *box, QKeyEvent *event)
         break;
     case ChatKeyAction::Translate:
         m_translation->beginFanyi();
+        break;
+    case ChatKeyAction::LineBreak:
+        if (auto *edit = qobject_cast<QTextEdit *>(box)) {
+            // A new paragraph, as a plain Return gives: it travels as a line break.
+            QTextCursor cursor = edit->textCursor();
+            cursor.insertBlock();
+            edit->setTextCursor(cursor);
+            edit->ensureCursorVisible();
+        }
         break;
     default:
         break;

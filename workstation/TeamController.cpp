@@ -19,6 +19,7 @@ const QString kAccepted = QStringLiteral("接受您的转移要求");
 const QString kRefused = QStringLiteral("拒绝您的转移要求");
 const QString kPlayerOffline = QStringLiteral("玩家不在线,无法转接");
 const QString kTargetOffline = QStringLiteral("目标客服不在线,无法转接");
+const QString kPlayerLeft = QStringLiteral("玩家已离开,转接已取消");
 const QString kAssignSent = QStringLiteral("已向此客服发送指派通知");
 const QString kAlreadyReceived = QStringLiteral("指定的玩家已被接待");
 const QString kBroadcastSent = QStringLiteral("已发送在线广播");
@@ -107,6 +108,9 @@ void TeamController::toChangeServiceConfirmRec(const QString &outcomeJson)
         m_shell.showNotice(kPlayerOffline);
     } else if (status == QLatin1String("3")) {
         m_shell.showNotice(kTargetOffline);
+    } else if (status == QLatin1String("4")) {
+        // The player ended or was moved before the colleague accepted: both sides hear it.
+        m_shell.showNotice(kPlayerLeft);
     } else if (status == QLatin1String("0")) {
         m_shell.showNotice(colleague + kRefused);
     } else if (status == QLatin1String("1")) {

@@ -37,6 +37,18 @@ WorkstationController::WorkstationController(WorkstationPages pages, Workstation
     , m_environment(std::move(environment))
 {}
 
+void WorkstationController::beginLogin(const api::AgentRecord &agent)
+{
+    WorkstationState fresh;
+    fresh.userListLoaded = m_state.userListLoaded;
+    fresh.chatPageLoaded = m_state.chatPageLoaded;
+    fresh.actionCenterLoaded = m_state.actionCenterLoaded;
+    // Assigned in place: other controllers hold this state (and its colleague map) by reference.
+    m_state = std::move(fresh);
+    m_agent = agent;
+    m_uiCheckRunning = false;
+}
+
 void WorkstationController::protocolPageReady()
 {
     const qint64 onLineTime = m_environment.secondsNow ? m_environment.secondsNow() : 0;
@@ -251,10 +263,25 @@ void WorkstationController::closeSelf()
     const QString closeSet =
         m_environment.systemConf ? m_environment.systemConf(QStringLiteral("closeSet")) : QString();
     if (closeSet == QLatin1String("2")) {
-        m_shell.showCloseConfirm(m_state.needSign);
+        m_shell.showCloseConfirm(m_state.needSign, playersInSession());
         return;
     }
     m_shell.hideWindow();
+}
+
+int WorkstationController::playersInSession() const
+{
+    return m_environment.playersInSession ? m_environment.playersInSession() : 0;
+}
+
+void WorkstationController::quitRequested()
+{
+    const int players = playersInSession();
+    if (players > 0) {
+        m_shell.askQuestion(QStringLiteral("还有%1位玩家在会话中，确定退出吗？").arg(players), QuitWithPlayers);
+        return;
+    }
+    messageCallback(Quit);
 }
 
 void WorkstationController::changeAccount()
@@ -279,6 +306,7 @@ void WorkstationController::messageCallback(int code)
         leaveForLogin();
         break;
     case Quit:
+    case QuitWithPlayers:
         m_shell.removeTrayIcon();
         m_shell.quitApplication();
         break;

@@ -29,6 +29,7 @@ public:
         RestartLastPlayers = 6,
         ChangeAccount = 7,
         SignIn = 8,
+        QuitWithPlayers = 9,
     };
     enum class TrayActivation { Click, DoubleClick, Other };
 
@@ -38,6 +39,8 @@ public:
         // Seconds since 1970-01-01 UTC.
         std::function<qint64()> secondsNow;
         int clientVersion = 0;
+        // The players in session now (colleagues and the group chat not counted).
+        std::function<int()> playersInSession;
     };
 
     WorkstationController(WorkstationPages pages, WorkstationShell &shell, Environment environment,
@@ -49,6 +52,9 @@ public:
     // The presence code confirmed by the service lives in the record.
     api::AgentRecord &agentRecord() { return m_agent; }
     void setAgent(const api::AgentRecord &agent) { m_agent = agent; }
+    // A login hands over its agent: everything the previous agent left (presence, attendance,
+    // waiting colleagues, the announcement) is forgotten; only what the pages have loaded stays.
+    void beginLogin(const api::AgentRecord &agent);
     const QMap<QString, QString> &featureRights() const { return m_featureRights; }
     void setFeatureRights(const QMap<QString, QString> &rights) { m_featureRights = rights; }
 
@@ -78,6 +84,8 @@ public:
     QString trayToolTip() const;
 
     void closeSelf();
+    // "立即退出": ends the program, after one question when players are in session.
+    void quitRequested();
     void changeAccount();
     void messageCallback(int code);
     void closeMessageCallback(int code);
@@ -101,6 +109,7 @@ signals:
 
 private:
     void announceOnceThePagesAreReady();
+    int playersInSession() const;
     void leaveForLogin();
     void applyPresenceRule();
 

@@ -1,6 +1,7 @@
 #include "workstation/WorkstationForm.h"
 
 #include "ui/Palette.h"
+#include "workstation/ChatInputBox.h"
 #include "workstation/InputSplit.h"
 
 #include <QCheckBox>
@@ -168,8 +169,7 @@ QFrame *buildAgentBar(WorkstationForm &form, QWidget *parent)
     form.headImage = new QLabel(form.headFrame);
     form.headImage->setObjectName(QStringLiteral("headImage"));
     form.headImage->setGeometry(12, 9 + 4, kHeadPicture, kHeadPicture);
-    form.headImage->setPixmap(QPixmap(icon("defaultAvatar.png"))
-                                  .scaled(kHeadPicture, kHeadPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    form.headImage->setPixmap(WorkstationForm::defaultHeadPicture());
     form.userIcon = iconButton(form.headFrame, "userIcon", "afk.png", 14, QStringLiteral("个人资料"));
     form.userIcon->setGeometry(30, 31 + 4, 18, 18);
     layout->addWidget(form.headFrame);
@@ -294,7 +294,7 @@ QWidget *buildComposeArea(WorkstationForm &form, QWidget *parent)
     form.fanyiChatInput->setAcceptRichText(false);
     form.fanyiChatInput->setFont(font(ui::palette::kFontText));
     form.fanyiChatInput->setPlaceholderText(QStringLiteral("在此输入中文，点击“立即翻译”"));
-    form.chatInputBox = new QTextEdit(inputs);
+    form.chatInputBox = new ChatInputBox(inputs);
     form.chatInputBox->setObjectName(QStringLiteral("chatInputBox"));
     form.chatInputBox->setAcceptRichText(true);
     form.chatInputBox->setFont(font(ui::palette::kFontText));
@@ -327,6 +327,12 @@ QWidget *buildComposeArea(WorkstationForm &form, QWidget *parent)
 }
 
 } // namespace
+
+QPixmap WorkstationForm::defaultHeadPicture()
+{
+    return QPixmap(icon("defaultAvatar.png"))
+        .scaled(kHeadPicture, kHeadPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 WorkstationForm WorkstationForm::build(QWidget *window)
 {

@@ -2,6 +2,8 @@
 
 #include "ui/WindowChrome.h"
 
+#include <QPixmap>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -89,6 +91,8 @@ struct WorkstationForm {
     static constexpr int kGripSize = 14;
 
     static WorkstationForm build(QWidget *window);
+    // The head picture of an agent who has none (or whose picture cannot be fetched).
+    static QPixmap defaultHeadPicture();
 };
 
 } // namespace tarvo::workstation

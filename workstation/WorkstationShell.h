@@ -24,7 +24,8 @@ public:
     virtual void stopUiLoadCheck() = 0;
     // The shared message box with an OK that answers with callbackCode.
     virtual void askQuestion(const QString &text, int callbackCode) = 0;
-    virtual void showCloseConfirm(const QString &needSign) = 0;
+    // playersInSession: the players the agent serves now, named by the dialog when above 0.
+    virtual void showCloseConfirm(const QString &needSign, int playersInSession) = 0;
     // Replaces the protocol page by an inert one, which closes the real-time connection for good.
     virtual void unloadProtocolPage() = 0;
     virtual void quitApplication() = 0;

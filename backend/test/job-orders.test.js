@@ -41,3 +41,22 @@ test('job orders are filed and counted within the agent\'s company only', async 
   aliceAgent.emit('SServiceGetPlayerData', { playerUid: OWN_PLAYER });
   assert.equal((await aliceAgent.nextJson('CReturnPlayerData')).hasPutOrder, String(jobOrdersOf(OWN_PLAYER).length));
 });
+
+test('a job order filed with a category id shows the category\'s name; other values as filed', async (t) => {
+  const { server } = await startSocketTest(t);
+  const alice = await loginAs(server, ACCOUNTS.alice);
+  const me = { uid: alice.uid, token: alice.token };
+  // 111 is a sub-category of the dragon game, 21 a main category of another game, 999 no category.
+  const filed = [['111', '充值未到账'], ['11', '充值问题'], ['21', '21'], ['999', '999'], ['账号被盗', '账号被盗']];
+  for (const [questionType, description] of filed.map(([q]) => [q, `类别 ${q}`])) {
+    const answer = (await postForm(server.baseUrl, 'api/addWorkJob', { ...me, productCode: 'dragon', playerUid: OWN_PLAYER,
+      questionType, questionDesc: description })).json;
+    assert.equal(answer.result, true);
+  }
+  const shown = (list, descriptionOf) => filed.map(([q]) => list.find((j) => descriptionOf(j) === `类别 ${q}`).questionType);
+  const workView = (await postForm(server.baseUrl, 'portal/api/jobOrders', me)).json.data;
+  assert.deepEqual(shown(workView, (j) => j.questionDesc), filed.map(([, name]) => name));
+  const [, channelCode, userId] = OWN_PLAYER.split('___');
+  const log = (await postForm(server.baseUrl, 'api/getAskServiceLog', { ...me, productCode: 'dragon', channelCode, userId })).json;
+  assert.deepEqual(shown(log.data.jobs, (j) => j.questionDesc), filed.map(([, name]) => name));
+});

@@ -109,6 +109,8 @@ test('a working day: players wait, are handed out, talk, move between agents and
     const request = await boss.nextJson('CServiceChangeConfirm');
     assert.equal(request.changeNote, '充值问题 "急"');
     assert.equal(request.serviceNickName, '小爱');
+    // The receiving agent learns which player: its role and its game.
+    assert.deepEqual([request.userRoleName, request.productCode, request.productName], ['勇者', 'dragon', '龙之远征']);
     boss.emit('SChangeServiceConfirm', { ...request, recStatus: '0' });
     assert.deepEqual(await alice.nextJson('CServiceChangeRecStatus'), { recStatus: '0', toServiceNickName: '主管小星', playerUid: p1.uid });
     // A request once refused stays refused: accepting it later moves nothing.
@@ -120,6 +122,18 @@ test('a working day: players wait, are handed out, talk, move between agents and
     const moved = await boss.nextJson('CServiceGetUser', (d) => d.uid === p1.uid);
     assert.equal(moved.needSelect, true);
     assert.ok(unb64(moved.messageList).includes('充值没到账'));
+    // The lines alice wrote keep her head picture; the player's name none.
+    const heads = JSON.parse(unb64(moved.messageList)).map((m) => [m.sendUid, m.sendAvatarUrl]);
+    assert.ok(heads.some(([uid]) => uid === alice.identity.uid));
+    for (const [uid, avatar] of heads) {
+      if (uid === p1.uid) assert.equal(avatar, undefined);
+      else assert.match(avatar, /static\/avatar\/alice\.png$/);
+    }
+    const page = (await postForm(server.baseUrl, 'api/loadMorePlayerChat', { uid: boss.identity.uid, token: boss.identity.token,
+      playerUid: p1.uid, page: '1', lastId: '0', format: 'json' })).json.data.list;
+    const alicesLines = page.filter((m) => m.sendUid === alice.identity.uid);
+    assert.ok(alicesLines.length > 0);
+    for (const m of alicesLines) assert.match(m.sendAvatarUrl, /static\/avatar\/alice\.png$/);
     alice.emit('SServiceMessage', agentLine(p1.uid, 'still mine?', 3));
     assert.equal((await alice.nextJson('CServiceMessageRec', (r) => r.messageKey === key(3))).status, 'playerEnd');
   });

@@ -69,6 +69,19 @@ test('a person chats through the player page as a new or a seeded player; agent 
   assert.equal(await agentLine.locator('[onerror], [onclick], [style], script, iframe, a').count(), 0);
   assert.match(await agentLine.textContent(), /\[s:2\]|点我/);
 
+  // A workstation's picture: the placeholder as its source and the uploaded address deferred. The
+  // player sees the uploaded picture; a deferred address that is no picture address is not followed.
+  const placeholder = `${server.baseUrl}static/im_image/imageClick.png`;
+  const uploaded = `${server.baseUrl}static/avatar/alice.png`;
+  const sentPicture = (deferred) => `<img class="openImage" onload="javascript:imageLoad(this)" style="max-width:100%;" `
+    + `src="${placeholder}" truesrc="${deferred}">`;
+  agent.emit('SServiceMessage', { messageType: '2', sendTime: SEND_TIME, toUid: playerUid, message: sentPicture(uploaded), md5Key: key(2), showType: '1' });
+  agent.emit('SServiceMessage', { messageType: '2', sendTime: SEND_TIME, toUid: playerUid, message: sentPicture('javascript:window.__ran=6'), md5Key: key(3), showType: '1' });
+  await page.waitForFunction((n) => document.querySelectorAll('.line.agent .body img.picture').length >= n, 2);
+  const pictures = await page.$$eval('.line.agent .body img.picture', (all) => all.slice(-2).map((i) => i.getAttribute('src')));
+  assert.deepEqual(pictures, [uploaded, placeholder]);
+  await page.waitForFunction(() => { const i = document.querySelectorAll('.line.agent .body img.picture'); return i[i.length - 2].naturalWidth > 0; });
+
   agent.emit('SServiceCallbackMessage', { messageKey: key(1), playerUid });
   await page.waitForSelector('.line.recalled:has-text("客服撤回了一条消息")');
 

@@ -56,4 +56,21 @@ test('transfers and the overview follow the company features; a receiver gone an
     assert.equal(server.ctx.db.prepare('SELECT agentUid FROM sessions WHERE playerUid = ? AND endTime = 0')
       .get(player.uid).agentUid, aliceId.uid, 'the player stays with the requester');
   });
+
+  await t.test('a transfer accepted after the player left tells both agents so, and moves nobody', async () => {
+    const receiver = track(await ScriptedAgent.connect(url, bossId)); // the boss of above went away
+    const left = track(await ScriptedPlayer.join(url, seededPlayer(PLAYERS.dragonAndroid)));
+    await left.say('转人工');
+    alice.emit('SServiceGetUser', { playerUid: left.uid, nowPlayerNum: '1' });
+    assert.equal((await alice.nextJson('CServiceGetUser', (p) => p.uid === left.uid)).uid, left.uid);
+    alice.emit('SChangeService', { playerUid: left.uid, toServiceUid: bossId.uid, changeNote: '' });
+    const request = await receiver.nextJson('CServiceChangeConfirm', (r) => r.playerUid === left.uid);
+    assert.equal((await left.request('PEnd', {})).result, true);
+    receiver.emit('SChangeServiceConfirm', { ...request, recStatus: '1' });
+    const told = { recStatus: '4', toServiceNickName: '主管小星', playerUid: left.uid };
+    assert.deepEqual(await alice.nextJson('CServiceChangeRecStatus', (o) => o.playerUid === left.uid), told);
+    assert.deepEqual(await receiver.nextJson('CServiceChangeRecStatus', (o) => o.playerUid === left.uid), told);
+    assert.equal(receiver.inbox.all('CServiceNoMatchWaitPlayer').length, 0);
+    assert.equal(server.ctx.db.prepare('SELECT status FROM transfers WHERE id = ?').get(request.transferId).status, 'void');
+  });
 });

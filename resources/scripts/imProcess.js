@@ -446,14 +446,16 @@ function signStatus(type) {
     if (!isObject(answer)) throw new Error('not an answer');
     if (answer.result === true) {
       if (!isObject(answer.data) || answer.data.time === undefined) throw new Error('no time');
-      return prefix + '成功,时间:' + textOf(answer.data.time);
+      return { success: true, text: prefix + '成功,时间:' + textOf(answer.data.time) };
     }
     if (!isObject(answer.error) || answer.error.message === undefined) throw new Error('no reason');
-    return prefix + '失败,' + textOf(answer.error.message);
+    return { success: false, text: prefix + '失败,' + textOf(answer.error.message) };
   }).catch(function () {
-    return failed;
+    return { success: false, text: failed };
   }).then(function (notice) {
-    callSlot('showMessageSlots', notice);
+    // A success has a look of its own; a failure or a refusal is a warning.
+    if (notice.success) callSlot('showSuccessMessage', notice.text);
+    else callSlot('showMessageSlots', notice.text);
   });
 }
 

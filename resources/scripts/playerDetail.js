@@ -129,12 +129,16 @@
     return $('<span class="stars"></span>').text(stars).attr('title', String(n))[0];
   }
 
-  function drawAccount(answer, user, playerId) {
+  // parts: the player uid's product code, channel code and player id.
+  function drawAccount(answer, user, parts) {
+    var playerId = parts[2];
+    // A player known only by its channel's code (it joined without a channel name) shows the code.
+    var channel = shown(user.userChannel) || parts[1];
     var rows;
     if (answer.ok) {
       var d = isObject(answer.data.userDetailData) ? answer.data.userDetailData : {};
       rows = [
-        ['渠道', shown(d.channelName)],
+        ['渠道', shown(d.channelName) || channel],
         ['账号', shown(d.account)],
         ['UID', shown(d.uid)],
         ['注册时间', shown(d.regTime)],
@@ -148,7 +152,7 @@
     } else {
       var device = shown(user.deviceName) + '(' + shown(user.deviceOs) + ')';
       rows = [
-        ['渠道', shown(user.userChannel)],
+        ['渠道', channel],
         ['账号', shown(user.username)],
         ['UID', playerId],
         ['角色名', shown(user.roleName)],
@@ -282,7 +286,7 @@
     ];
     ask('api/getTVToolsUserDetail', fields).then(function (answer) {
       if (current !== lookUp) return;
-      drawAccount(answer, user, parts[2]);
+      drawAccount(answer, user, parts);
       drawDetailLists(answer.data);
     });
     ask('api/getAskServiceLog', fields).then(function (answer) {

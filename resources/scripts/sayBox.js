@@ -183,7 +183,9 @@ function sendMessage(b64) {
   var toPlayer = sayText.isPlayerUid(toUid);
   var pane = toPlayer ? playerPane(toUid) : paneOf(toUid) || addPane(toUid, true);
   addLine(pane, sayLines.own(html, '', key, { fromAgent: true, waiting: toPlayer, sendTime: message.sendTime }));
+  // A picture grows the line once it has loaded: the agent sees the whole line.
   scrollToEnd(pane);
+  sayPictures.scrollWhenLoaded(pane);
 }
 
 // A player message by its kind.
@@ -202,16 +204,10 @@ function pushMessage(b64) {
     return;
   }
   var uid = textOf(message.uid);
-  var pane = paneOf(uid);
-  // A pane that still waits for its history gets it now; the message is part of it.
-  if (pane && hasLoadingMark(pane)) {
-    sayHistory.fetchLatest(pane, uid);
-    return;
-  }
-  if (!pane) {
-    pane = playerPane(uid);
-    sayHistory.fetchLatest(pane, uid);
-  }
+  // A pane that still waits for its history asks for it (again, when an earlier request failed);
+  // the line shows at once all the same, and the history leaves it out when it comes.
+  var pane = playerPane(uid);
+  if (hasLoadingMark(pane)) sayHistory.fetchLatest(pane, uid);
   // The service sends a line again when its acknowledgement was lost, and a line may already have
   // come with the pane's history: its stored id tells.
   var id = textOf(message.id);
@@ -336,6 +332,11 @@ function setFont(text) {
 }
 
 function setUserData(uid, token, avatarUrl) {
+  // Another agent signs in: the panes left (the group chat) hold what the previous agent saw.
+  if (sayState.uid !== '' && sayState.uid !== textOf(uid)) {
+    panes.forEach(function (pane) { pane.querySelector('.say-lines').replaceChildren(); });
+    sayHistory.groupLink(paneOf(GROUP_UID));
+  }
   sayState.uid = textOf(uid);
   sayState.token = textOf(token);
   sayLines.setOwnHead(avatarUrl);

@@ -6,7 +6,8 @@
 
 var sayHistory = (function () {
   var PATH = 'api/loadMorePlayerChat';
-  var OLDER_TIMEOUT_MS = 10000;
+  // Every page, the first one too: a request that never ends would keep its pane waiting.
+  var HISTORY_TIMEOUT_MS = 10000;
   var MORE_TEXT = '加载历史记录';
   var FETCHING_TEXT = '正在拉取消息';
   var CENTRE_TEXT = '打开消息中心查看更多';
@@ -52,6 +53,11 @@ var sayHistory = (function () {
     }
     var backTime = Number(entry.backTime);
     if (backTime && !isNaN(backTime)) return sayLines.ownNotice(RECALLED_TEXT);
+    // Lines of the agent who served the player before a transfer keep that agent's head picture.
+    var writer = textOf(entry.sendUid);
+    if (writer !== '' && sayState.uid !== '' && writer !== sayState.uid && isColleagueUid(writer)) {
+      return sayLines.earlierAgent(entry.message, entry.time, writer, entry.sendAvatarUrl);
+    }
     return sayLines.own(entry.message, entry.time, textOf(entry.messageKey));
   }
 
@@ -108,12 +114,13 @@ var sayHistory = (function () {
          ['format', 'json']]
       : [['uid', sayState.uid], ['token', sayState.token], ['page', String(page)], ['playerUid', playerUid],
          ['lastId', textOf(lastId)], ['format', 'json']];
-    return postJson(PATH, fields, first ? 0 : OLDER_TIMEOUT_MS).then(answerList);
+    return postJson(PATH, fields, HISTORY_TIMEOUT_MS).then(answerList);
   }
 
   // The latest messages of a player pane that carries its loading mark. Resolves true when they
-  // are shown, false when the fetch failed (the loading mark stays; the link to the message
-  // centre is offered). One fetch at a time per pane.
+  // are shown, false when the fetch failed or timed out (the loading mark stays, so the next
+  // selection or line of the player asks again; the link to the message centre is offered). One
+  // fetch at a time per pane.
   function fetchLatest(pane, playerUid) {
     if (pane.latestFetch) return pane.latestFetch;
     pane.latestFetch = request(playerUid, 1, 0).then(function (list) {

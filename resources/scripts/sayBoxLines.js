@@ -115,6 +115,17 @@ var sayLines = (function () {
     return line;
   }
 
+  // A line another agent wrote to the player (the one who served it before a transfer): on the
+  // agent's side, with that agent's head picture; not the reader's own, so it cannot be recalled.
+  function earlierAgent(html, time, agentUid, avatar) {
+    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    head.dataset.agent = textOf(agentUid);
+    var processed = sayText.line(html, 'own');
+    var line = frame('own', head, bubble(processed, processed.changed), time);
+    line.dataset.writer = textOf(agentUid);
+    return line;
+  }
+
   function colleague(message, avatar, time, productCode) {
     var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     var line = frame('colleague', head, bubble(sayText.line(message, 'colleague')), time);
@@ -197,7 +208,7 @@ var sayLines = (function () {
   }
 
   return {
-    player: player, own: own, colleague: colleague, group: group, notice: notice, ownNotice: ownNotice,
+    player: player, own: own, earlierAgent: earlierAgent, colleague: colleague, group: group, notice: notice, ownNotice: ownNotice,
     rating: rating, form: form, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
     redrawProducts: redrawProducts, hasLineId: hasLineId,
   };

@@ -24,9 +24,11 @@ var sayMenu = (function () {
     floating = null;
   }
 
+  // Only lines to players can be recalled: the service keeps what colleagues and the group were
+  // sent, so the entry is not offered there.
   function canRecall(line) {
     var pane = line.closest('.say-pane');
-    return line.dataset.kind === 'own' && !!line.dataset.key && !!pane && pane.dataset.uid !== GROUP_UID &&
+    return line.dataset.kind === 'own' && !!line.dataset.key && !!pane && !pane.classList.contains('is-colleague') &&
            line.dataset.systemReply !== '1';
   }
 
@@ -97,6 +99,7 @@ var sayMenu = (function () {
     var head = target.closest('img.say-head');
     if (head) {
       if (head.classList.contains('is-own')) callSlot('openServiceDetail', sayState.uid);
+      else if (head.dataset.agent) callSlot('openServiceDetail', head.dataset.agent);
       else callSlot('openPlayerDetail', '');
       return;
     }

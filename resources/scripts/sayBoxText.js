@@ -35,7 +35,24 @@ var sayText = (function () {
 
   // The cleaned nodes of a line's HTML; own: written by this agent (its local pictures are kept).
   function nodes(html, own, inert) {
-    return richText.fragment(html, { own: Boolean(own), attributes: PICTURE_ATTRIBUTES, inert: Boolean(inert) });
+    return richText.fragment(html, { own: Boolean(own), attributes: PICTURE_ATTRIBUTES, inert: Boolean(inert),
+                                     purifier: own ? ownCleaner() : undefined });
+  }
+
+  var INLINE_PICTURE = /^data:image\/(png|jpe?g|gif|bmp|webp);base64,[A-Za-z0-9+\/=\s]+$/i;
+
+  // Lines this agent sends keep the inline data of their pictures (and nothing else inline) until
+  // dropInlineData has used it.
+  var ownPurifier = null;
+  function ownCleaner() {
+    if (ownPurifier || typeof DOMPurify !== 'function') return ownPurifier;
+    ownPurifier = DOMPurify(window);
+    ownPurifier.addHook('uponSanitizeAttribute', function (node, data) {
+      if (data.attrName !== 'truesrc' || !INLINE_PICTURE.test(textOf(data.attrValue).trim())) return;
+      data.keepAttr = true;
+      data.forceKeepAttr = true;
+    });
+    return ownPurifier;
   }
 
   function faces(root) {
@@ -70,9 +87,15 @@ var sayText = (function () {
     return count;
   }
 
-  // The pictures of an own line sent from here show the local file, not the inline data.
+  // The pictures of an own line sent from here: the picture's local file cannot be loaded by this
+  // page (the engine refuses file addresses to it), so a picture whose source is a local file shows
+  // the picture's inline data instead; the deferred address is never followed.
   function dropInlineData(root) {
-    root.querySelectorAll('img[truesrc]').forEach(function (img) { img.setAttribute('truesrc', ''); });
+    root.querySelectorAll('img[truesrc]').forEach(function (img) {
+      var data = textOf(img.getAttribute('truesrc')).trim();
+      if (/^file:/i.test(textOf(img.getAttribute('src')).trim()) && INLINE_PICTURE.test(data)) img.setAttribute('src', data);
+      img.setAttribute('truesrc', '');
+    });
   }
 
   // The content of a chat line as nodes. kind: 'player', 'own', 'colleague', 'group'; options:

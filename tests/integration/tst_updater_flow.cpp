@@ -188,9 +188,11 @@ private slots:
             moved << w;
             return true;
         });
-        QTest::mousePress(window.findChild<QLabel *>("successLine"), Qt::LeftButton);
+        // Any mouse button, as on every other window.
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            QTest::mousePress(window.findChild<QLabel *>("successLine"), button);
         tarvo::platform::setWindowMoveHandler({});
-        QCOMPARE(moved, QList<QWidget *>{&window});
+        QCOMPARE(moved, (QList<QWidget *>{&window, &window, &window}));
 
         QTest::mouseClick(window.findChild<QPushButton *>("restartButton"), Qt::LeftButton);
         QVERIFY(running.waitForFinished(10000));

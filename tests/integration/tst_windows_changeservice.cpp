@@ -5,6 +5,7 @@
 #include "web/PageCallText.h"
 #include "web/PageHost.h"
 #include "windows/ChangeService.h"
+#include "windows/LoadingCover.h"
 
 #include <QPushButton>
 #include <QWebEngineView>
@@ -49,6 +50,7 @@ private slots:
         QCOMPARE(window.windowFlags().toInt(), 0x4E80B);
         QVERIFY(!window.findChild<QPushButton *>("closeButton")->isHidden());
 
+        QVERIFY(!window.loadingCover()->isHidden()); // from the start, before any showing
         QVERIFY(!window.setPlayer(QStringLiteral("system")));
         QVERIFY(!window.setPlayer(QString()));
         QCOMPARE(window.player(), QStringLiteral("system"));
@@ -60,7 +62,11 @@ private slots:
         window.setServerList(kColleagues);
         window.showFadeIn();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The spinner covers the whole page while it loads, and goes with it loaded.
+        QVERIFY(!window.loadingCover()->isHidden());
+        QCOMPARE(window.loadingCover()->geometry(), window.pageHost()->view()->geometry());
         QVERIFY(waitPageReady(window.pageHost()));
+        QVERIFY(!window.loadingCover()->isVisible());
         QTRY_COMPARE(pageText(window.pageHost(),
                               QStringLiteral("$('#colleagues li').map(function () { return this.dataset.uid; })"
                                              ".get().join(',')")),

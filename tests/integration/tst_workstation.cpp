@@ -1,5 +1,6 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
+#include "common/Json.h"
 #include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
 #include "support/LoopbackHttpServer.h"
@@ -11,6 +12,7 @@
 #include "windows/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
+#include "workstation/WorkstationForm.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +24,7 @@
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -213,6 +216,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window()->controller().agent().status, 2, kAnswerMs);
     }
 
+    // The title bar's attendance buttons show the service's answer: its time with a success look,
+    // or its reason with the warning.
+    void attendanceButtonsShowTheAnswer()
+    {
+        QVERIFY(m_desk.readyAndShown());
+        windows::TvMessageBox *box = windows::TvMessageBox::instance();
+        const struct {
+            QPushButton *button;
+            const char *shown;
+            windows::TvMessageBox::Look look;
+        } steps[] = {
+            {window()->form().signIn, "^上班签到成功,时间:\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$",
+             windows::TvMessageBox::Look::Success},
+            {window()->form().signIn, "^上班签到失败,今日已签到,时间:", windows::TvMessageBox::Look::Warning},
+            {window()->form().signOut, "^下班签到成功,时间:", windows::TvMessageBox::Look::Success},
+        };
+        for (const auto &step : steps) {
+            box->closeClick();
+            QTest::mouseClick(step.button, Qt::LeftButton);
+            const QRegularExpression shown(QString::fromUtf8(step.shown));
+            QTRY_VERIFY2_WITH_TIMEOUT(box->isVisible() && shown.match(box->message()).hasMatch(),
+                                      qPrintable(box->message()), kAnswerMs);
+            QCOMPARE(box->look(), step.look);
+        }
+        box->closeClick();
+    }
+
     // Each of the four pages reaches only its own bridge, in the engine itself: every slot its
     // scripts call is there (the chat page's look-up links included), and none of the other
     // pages' slots (the version answer, the session's end, the clipboard) is.
@@ -380,6 +410,38 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
         QCOMPARE(m_desk.created(), 1);
         QCOMPARE(window()->trayIcon(), tray);
         QVERIFY(tray->isVisible());
+    }
+
+    // The next agent on the same window inherits nothing of the previous one: not the presence
+    // (dave stays away at the start, as his settings say), the welcome text, the head picture or
+    // the draft in the input.
+    void aChangeOfAccountStartsClean()
+    {
+        QVERIFY(m_desk.readyAndShown()); // alice, signed in again above
+        Json::Object dave;
+        dave.set("locked", 0);
+        dave.set("avatarUrl", Json::Value(QString()));
+        const tarvo::Status changed = m_backend.changeAgent(QStringLiteral("dave"), dave);
+        QVERIFY2(changed, qPrintable(changed.error()));
+        QVERIFY(m_desk.writeSystemConf(QStringLiteral("dave"), QStringLiteral(R"({"autoAfk":"1","closeSet":"1"})")));
+
+        window()->changeUserStatus_online();
+        QCOMPARE(state().agentStatus, 1);
+        QVERIFY(window()->form().inputAutoReply->text() != QStringLiteral("<点击此处编辑自动接入欢迎语>"));
+        QVERIFY(window()->form().headImage->pixmap().toImage() != WorkstationForm::defaultHeadPicture().toImage());
+        window()->form().chatInputBox->setPlainText(QStringLiteral("alice 没写完的话"));
+
+        window()->changeAccountSlot();
+        windows::TvMessageBox::instance()->okClick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_desk.panel().isVisible(), 5000);
+        QVERIFY(m_desk.signIn(QStringLiteral("dave"), QStringLiteral("dave123")));
+        QCOMPARE(window()->controller().agent().username, QStringLiteral("dave"));
+
+        QCOMPARE(state().agentStatus, -1);
+        QVERIFY(shows(window()->form().userIcon->icon(), "afk.png"));
+        QCOMPARE(window()->form().inputAutoReply->text(), QStringLiteral("<点击此处编辑自动接入欢迎语>"));
+        QCOMPARE(window()->form().headImage->pixmap().toImage(), WorkstationForm::defaultHeadPicture().toImage());
+        QVERIFY(window()->form().chatInputBox->toPlainText().isEmpty());
     }
 };
 

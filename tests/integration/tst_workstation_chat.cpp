@@ -1,10 +1,14 @@
 #include "support/BackendProcess.h"
 #include "support/PlayerConsole.h"
+#include "support/SentPicture.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
+#include "windows/FacePanel.h"
 #include "windows/InputTag.h"
+#include "workstation/ChatInputText.h"
+#include "workstation/NotificationsController.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
@@ -13,11 +17,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWebEnginePage>
+
+#include <functional>
 
 using namespace tarvo;
 using namespace tarvo::workstation;
@@ -113,6 +123,49 @@ class WorkstationChatTest : public QObject {
 
     void selectPlayer() { m_alice.window()->sessions().selectPlayer(m_playerUid); }
 
+    static windows::FacePanel *visibleFacePanel()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *panel = qobject_cast<windows::FacePanel *>(widget); panel && panel->isVisible())
+                return panel;
+        return nullptr;
+    }
+
+    // Sends with `send` a message carrying `picture` (and `text`, when given): the player gets one
+    // agent line with one picture tag, uploaded once, whose shown address is the uploaded picture
+    // with the picture's pixels; the agent's own line shows the picture; neither carries U+FFFC.
+    void checkPictureArrives(const QImage &picture, const QString &text, const std::function<void()> &send)
+    {
+        const int uploads = m_backend.uploadedPictures();
+        const int before = m_player.agentLines().filter(QStringLiteral("<img")).size();
+        send();
+        QString sent;
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().filter(QStringLiteral("<img")).size() > before, kAnswerMs);
+        sent = m_player.agentLines().filter(QStringLiteral("<img")).constLast();
+        QCOMPARE(sent.count(QLatin1String("<img")), 1);
+        QVERIFY2(!sent.contains(QChar::ObjectReplacementCharacter) && !sent.contains(QLatin1String("&#65532;")),
+                 qPrintable(sent.left(300)));
+        if (!text.isEmpty())
+            QVERIFY2(sent.startsWith(text), qPrintable(sent.left(300)));
+        QCOMPARE(m_backend.uploadedPictures(), uploads + 1);
+        const QString shown = sentpicture::shownAddress(sent);
+        QVERIFY2(shown.startsWith(m_backend.serviceBaseUrl().toString() + QStringLiteral("apiForFile/getPlayerFiles")),
+                 qPrintable(sent.left(300)));
+        const QString difference = sentpicture::differs(sentpicture::download(QUrl(shown), kAnswerMs), picture);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // The agent's last own line: the picture loaded at its size, and no stand-in in its text.
+        const QString ownLine =
+            QStringLiteral("(function () { var lines = document.querySelectorAll('[id^=userKey_]');"
+                           "  var line = lines[lines.length - 1], img = line && line.querySelector('.say-bubble img');"
+                           "  if (!img || !img.complete) return 'waiting';"
+                           "  if (line.textContent.indexOf('\\uFFFC') >= 0) return 'stand-in in the text';"
+                           "  if (img.dataset.failed || img.src.indexOf('im_image') >= 0) return 'broken: ' + img.src;"
+                           "  return img.naturalWidth + 'x' + img.naturalHeight; })()");
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(m_alice.chat(), ownLine).toString(),
+                                  QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height()), kAnswerMs);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -144,26 +197,64 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_alice.count(QStringLiteral("second line")), 1, kAnswerMs);
     }
 
-    // The chat page's look-up links reach the main window through the chat page's own bridge: a
-    // phone number in a player's line opens the look-up window.
-    void aPhoneNumberInALineOpensItsLookUp()
+    // The chat page's look-up links reach the main window through the chat page's own bridge: the
+    // agent clicks each recognised text of a player's line (a phone number, an order number, one
+    // that begins with "1", an e-mail address) and the look-up window shows what the service knows
+    // of it.
+    void eachRecognisedTextInALineOpensItsLookUp()
     {
         QVERIFY(!m_playerUid.isEmpty());
         selectPlayer();
-        m_player.say(QStringLiteral("我的电话 13800138000"));
-        const QString link = QStringLiteral("document.querySelector('.say-link[data-value=\"13800138000\"]')");
-        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_alice.chat(), link + QStringLiteral(" !== null")).toBool(), kAnswerMs);
-        evaluate(m_alice.chat(), link + QStringLiteral(".click()"));
-        const auto lookUpShown = [] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (qobject_cast<windows::InputTag *>(widget) && widget->isVisible())
-                    return true;
-            return false;
+        const QString phone = QStringLiteral("13812345678");
+        const QString delivered = QStringLiteral("88620151210000000000064801"); // an order of the seed
+        const QString unknownOrder = QStringLiteral("13320145678901234567890120");
+        const QString mail = QStringLiteral("wang.li@example.com");
+        m_player.say(QStringLiteral("电话 %1，订单 %2 和 %3，邮箱 %4").arg(phone, delivered, unknownOrder, mail));
+        const QString links =
+            QStringLiteral("(function () { var lines = document.querySelectorAll('.say-pane:not([hidden]) .say-line');"
+                           "  var last = lines[lines.length - 1]; if (!last) return '';"
+                           "  return Array.prototype.map.call(last.querySelectorAll('.say-link'), function (a) {"
+                           "    return a.dataset.type + ' ' + a.dataset.value; }).join(','); })()");
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(m_alice.chat(), links).toString(),
+                                  QStringList({QStringLiteral("1 ") + phone, QStringLiteral("2 ") + delivered,
+                                               QStringLiteral("2 ") + unknownOrder, QStringLiteral("3 ") + mail})
+                                      .join(u','),
+                                  kAnswerMs);
+
+        const struct {
+            const char *type;
+            QString value;
+            const char *title;
+            const char *content; // script over the look-up page
+            QString expected;
+        } cases[] = {
+            {"1", phone, "电话往来显示", "$('#result .lookup-text').text()", QStringLiteral("中国移动 广东")},
+            {"2", delivered, "订单小助手",
+             "$('#result .is-success').map(function () { return $(this).text(); }).get().join(',')",
+             QStringLiteral("成功,成功")},
+            {"2", unknownOrder, "订单小助手", "$('#result').text()", QStringLiteral("该游戏下没有此订单")},
+            {"3", mail, "快捷小邮箱", "$('#result').text()", QStringLiteral("无邮件往来记录")},
         };
-        QTRY_VERIFY_WITH_TIMEOUT(lookUpShown(), kAnswerMs);
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (qobject_cast<windows::InputTag *>(widget))
-                widget->hide();
+        const auto lookUp = []() -> windows::InputTag * {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<windows::InputTag *>(widget); window && window->isVisible())
+                    return window;
+            return nullptr;
+        };
+        for (const auto &lookUpCase : cases) {
+            const QString selector = QStringLiteral(".say-pane:not([hidden]) .say-line:last-child "
+                                                    ".say-link[data-type=\"%1\"][data-value=\"%2\"]")
+                                         .arg(QLatin1String(lookUpCase.type), lookUpCase.value);
+            QVERIFY2(clickInPage(m_alice.window()->chatPage(), selector), qPrintable(selector));
+            QTRY_VERIFY_WITH_TIMEOUT(lookUp(), kAnswerMs);
+            windows::InputTag *window = lookUp();
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(window->pageHost(), QStringLiteral("$('#value').text()")),
+                                      lookUpCase.value, kAnswerMs);
+            QCOMPARE(window->title(), QString::fromUtf8(lookUpCase.title));
+            QTRY_COMPARE_WITH_TIMEOUT(pageText(window->pageHost(), QLatin1String(lookUpCase.content)),
+                                      lookUpCase.expected, kAnswerMs);
+        }
+        lookUp()->closeClick();
     }
 
     void theAgentsTextReachesThePlayerWithItsReceipt()
@@ -197,36 +288,57 @@ private slots:
                  0);
     }
 
-    void picturesGoBothWays()
+    // A picture pasted into the input: uploaded once, the player shown the uploaded address of a
+    // picture with the pasted pixels, the agent's own line the same picture, and no editor stand-in
+    // on either side.
+    void aPastedPictureReachesBothSidesAsThePicture()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        const QImage picture = sentpicture::blocks(QSize(80, 48));
+        QGuiApplication::clipboard()->setImage(picture);
+        QTextEdit *input = m_alice.window()->form().chatInputBox;
+        input->clear();
+        input->setFocus();
+        input->insertPlainText(QStringLiteral("看图")); // typed through the input method
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(input->toHtml().contains(QLatin1String("<img")));
+        checkPictureArrives(picture, QStringLiteral("看图"),
+                            [this] { QTest::mouseClick(m_alice.window()->form().sendButton, Qt::LeftButton); });
+    }
+
+    // The picture button sends the chosen file at once, the typed text staying in the input.
+    void aChosenPictureFileReachesThePlayer()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        const QImage picture = sentpicture::blocks(QSize(48, 32));
+        const QString file = m_dir.filePath(QStringLiteral("chosen.png"));
+        QVERIFY(picture.save(file));
+        QTextEdit *input = m_alice.window()->form().chatInputBox;
+        input->setPlainText(QStringLiteral("still typing"));
+        checkPictureArrives(picture, QString(), [this, file] {
+            QTimer chooser;
+            QObject::connect(&chooser, &QTimer::timeout, [&chooser, file] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                chooser.stop();
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            chooser.start(50);
+            QTest::mouseClick(m_alice.window()->form().ImageChose, Qt::LeftButton);
+        });
+        QCOMPARE(input->toPlainText(), QStringLiteral("still typing"));
+        input->clear();
+    }
+
+    void aPlayersPictureShowsInThePane()
     {
         QVERIFY(!m_playerUid.isEmpty());
         selectPlayer();
         const QString served = m_backend.serviceBaseUrl().toString();
-
-        // The agent pastes a picture and sends it: the protocol page uploads it and the player gets
-        // its address on the service, not the picture's bytes.
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(QColor(200, 40, 40));
-        QGuiApplication::clipboard()->setImage(picture);
-        QTextEdit *input = m_alice.window()->form().chatInputBox;
-        input->setFocus();
-        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(input->toHtml().contains(QLatin1String("<img")));
-        QTest::mouseClick(m_alice.window()->form().sendButton, Qt::LeftButton);
-        QString sent;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const QString &line : m_player.agentLines())
-                    if (line.contains(QLatin1String("<img")))
-                        sent = line;
-                return !sent.isEmpty();
-            }(),
-            kAnswerMs);
-        QVERIFY2(sent.contains(QStringLiteral("src=\"") + served) || sent.contains(QStringLiteral("src=") + served),
-                 qPrintable(sent));
-        QVERIFY2(!sent.contains(QLatin1String("base64,")), qPrintable(sent.left(200)));
-
-        // The player's picture shows in the pane from the service's address.
         const QString countPictures =
             QStringLiteral("Array.prototype.filter.call(document.images, function (i) {"
                            "  return i.src.indexOf('%1') === 0 && i.src.indexOf('im_image') < 0; }).length")
@@ -236,6 +348,100 @@ private slots:
         QImage(24, 24, QImage::Format_RGB32).save(file);
         m_player.sendPicture(file);
         QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_alice.chat(), countPictures).toInt() > before, kAnswerMs);
+    }
+
+    // Return in both send modes, from real key presses: the keys that break the line give breaks
+    // that reach the player as breaks, and so does pasted text of several lines.
+    void aLineBreakFromTheKeyboardReachesThePlayerAsABreak()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        QTextEdit *input = m_alice.window()->form().chatInputBox;
+        const auto type = [input](const QString &text) { QTest::keyClicks(input, text); };
+        const auto press = [input](Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(input, Qt::Key_Return, modifiers);
+        };
+        const auto useSendKey = [this](const char *key) {
+            QVERIFY(m_alice.signedIn.writeSystemConf(
+                QStringLiteral("alice"),
+                QStringLiteral(R"({"autoSelect":"0","autoRelyUsed":"0","autoAfk":"0","closeSet":"1",)"
+                               R"("restartLastPlayer":"1","useGetMessageHotKeyVal":"Ctrl + Alt + M",)"
+                               R"("useSendMessageHotKeyVal":"%1"})")
+                    .arg(QLatin1String(key))));
+            m_alice.window()->notifications().applySystemConfig();
+        };
+        input->clear();
+        input->setFocus();
+
+        useSendKey("Enter");
+        type(QStringLiteral("enter one"));
+        press(Qt::ShiftModifier);
+        type(QStringLiteral("two"));
+        press(Qt::ControlModifier);
+        type(QStringLiteral("three"));
+        QVERIFY(m_player.agentLines().filter(QStringLiteral("enter one")).isEmpty());
+        press(Qt::NoModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("enter one<br>two<br>three")),
+                                 kAnswerMs);
+        QVERIFY(input->toPlainText().isEmpty());
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted one\npasted two"));
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        press(Qt::NoModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("pasted one<br>pasted two")), kAnswerMs);
+
+        useSendKey("Ctrl + Enter");
+        type(QStringLiteral("ctrl one"));
+        press(Qt::NoModifier);
+        type(QStringLiteral("two"));
+        press(Qt::ShiftModifier);
+        type(QStringLiteral("three"));
+        QVERIFY(m_player.agentLines().filter(QStringLiteral("ctrl one")).isEmpty());
+        press(Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("ctrl one<br>two<br>three")), kAnswerMs);
+        QVERIFY(input->toPlainText().isEmpty());
+    }
+
+    // A face picked in the face panel shows as its picture in the input and travels as its code.
+    void aPickedFaceShowsInTheInputAndTravelsAsItsCode()
+    {
+        QVERIFY(!m_playerUid.isEmpty());
+        selectPlayer();
+        const WorkstationForm &f = m_alice.window()->form();
+        f.chatInputBox->clear();
+        f.chatInputBox->setFocus();
+        f.chatInputBox->insertPlainText(QStringLiteral("好的")); // typed through the input method
+        QTest::mouseClick(f.FaceChose, Qt::LeftButton);
+        windows::FacePanel *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = visibleFacePanel()) != nullptr, kAnswerMs);
+        QVERIFY(waitPageReady(panel->pageHost()));
+        QVERIFY(clickInPage(panel->pageHost(), QStringLiteral("[data-face=\"14\"]")));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), kAnswerMs);
+
+        // The input holds the face's picture, not its code.
+        QVERIFY2(!f.chatInputBox->toPlainText().contains(QLatin1String("[s:")),
+                 qPrintable(f.chatInputBox->toPlainText()));
+        QVERIFY(f.chatInputBox->toHtml().contains(chatinput::faceImageName(14)));
+        const QVariant shown =
+            f.chatInputBox->document()->resource(QTextDocument::ImageResource, QUrl(chatinput::faceImageName(14)));
+        QCOMPARE(shown.value<QImage>().size(), QSize(24, 24));
+        // Copied out of the input the face reads as its code; pasted back in, it is a face again.
+        f.chatInputBox->selectAll();
+        f.chatInputBox->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("好的[s:14]"));
+        f.chatInputBox->moveCursor(QTextCursor::End);
+        f.chatInputBox->paste();
+        QCOMPARE(f.chatInputBox->toHtml().count(chatinput::faceImageName(14)), 2);
+        QTest::keyClicks(f.chatInputBox, QStringLiteral("!"));
+        QTest::mouseClick(f.sendButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().contains(QStringLiteral("好的[s:14]好的[s:14]!")), kAnswerMs);
+        // The agent's own line shows the face's picture.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(m_alice.chat(), QStringLiteral("Array.prototype.some.call(document.querySelectorAll("
+                                                    "'[id^=userKey_] img.say-face'), function (i) {"
+                                                    "  return /face\\/14\\.gif$/.test(i.src); })"))
+                .toBool(),
+            kAnswerMs);
     }
 
     void aRecalledLineBecomesANotice()

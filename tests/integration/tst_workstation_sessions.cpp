@@ -4,11 +4,14 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
+#include "windows/ElidedLabel.h"
+#include "windows/PlayerDetail.h"
 #include "windows/TvMessageBox.h"
 #include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QProcess>
 #include <QPushButton>
@@ -202,6 +205,20 @@ private slots:
             QVERIFY(sessions().sessionRecord(uid).isRecing);
     }
 
+    // "立即退出" with players in session asks once, naming them; closing the question keeps working.
+    void quittingWithPlayersInSessionAsksFirst()
+    {
+        QVERIFY(holdsBothPlayers());
+        windows::TvMessageBox *box = windows::TvMessageBox::instance();
+        window()->closeApplication();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->message(), QStringLiteral("还有2位玩家在会话中，确定退出吗？"));
+        QVERIFY(!box->findChild<windows::ElidedLabel *>()->isElided());
+        box->closeClick();
+        QVERIFY(window()->isVisible());
+        QVERIFY(holdsBothPlayers());
+    }
+
     // A presence the agent chooses shows only once the service confirms it; the shift buttons report
     // the service's answer.
     void presenceAndAttendanceFollowTheService()
@@ -279,6 +296,55 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible() || sessions().currentSession().uid != before, kAnswerMs);
         }
         QVERIFY(window()->isVisible());
+    }
+
+    // The open player detail follows the agent's click on another session in the list, and shows what
+    // the service has of a player who joined with a channel code and a role name only.
+    void thePlayerDetailFollowsTheSelection()
+    {
+        QVERIFY(holdsBothPlayers());
+        const QString first = m_playerUids[0];
+        const QString second = m_playerUids[1];
+        sessions().selectPlayer(first);
+        window()->openPlayerDetail();
+        windows::PlayerDetail *detail = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *shown = qobject_cast<windows::PlayerDetail *>(widget); shown && shown->isVisible())
+                detail = shown;
+        QVERIFY(detail);
+        // Read without the page's jQuery: the page may be loading again.
+        const auto fact = [detail](const QString &name) {
+            return pageText(
+                detail->pageHost(),
+                QStringLiteral("(function () { var v = null;"
+                               "  document.querySelectorAll('#accountDiv tr').forEach(function (r) {"
+                               "    var th = r.querySelector('th');"
+                               "    if (th && th.textContent === '%1') v = r.querySelector('td').textContent; });"
+                               "  return v; })()")
+                    .arg(name));
+        };
+        const QString roles = QStringLiteral("Array.prototype.map.call(document.querySelectorAll('#roleDiv td'),"
+                                             "  function (td) { return td.textContent; }).join(',')");
+        const auto idOf = [](const QString &uid) { return uid.section(QStringLiteral("___"), 2); };
+
+        QTRY_COMPARE_WITH_TIMEOUT(fact(QStringLiteral("UID")), idOf(first), kAnswerMs);
+        QCOMPARE(fact(QStringLiteral("渠道")), QStringLiteral("ios"));
+        QVERIFY2(pageText(detail->pageHost(), roles).contains(QStringLiteral("R") + idOf(first)),
+                 qPrintable(pageText(detail->pageHost(), roles)));
+
+        QVERIFY(clickInPage(window()->userListPage(), QStringLiteral(".user-entry[data-uid=\"%1\"]").arg(second)));
+        QTRY_COMPARE_WITH_TIMEOUT(sessions().currentSession().uid, second, kAnswerMs);
+        QVERIFY(detail->isVisible());
+        QCOMPARE(detail->playerData().playerUid, second);
+        QCOMPARE(detail->playerData().roleName, QStringLiteral("R") + idOf(second));
+        QTRY_COMPARE_WITH_TIMEOUT(fact(QStringLiteral("UID")), idOf(second), kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(detail->pageHost(), roles).contains(QStringLiteral("R") + idOf(second)),
+                                 kAnswerMs);
+
+        // The group chat is no player: the detail stays on the last one.
+        sessions().selectPlayer(QStringLiteral("system"));
+        QCOMPARE(detail->playerData().playerUid, second);
+        detail->closeSelf();
     }
 };
 

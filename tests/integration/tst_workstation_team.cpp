@@ -15,6 +15,7 @@
 #include "workstation/TeamController.h"
 #include "workstation/TeamWindowHost.h"
 #include "workstation/WorkstationController.h"
+#include "workstation/WorkstationForm.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTextEdit>
 #include <QWebEnginePage>
 
 using namespace tarvo;
@@ -270,9 +272,20 @@ private slots:
     {
         const QString uid = m_playerUids[0];
         takeAndSelect(uid);
+        // Boss writes to the player before handing it over.
+        const QString bossLine =
+            QStringLiteral("boss-before-transfer-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        window()->form().chatInputBox->setPlainText(bossLine);
+        QTest::mouseClick(window()->form().sendButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !sentTo(kBossUid, QStringLiteral("SServiceMessage"), "received").filter(bossLine).isEmpty(), kAnswerMs);
 
         requestTransferToAlice(QStringLiteral("充值问题"));
         QTRY_COMPARE_WITH_TIMEOUT(sentTo(kAliceUid, QStringLiteral("CServiceChangeConfirm")).size(), 1, kAnswerMs);
+        // Alice reads which player she is asked to take.
+        QCOMPARE(
+            inAlicePage(QStringLiteral("confirmChangeService.html"), QStringLiteral("text"), QStringLiteral("#player")),
+            QStringLiteral("ok 玩家：R%1（龙之远征）").arg(uid.section(QStringLiteral("___"), 2)));
         QCOMPARE(inAlicePage(QStringLiteral("confirmChangeService.html"), QStringLiteral("click"),
                              QStringLiteral("#refuse")),
                  QStringLiteral("ok clicked"));
@@ -298,6 +311,16 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(kAliceUid), 1, kAnswerMs);
         QCOMPARE(linesWithMarker(kBossUid), 0);
+
+        // In alice's chat the line boss wrote is boss's, with boss's head picture, not hers.
+        QCOMPARE(inAlicePage(QStringLiteral("sayBox.html"), QStringLiteral("text"),
+                             QStringLiteral(".say-line[data-writer=\"%1\"] .say-bubble").arg(kBossUid)),
+                 QStringLiteral("ok ") + bossLine);
+        QCOMPARE(
+            inAlicePage(QStringLiteral("sayBox.html"), QStringLiteral("text"),
+                        QStringLiteral(".say-line[data-writer=\"%1\"] img.say-head[data-agent=\"%1\"]:not(.is-own)")
+                            .arg(kBossUid)),
+            QStringLiteral("ok "));
     }
 
     void aPlayerWhoLeftCannotBeTransferred()

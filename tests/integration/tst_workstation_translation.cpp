@@ -2,6 +2,7 @@
 #include "common/Json.h"
 #include "support/BackendProcess.h"
 #include "support/PlayerConsole.h"
+#include "support/SentPicture.h"
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
@@ -195,12 +197,19 @@ private slots:
     }
 
     // The capture button: the overlay is taken with a drag and Return while a player line arrives;
-    // the area pastes into the chat input and reaches the player.
+    // the area pastes into the chat input and reaches the player as a picture of the area's pixels.
     void aCaptureThroughTheButtonReachesThePlayer()
     {
         window()->sessions().selectPlayer(m_playerUid);
         const WorkstationForm &f = window()->form();
         f.chatInputBox->clear();
+        // What the drag below takes: blocks of colour, above every other window.
+        const QImage area = sentpicture::blocks(QSize(120, 80));
+        QLabel shown(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        shown.setPixmap(QPixmap::fromImage(area));
+        shown.setGeometry(300, 300, 120, 80);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
         QProcess agent;
         QTimer watch;
         bool overlaySeen = false;
@@ -227,6 +236,7 @@ private slots:
         QTest::mouseClick(f.cutScreen, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(overlaySeen && agent.state() == QProcess::NotRunning, 30000);
         rescue.stop();
+        shown.hide();
         // Text nodes: the line may carry its translation mark or result beside the text.
         const QString counted = QStringLiteral(
             "(function () { var n = 0, w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);"
@@ -241,6 +251,11 @@ private slots:
         const int before = m_player.agentLines().filter(QStringLiteral("<img")).size();
         QTest::mouseClick(f.sendButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_player.agentLines().filter(QStringLiteral("<img")).size() > before, kAnswerMs);
+        const QString sent = m_player.agentLines().filter(QStringLiteral("<img")).constLast();
+        QVERIFY2(!sent.contains(QChar::ObjectReplacementCharacter), qPrintable(sent.left(300)));
+        const QString difference =
+            sentpicture::differs(sentpicture::download(QUrl(sentpicture::shownAddress(sent)), kAnswerMs), area);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void aFailedDownloadChangesNothing()

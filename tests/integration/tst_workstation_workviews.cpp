@@ -153,6 +153,54 @@ private slots:
         QCOMPARE(pageText(page, QStringLiteral("String(window.markedBeforeReload)")), QStringLiteral("undefined"));
     }
 
+    // A job order filed from the chat's form carries its category's id; the view names the category.
+    // Every heading and text cell is one line in the main window's width: a long text ends in an
+    // ellipsis and its tool tip holds it whole.
+    void jobOrdersShowCategoryNamesOnOneLine()
+    {
+        QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
+        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->isReady() && !form().loadFrame->isVisible(), kPageLoadMs);
+        const QString description =
+            QStringLiteral("按类别编号提交的工单，描述很长很长很长很长很长很长很长很长很长很长很长很长很长");
+        evaluate(page->page(),
+                 QStringLiteral("(function () { var base = location.pathname.replace(/\\/portal\\/.*$/, '/');"
+                                "  var body = new URLSearchParams({ format: 'json', uid: Portal.params.get('uid'),"
+                                "    token: Portal.params.get('token'), productCode: 'dragon',"
+                                "    playerUid: 'dragon___ios___90001', questionType: '111', questionDesc: '%1' });"
+                                "  window.filed = 'pending';"
+                                "  fetch(base + 'api/addWorkJob', { method: 'POST', body: body })"
+                                "    .then(function (r) { return r.json(); })"
+                                "    .then(function (a) { window.filed = String(a.result); }); return true; })()")
+                     .arg(description));
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(page, QStringLiteral("String(window.filed)")), QStringLiteral("true"),
+                                  kAnswerMs);
+
+        QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(page->isReady() && !form().loadFrame->isVisible(), kPageLoadMs);
+        const QString row =
+            QStringLiteral("Array.prototype.find.call(document.querySelectorAll('#list tr'), function (r) {"
+                           "  return r.cells[4].textContent === '%1'; })")
+                .arg(description);
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(page, QStringLiteral("String(!!%1)").arg(row)), QStringLiteral("true"),
+                                  kAnswerMs);
+        QCOMPARE(pageText(page, row + QStringLiteral(".cells[3].textContent")), QStringLiteral("充值未到账"));
+        const QString descriptionCell = row + QStringLiteral(".cells[4].querySelector('.cell')");
+        QCOMPARE(pageText(page, descriptionCell + QStringLiteral(".title")), description);
+        QCOMPARE(pageText(page, QStringLiteral("String(%1.scrollWidth > %1.clientWidth)").arg(descriptionCell)),
+                 QStringLiteral("true"));
+
+        // Texts laid out on more than one line: their range has boxes at more than one height.
+        const QString wrapped =
+            QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('th, #list .cell'), function (e) {"
+                           "  var range = document.createRange(); range.selectNodeContents(e);"
+                           "  var tops = new Set(Array.prototype.map.call(range.getClientRects(), function (r) {"
+                           "    return Math.round(r.top); }));"
+                           "  return tops.size > 1; }).map(function (e) { return e.textContent; }).join('|')");
+        QCOMPARE(pageText(page, wrapped), QString());
+    }
+
     // "联系玩家" on a job order: the chat view comes back and the player's conversation opens.
     void contactingAPlayerOpensTheConversation()
     {

@@ -13,15 +13,15 @@ const b64 = (text) => Buffer.from(text, 'utf8').toString('base64');
 const b64Json = (value) => b64(JSON.stringify(value));
 const now = () => Math.floor(Date.now() / 1000);
 
-// The service behind service.post: each path answers with what `answers[path]` gives for the
-// fields, or fails when there is none. Every request is kept.
+// The service behind service.post: each path answers with what `answers[path]` gives (or resolves
+// to) for the fields, or fails when there is none or it rejects. Every request is kept.
 let answers = {};
 let requests = [];
 async function post(path, fields, timeoutMs) {
   requests.push({ path, fields, timeoutMs });
   const answer = answers[path];
   if (!answer) throw new Error('network unreachable');
-  return { ok: true, text: JSON.stringify(answer(Object.fromEntries(fields))) };
+  return { ok: true, text: JSON.stringify(await answer(Object.fromEntries(fields))) };
 }
 
 let browser;
@@ -84,6 +84,21 @@ test('recognisers: phone numbers, order numbers and e-mail addresses become link
   })), [[true, 1], [false, 1]]);
 });
 
+// The engine refuses the page the local file of a picture the agent sent: the own line shows the
+// picture's inline data, which never stays as a deferred address.
+test('an own picture sent from here shows its inline data instead of its local file', async () => {
+  await playerWithHistory(PLAYER);
+  const data = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
+  const tag = (src, truesrc) => `<img class="openImage" onload="javascript:imageLoad(this)" style="max-width:100%;" src="${src}" truesrc="${truesrc}">`;
+  await call('sendMessage', b64Json({ type: '2', toUid: PLAYER, md5Key: 'k-pic', sendTime: now(),
+    message: b64('看图' + tag('file:\\\\\\tmp/Data/UserFiles/1.jpg', data)) }));
+  const shown = await page.evaluate(() => [...document.getElementById('userKey_k-pic').querySelectorAll('.say-bubble img')]
+    .map((img) => [img.getAttribute('src'), img.getAttribute('truesrc')]));
+  assert.deepEqual(shown, [[data, '']]);
+  const text = await page.evaluate(() => document.getElementById('userKey_k-pic').querySelector('.say-bubble').textContent);
+  assert.equal(text, '看图');
+});
+
 test('a notice shows the first polite "您" as "玩家", later ones stay', async () => {
   await playerWithHistory(PLAYER);
   await call('pushMessage', b64Json({ uid: PLAYER, showType: 2, message: '您好，您的问题已记录，感谢您', productCode: 'dragon' }));
@@ -134,7 +149,7 @@ test('history: the "加载历史记录" link after a page of exactly 10 or 50 en
     assert.equal(await page.evaluate((u) => paneOf(u).querySelectorAll('.say-line').length, uid), n);
     assert.equal(await page.evaluate((u) => !!paneOf(u).querySelector('.say-older'), uid), link, `${n} entries`);
   }
-  assert.deepEqual(requests[0], { path: 'api/loadMorePlayerChat', timeoutMs: 0, fields: [['uid', AGENT], ['token', 'token'],
+  assert.deepEqual(requests[0], { path: 'api/loadMorePlayerChat', timeoutMs: 10000, fields: [['uid', AGENT], ['token', 'token'],
     ['page', '1'], ['lastId', '0'], ['playerUid', 'dragon___ios___49'], ['format', 'json']] });
 
   // The next page asks from the oldest entry shown and goes above it; an empty page ends the link.
@@ -157,6 +172,45 @@ test('history: the "加载历史记录" link after a page of exactly 10 or 50 en
   await call('selectPlayer', 'dragon___ios___77', '0');
   await page.waitForFunction(() => !!paneOf('dragon___ios___77').querySelector('.say-centre'));
   assert.equal(await page.evaluate(() => !!paneOf('dragon___ios___77').querySelector('.say-loading')), true);
+});
+
+test('a stalled first history page: the player\'s lines still show, and the next line asks again', async () => {
+  const uid = 'dragon___ios___31';
+  const texts = () => page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-line .say-bubble')]
+    .map((b) => b.textContent), uid);
+  const waiting = () => page.evaluate((u) => hasLoadingMark(paneOf(u)), uid);
+  const line = (id, message) => b64Json({ id, uid, showType: 1, message, productCode: 'dragon', sendTime: now() });
+  // The host gives up on the request when its time-out passes; until then it stays open.
+  let timedOut;
+  let asked;
+  const askedOnce = new Promise((resolve) => { asked = resolve; });
+  answers['api/loadMorePlayerChat'] = () => {
+    asked();
+    return new Promise((resolve, reject) => { timedOut = reject; });
+  };
+  await call('selectPlayer', uid, '0');
+  await askedOnce;
+  assert.deepEqual(requests.map((r) => [r.path, r.timeoutMs]), [['api/loadMorePlayerChat', 10000]]);
+
+  // Lines written meanwhile show at once; the pending request is not asked a second time.
+  await call('pushMessage', line(900, '还在吗'));
+  await call('pushMessage', line(901, '有人吗'));
+  assert.deepEqual(await texts(), ['还在吗', '有人吗']);
+  assert.equal(await waiting(), true);
+  assert.equal(requests.length, 1);
+
+  timedOut(new Error('timed out'));
+  await page.waitForFunction((u) => !!paneOf(u).querySelector('.say-centre'), uid);
+  assert.equal(await waiting(), true);
+  // The next line asks again; the history leaves out the lines already shown.
+  answers['api/loadMorePlayerChat'] = () => ({ result: true, data: { list: [
+    { id: 899, showType: 1, sendUid: uid, message: '更早的', time: now() - 60, backTime: 0, messageKey: '' },
+    { id: 900, showType: 1, sendUid: uid, message: '还在吗', time: now() - 5, backTime: 0, messageKey: '' },
+    { id: 901, showType: 1, sendUid: uid, message: '有人吗', time: now() - 4, backTime: 0, messageKey: '' }] } });
+  await call('pushMessage', line(902, '人呢'));
+  await page.waitForFunction((u) => !hasLoadingMark(paneOf(u)), uid);
+  assert.equal(requests.length, 2);
+  assert.deepEqual(await texts(), ['更早的', '还在吗', '有人吗', '人呢']);
 });
 
 test('a stored line shows once, whether it comes with the history, as an event, or as an event again', async () => {
@@ -188,6 +242,31 @@ test('a stored line shows once, whether it comes with the history, as an event, 
   assert.deepEqual(order, ['第一句', '第二句', '第三句']);
 });
 
+test('after a transfer, the lines the agent before wrote keep that agent\'s head picture', async () => {
+  const uid = 'dragon___ios___32';
+  const earlier = 'http://127.0.0.1:9/static/avatar/alice.png';
+  const line = (id, sendUid, message, extra = {}) => ({ id, showType: 1, sendUid, message, time: now() - 60 + id,
+    backTime: 0, messageKey: `k${id}`, ...extra });
+  await call('setUserData', AGENT, 'token', 'http://127.0.0.1:9/static/avatar/boss.png');
+  await playerWithHistory(uid, [line(1, uid, '在吗'), line(2, '10009', '您好，请稍等', { sendAvatarUrl: earlier }),
+    line(3, '10010', '没有头像的客服'), line(4, AGENT, '我来接手')]);
+  const heads = await page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-line')].map((l) => {
+    const head = l.querySelector('img.say-head');
+    return [l.querySelector('.say-bubble').textContent, head.dataset.address, head.classList.contains('is-own'),
+            sayMenu.canRecall(l)];
+  }), uid);
+  assert.deepEqual(heads.slice(1), [
+    ['您好，请稍等', earlier, false, false],
+    ['没有头像的客服', await page.evaluate(() => iconPath('defaultAvatar.png')), false, false],
+    ['我来接手', 'http://127.0.0.1:9/static/avatar/boss.png', true, true],
+  ]);
+  // Its head picture opens that agent's profile.
+  await takeCalls(page);
+  await page.locator('.say-pane:not([hidden]) .say-line img.say-head').nth(1).click();
+  assert.deepEqual((await takeCalls(page)).map((c) => [c.name, ...c.args]), [['openServiceDetail', '10009']]);
+  await call('setUserData', AGENT, 'token', '');
+});
+
 test('the waiting notice: only with a time set, only after that long, at most once in a row', async () => {
   await playerWithHistory(PLAYER, [{ ...history(1)[0], time: now() - 120 }]);
   await call('selectPlayer', PLAYER, '0');
@@ -203,12 +282,15 @@ test('the waiting notice: only with a time set, only after that long, at most on
   assert.equal((await notices()).length, 1);
 });
 
-test('recall: offered on own lines of player and colleague panes, never on system replies or in the group', async () => {
+test('recall: offered on own lines to players, never on system replies, to colleagues or in the group', async () => {
   await playerWithHistory(PLAYER);
   await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'r1', sendTime: now(), message: b64('稍等') }));
   await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'r2', sendTime: now(), message: b64('[系统回复]欢迎') }));
   await call('selectPlayer', 'system', '1');
   await call('sendMessage', b64Json({ toUid: 'system', md5Key: 'r3', sendTime: now(), message: b64('大家好') }));
+  await call('createService', b64Json({ uid: '10004' }));
+  await call('selectPlayer', '10004', '1');
+  await call('sendMessage', b64Json({ toUid: '10004', md5Key: 'r4', sendTime: now(), message: b64('在吗') }));
   const recallEntry = async (key, uid, isService) => {
     await call('selectPlayer', uid, isService);
     await page.locator(`[id="userKey_${key}"] .say-bubble`).click({ button: 'right' });
@@ -218,6 +300,7 @@ test('recall: offered on own lines of player and colleague panes, never on syste
   };
   assert.equal((await recallEntry('r2', PLAYER, '0')).disabled, true);
   assert.equal((await recallEntry('r3', 'system', '1')).disabled, true);
+  assert.equal((await recallEntry('r4', '10004', '1')).disabled, true);
   const { entry, disabled } = await recallEntry('r1', PLAYER, '0');
   assert.equal(disabled, false);
   await takeCalls(page);
@@ -371,4 +454,16 @@ test('markup from outside never runs: player, colleague and group messages, noti
     assert.deepEqual(await lastBubble(), { text: shown, bold: 0 });
   }
   assert.deepEqual(browser.errors.filter((e) => !e.startsWith('Failed to load resource')), []);
+});
+
+test('another agent signing in finds the group chat empty; the same agent again keeps it', async () => {
+  const groupLines = () => page.evaluate(() => paneOf('system').querySelectorAll('.say-line').length);
+  await call('pushGroupMessage', b64Json({ uid: '10004', nickName: '小卡', avatarUrl: '', showType: 1, message: '大家好', sendTime: now() }));
+  assert.ok(await groupLines() > 0);
+  await call('setUserData', AGENT, 'token', '');
+  assert.ok(await groupLines() > 0, 'the same agent keeps the lines');
+  await call('setUserData', '10003', 'token2', '');
+  assert.equal(await groupLines(), 0);
+  assert.equal(await page.evaluate(() => paneOf('system').querySelector('.say-older').dataset.page), '1');
+  await call('setUserData', AGENT, 'token', '');
 });

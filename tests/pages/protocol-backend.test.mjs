@@ -144,17 +144,17 @@ describe('an agent of the reference back end', { timeout: 120000 }, () => {
     assert.match(check.args[2], /^[01]$/);
 
     const cases = [
-      // type, network down, notice
-      ['0', false, /^上班签到成功,时间:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/],
-      ['0', false, /^上班签到失败,今日已签到,时间:/],
-      ['1', true, /^下班签到失败,请确定网络状态后重新签到!$/],
-      ['1', false, /^下班签到成功,时间:/],
+      // type, network down, slot (a success has its own look), notice
+      ['0', false, 'showSuccessMessage', /^上班签到成功,时间:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/],
+      ['0', false, 'showMessageSlots', /^上班签到失败,今日已签到,时间:/],
+      ['1', true, 'showMessageSlots', /^下班签到失败,请确定网络状态后重新签到!$/],
+      ['1', false, 'showSuccessMessage', /^下班签到成功,时间:/],
     ];
-    for (const [type, down, notice] of cases) {
+    for (const [type, down, slot, notice] of cases) {
       offline = down;
       try {
         await browser.call('signStatus', type);
-        assert.match((await browser.next('showMessageSlots')).args[0], notice);
+        assert.match((await browser.next(slot)).args[0], notice);
       } finally {
         offline = false;
       }

@@ -211,6 +211,20 @@ describe('transfer confirmation page', () => {
     assert.deepEqual(scriptErrors(browser), []);
   });
 
+  test('the request names the player: role name and game, a guest without a role', async () => {
+    const cases = [
+      [{ userRoleName: '勇者', productCode: 'dragon', productName: '龙之远征' }, '玩家：勇者（龙之远征）'],
+      [{ userRoleName: '', productCode: 'dragon', productName: '' }, '玩家：游客用户（dragon）'],
+      [{}, '玩家：游客用户'],
+      [{ userRoleName: HOSTILE, productName: { name: 'x' } }, `玩家：${HOSTILE}`],
+    ];
+    for (const [player, expected] of cases) {
+      await setConfirm(JSON.stringify({ ...message, ...player }));
+      assert.deepEqual(await page.evaluate(() => [$('#player').text(), $('#player').attr('title'), window.__ran]),
+                       [expected, expected, undefined], expected);
+    }
+  });
+
   test('the colleague name and the note are shown as text and run nothing', async () => {
     await setConfirm(JSON.stringify({ ...message, serviceNickName: HOSTILE, changeNote: `<b>注意</b>${HOSTILE}` }));
     const got = await page.evaluate(() => ({

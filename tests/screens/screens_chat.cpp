@@ -9,12 +9,20 @@
 #include "common/Base64.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
+#include "workstation/ChatController.h"
+#include "workstation/OutgoingMessage.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationController.h"
+#include "workstation/WorkstationForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 
 using namespace tarvo;
 using namespace tarvo::screens;
@@ -80,6 +88,41 @@ int main(int argc, char **argv)
     literalCall(chat, QStringLiteral("hidePlayerDetail"), {QStringLiteral("1")});
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("chat-player"), 1500);
+
+    // The chat input: a face picked from the panel shows as its picture where the cursor stands;
+    // then a picture pasted from the clipboard, and the agent's line once it is sent.
+    QTextEdit *input = window.form().chatInputBox;
+    input->setPlainText(QStringLiteral("好的，马上为您处理"));
+    input->moveCursor(QTextCursor::End);
+    window.chat().selectFaceString(QStringLiteral("14"));
+    input->insertPlainText(QStringLiteral(" 请稍等"));
+    ok &= screens::saveScreen(&window, QStringLiteral("chat-input-face"), 300);
+    input->clear();
+    QImage pasted(240, 140, QImage::Format_RGB32);
+    {
+        QPainter painter(&pasted);
+        QLinearGradient sky(0, 0, 0, 140);
+        sky.setColorAt(0, QColor(120, 180, 240));
+        sky.setColorAt(1, QColor(230, 240, 250));
+        painter.fillRect(pasted.rect(), sky);
+        painter.setBrush(QColor(70, 150, 80));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(80, 170), 140, 70);
+        painter.setBrush(QColor(250, 200, 60));
+        painter.drawEllipse(QPoint(190, 40), 22, 22);
+    }
+    QGuiApplication::clipboard()->setImage(pasted);
+    input->setFocus();
+    input->insertPlainText(QStringLiteral("您看是这个界面吗"));
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    ok &= screens::saveScreen(&window, QStringLiteral("chat-input-picture"), 300);
+    // The agent's line of that message, as the send button hands it to the chat page (the screens
+    // have no service, so the page is called the way the chat controller calls it).
+    const OutgoingMessage sent = OutgoingMessage::build(OutgoingMessage::kWithPictures, now, QStringLiteral("10002"),
+                                                        QString(), player, window.chat().compose().pendingPictureHtml);
+    input->clear();
+    base64Call(chat, QStringLiteral("sendMessage"), {QString::fromStdString(sent.json())});
+    ok &= screens::saveScreen(&window, QStringLiteral("chat-picture-sent"), 1200);
 
     // A colleague and the group chat.
     base64Call(list, QStringLiteral("createService"),

@@ -1,5 +1,5 @@
-// The player windows against the reference back end and its seed: the player detail on two tabs,
-// the note dialog, and the look-up window in each of its views.
+// The player windows against the reference back end and its seed: the player detail on its tabs and
+// following the selection to another player, the note dialog, and the look-up window in each of its views.
 #include "support/BackendProcess.h"
 #include "support/PageScript.h"
 #include "support/ReferenceBackend.h"
@@ -71,6 +71,18 @@ int main(int argc, char **argv)
     ok &= waitFor(host, QStringLiteral("$('.detail-loading').length === 0 && $('#payDiv .tv-empty').length > 0"));
     run(host, QStringLiteral("$('.detail-tab[data-content=accountDiv]').click(); true"));
     ok &= screens::saveScreen(detail, QStringLiteral("playerdetail-unknown"), 900);
+    // Open on the roles tab, the detail follows the agent to another player's session.
+    run(host, QStringLiteral("$('.detail-tab[data-content=roleDiv]').click(); true"));
+    PlayerDetailData next = data;
+    next.playerUid = QStringLiteral("dragon___android___90002");
+    next.userChannel = QStringLiteral("官方安卓");
+    next.roleName = QStringLiteral("小雨点");
+    next.roleServer = QStringLiteral("二区 寒霜");
+    next.deviceName = QStringLiteral("Redmi K60");
+    next.deviceOs = QStringLiteral("Android 13");
+    windows.followSelection(next);
+    ok &= waitFor(host, QStringLiteral("$('.detail-loading').length === 0 && $('#roleDiv td').length > 0"));
+    ok &= screens::saveScreen(detail, QStringLiteral("playerdetail-follows-selection"), 900);
     detail->hide();
 
     windows.changePlayerNote(QStringLiteral("dragon___ios___90001|@|月卡补发-傲天"));

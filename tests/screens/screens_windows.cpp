@@ -24,6 +24,7 @@
 #include "windows/TvMessageBox.h"
 
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <QApplication>
 
@@ -165,7 +166,20 @@ int main(int argc, char **argv)
     ok &= screens::saveScreen(confirm, QStringLiteral("closeconfirm-ordinary"));
     confirm->setNeedSign(QStringLiteral("1"));
     ok &= screens::saveScreen(confirm, QStringLiteral("closeconfirm-signout"));
+    // Players in session: the dialog names them; an option chosen waits for the confirm button.
+    confirm->setNeedSign(QStringLiteral("0"));
+    confirm->setPlayersInSession(3);
+    confirm->findChild<QRadioButton *>(QStringLiteral("quitRadio"))->click();
+    ok &= screens::saveScreen(confirm, QStringLiteral("closeconfirm-players"));
+    confirm->setPlayersInSession(0);
     confirm->closeClick();
+
+    // "立即退出" from the tray with players in session asks once.
+    box->showCallbackMessage(QStringLiteral("还有3位玩家在会话中，确定退出吗？"), MessageCallbackType::QuitWithPlayers);
+    ok &= screens::saveScreen(box, QStringLiteral("messagebox-quit-players"));
+    box->showTimedMessage(QStringLiteral("上班签到成功,时间:2026-12-16 09:00:12"), 60000, TvMessageBox::Look::Success);
+    ok &= screens::saveScreen(box, QStringLiteral("messagebox-attendance-success"));
+    box->okClick();
 
     ChangeService request(QString::fromLatin1(ChangeService::kRequestMode));
     request.move(60, 60);
@@ -190,6 +204,12 @@ int main(int argc, char **argv)
     confirmation.showFadeIn();
     ok &= screens::waitReady(confirmation.pageHost());
     ok &= screens::saveScreen(&confirmation, QStringLiteral("changeservice-confirm"), kPageDrawMs);
+    // As the service sends it: the player handed over, by role name and game.
+    confirmation.setChangeConfirm(QStringLiteral(
+        R"({"transferId":7,"playerUid":"dragon___ios___90001","userRoleName":"傲天战神","productCode":"dragon",)"
+        R"("productName":"龙之远征","changeNote":"月卡充值后未到账，已核实订单，请帮忙补发",)"
+        R"("serviceNickName":"小爱","serviceAvatarUrl":"","serviceUid":"10002"})"));
+    ok &= screens::saveScreen(&confirmation, QStringLiteral("changeservice-confirm-player"), kPageDrawMs);
     confirmation.hide();
 
     ok &= smallWindows();

@@ -5,6 +5,7 @@
 #include "common/Json.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -108,6 +109,36 @@ tarvo::Status BackendProcess::launch()
     }
     return Status::failure(QStringLiteral("the back end did not come up: ") +
                            QString::fromUtf8(output + m_process.readAllStandardError()));
+}
+
+tarvo::Status BackendProcess::changeAgent(const QString &username, const Json::Object &fields)
+{
+    // Straight into the store, beside the running server (the store is in WAL mode with a busy
+    // time-out): the back end has no administration routes of its own.
+    static const char *script = R"(
+const Database = require(process.argv[1]);
+const db = new Database(process.argv[2]);
+db.pragma('busy_timeout = 5000');
+const fields = JSON.parse(process.argv[4]);
+const names = Object.keys(fields);
+if (!names.every((n) => /^[A-Za-z]+$/.test(n))) { console.error('bad field name'); process.exit(2); }
+const sql = 'UPDATE agents SET ' + names.map((n) => n + ' = @' + n).join(', ') + ' WHERE username = @username';
+const changed = db.prepare(sql).run({ ...fields, username: process.argv[3] }).changes;
+process.exit(changed === 1 ? 0 : 3);)";
+    QProcess node;
+    node.start(QStringLiteral("node"),
+               {QStringLiteral("-e"), QString::fromUtf8(script),
+                backendDir + QStringLiteral("/node_modules/better-sqlite3"), m_dir.filePath(QStringLiteral("store.db")),
+                username, QString::fromStdString(fields.write())});
+    if (!node.waitForFinished(kStartMs) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
+        return Status::failure(QStringLiteral("the agent could not be changed: ") +
+                               QString::fromUtf8(node.readAllStandardError()));
+    return Status::success();
+}
+
+int BackendProcess::uploadedPictures() const
+{
+    return int(QDir(m_dir.filePath(QStringLiteral("uploads"))).entryList(QDir::Files).size());
 }
 
 QUrl BackendProcess::serviceBaseUrl() const

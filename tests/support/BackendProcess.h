@@ -25,9 +25,15 @@ public:
     // A member of its settings replaced, before start() (for example "version", to offer a build).
     void setSetting(const std::string &key, tarvo::Json::Value value) { m_settings.set(key, std::move(value)); }
 
+    // Changes stored fields of the agent with that user name, as an administrator would between two
+    // sign-ins (columns of the agents table: "welcomeSay", "avatarUrl", "locked", ...).
+    tarvo::Status changeAgent(const QString &username, const tarvo::Json::Object &fields);
+
     int httpPort() const { return m_httpPort; }
     int socketPort() const { return m_socketPort; }
     QUrl serviceBaseUrl() const;
+    // How many pictures it holds from uploads (one file each).
+    int uploadedPictures() const;
     // The request-signing key of the settings it runs with.
     QString signKey() const { return m_signKey; }
     // The credentials its translation stand-in accepts.

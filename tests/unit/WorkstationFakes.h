@@ -50,7 +50,10 @@ struct RecordedShell : WorkstationShell {
     {
         done << QStringLiteral("ask %1 %2").arg(code).arg(text);
     }
-    void showCloseConfirm(const QString &needSign) override { done << QStringLiteral("confirm close ") + needSign; }
+    void showCloseConfirm(const QString &needSign, int playersInSession) override
+    {
+        done << QStringLiteral("confirm close %1 %2").arg(needSign).arg(playersInSession);
+    }
     void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
     void quitApplication() override { done << QStringLiteral("quit"); }
     bool serviceOverviewVisible() const override { return false; }
@@ -89,6 +92,11 @@ struct RecordedChatShell : ChatShell {
         setPlain(plain.isEmpty() ? shown : plain + QLatin1Char('\n') + shown);
     }
     void setInputPlainText(const QString &text) override { setPlain(text); }
+    void insertInputFace(int face) override
+    {
+        done << QStringLiteral("face %1").arg(face);
+        setPlain(plain + QStringLiteral("[s:%1]").arg(face));
+    }
     void resetTranslationBox() override { done << QStringLiteral("reset translation"); }
     bool saveClipboardPicture(const QString &path) override;
     void setClipboardText(const QString &text) override { done << QStringLiteral("clipboard ") + text; }

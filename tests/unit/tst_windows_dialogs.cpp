@@ -213,12 +213,33 @@ private slots:
         CloseConfirm *dialog = CloseConfirm::instance();
         QCOMPARE(CloseConfirm::instance(), dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("CloseConfirm"));
-        QCOMPARE(dialog->size(), QSize(366, 197));
+        QCOMPARE(dialog->size(), QSize(366, 240));
         QCOMPARE(dialog->windowFlags().toInt(), 0x4E80B);
         QCOMPARE(dialog->findChild<QLabel *>("titleLabel")->text(), QStringLiteral("关闭确认"));
         QCOMPARE(dialog->findChild<QPushButton *>("closeButton")->toolTip(), QStringLiteral("关闭"));
         QCOMPARE(dialog->findChild<QRadioButton *>("quitRadio")->text(), QStringLiteral("关闭Tarvo云客服"));
         QCOMPARE(dialog->findChild<QRadioButton *>("smallRadio")->text(), QStringLiteral("最小化到托盘，不关闭程序"));
+        QCOMPARE(dialog->findChild<QPushButton *>("okButton")->text(), QStringLiteral("确定"));
+    }
+
+    // With players in session the dialog names how many, on a line that fits; with none it is silent.
+    void closeConfirmNamesThePlayersInSession()
+    {
+        CloseConfirm *dialog = CloseConfirm::instance();
+        auto *line = dialog->findChild<QLabel *>("sessionsLabel");
+        dialog->setNeedSign(QStringLiteral("1"));
+        dialog->setPlayersInSession(12);
+        dialog->showFadeIn();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("当前还有12位玩家正在会话中"));
+        QWidget *body = dialog->findChild<QWidget *>("body");
+        const QRect ok = dialog->findChild<QPushButton *>("okButton")->geometry();
+        QVERIFY2(line->geometry().bottom() < ok.top(), "the line stands above the confirm button");
+        QVERIFY(body->rect().contains(ok));
+        dialog->setPlayersInSession(0);
+        QVERIFY(!line->isVisible());
+        dialog->closeClick();
     }
 
     void needSignChoosesThePrompt_data()
@@ -257,15 +278,20 @@ private slots:
     void closeConfirmAnswers_data()
     {
         QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("confirmed");
         QTest::addColumn<Codes>("reported");
-        QTest::newRow("title-bar close") << "closeButton" << Codes{};
-        QTest::newRow("close the program") << "quitRadio" << Codes{MessageCallbackType::QuitApplication};
-        QTest::newRow("minimise to the tray") << "smallRadio" << Codes{MessageCallbackType::MinimizeToTray};
+        QTest::newRow("title-bar close") << "closeButton" << false << Codes{};
+        // An option only chooses: a stray click never ends the program or hides the window.
+        QTest::newRow("an option alone") << "quitRadio" << false << Codes{};
+        QTest::newRow("confirm without a choice") << "okButton" << false << Codes{};
+        QTest::newRow("close the program") << "quitRadio" << true << Codes{MessageCallbackType::QuitApplication};
+        QTest::newRow("minimise to the tray") << "smallRadio" << true << Codes{MessageCallbackType::MinimizeToTray};
     }
 
     void closeConfirmAnswers()
     {
         QFETCH(QString, control);
+        QFETCH(bool, confirmed);
         QFETCH(Codes, reported);
         CloseConfirm *dialog = CloseConfirm::instance();
         // Twice: the dialog is reused, and a choice made before must not change the next answer.
@@ -275,8 +301,11 @@ private slots:
             dialog->showFadeIn();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             click(dialog, qPrintable(control));
-            QVERIFY(!dialog->isVisible());
+            if (confirmed)
+                click(dialog, "okButton");
+            QCOMPARE(dialog->isVisible(), !confirmed && control != QLatin1String("closeButton"));
             QCOMPARE(codes(answers), reported);
+            dialog->closeClick();
         }
         if (!reported.isEmpty())
             QCOMPARE(dialog->lastAnswer(), reported.first());

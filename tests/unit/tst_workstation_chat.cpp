@@ -3,6 +3,7 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "workstation/ChatController.h"
+#include "workstation/ChatInputText.h"
 #include "workstation/ChatKeyFilter.h"
 #include "workstation/MessageListPreparer.h"
 #include "workstation/OutgoingMessage.h"
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
 #include <QUrl>
 #include <QtTest>
 
@@ -318,16 +323,23 @@ private slots:
         const int none = Qt::NoModifier;
         const int ctrl = Qt::ControlModifier;
         const int shift = Qt::ShiftModifier;
-        QTest::newRow("mode 1 Return") << input << int(Qt::Key_Return) << none << 1 << false << int(ChatKeyAction::Send)
-                                       << true << 0;
-        QTest::newRow("mode 1 Shift+Return")
-            << input << int(Qt::Key_Return) << shift << 1 << false << int(ChatKeyAction::Send) << true << 0;
-        QTest::newRow("mode 2 Return") << input << int(Qt::Key_Return) << none << 2 << false << int(ChatKeyAction::None)
-                                       << false << 0;
-        QTest::newRow("mode 2 Ctrl+Return")
-            << input << int(Qt::Key_Return) << ctrl << 2 << false << int(ChatKeyAction::Send) << true << 0;
+        const int alt = Qt::AltModifier;
+        const int send = ChatKeyAction::Send;
+        const int lineBreak = ChatKeyAction::LineBreak;
+        const int translate = ChatKeyAction::Translate;
+        const int ret = Qt::Key_Return;
+        // Return in both send modes: what sends, and every other Return breaks the line.
+        QTest::newRow("mode 1 Return") << input << ret << none << 1 << false << send << true << 0;
+        QTest::newRow("mode 1 Shift+Return") << input << ret << shift << 1 << false << lineBreak << true << 0;
+        QTest::newRow("mode 1 Ctrl+Return") << input << ret << ctrl << 1 << false << lineBreak << true << 0;
+        QTest::newRow("mode 1 Ctrl+Shift+Return")
+            << input << ret << (ctrl | shift) << 1 << false << lineBreak << true << 0;
+        QTest::newRow("mode 1 Alt+Return") << input << ret << alt << 1 << false << send << true << 0;
+        QTest::newRow("mode 2 Return") << input << ret << none << 2 << false << lineBreak << true << 0;
+        QTest::newRow("mode 2 Shift+Return") << input << ret << shift << 2 << false << lineBreak << true << 0;
+        QTest::newRow("mode 2 Ctrl+Return") << input << ret << ctrl << 2 << false << send << true << 0;
         QTest::newRow("mode 2 Ctrl+Shift+Return")
-            << input << int(Qt::Key_Return) << (ctrl | shift) << 2 << false << int(ChatKeyAction::None) << false << 0;
+            << input << ret << (ctrl | shift) << 2 << false << lineBreak << true << 0;
         QTest::newRow("keypad Enter") << input << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << false
                                       << int(ChatKeyAction::None) << false << 0;
         QTest::newRow("Tab") << input << int(Qt::Key_Tab) << none << 1 << false << int(ChatKeyAction::FocusTranslation)
@@ -343,10 +355,14 @@ private slots:
         QTest::newRow("F9") << input << int(Qt::Key_F9) << none << 1 << false << int(ChatKeyAction::None) << false << 0;
         QTest::newRow("translation Tab") << translation << int(Qt::Key_Tab) << none << 1 << false
                                          << int(ChatKeyAction::FocusChat) << true << 0;
+        QTest::newRow("translation mode 1 Return")
+            << translation << ret << none << 1 << false << translate << true << 0;
+        QTest::newRow("translation mode 1 Shift+Return")
+            << translation << ret << shift << 1 << false << lineBreak << true << 0;
         QTest::newRow("translation mode 2 Return")
-            << translation << int(Qt::Key_Return) << none << 2 << false << int(ChatKeyAction::None) << false << 0;
+            << translation << ret << none << 2 << false << lineBreak << true << 0;
         QTest::newRow("translation mode 2 Ctrl+Return")
-            << translation << int(Qt::Key_Return) << ctrl << 2 << false << int(ChatKeyAction::Translate) << true << 0;
+            << translation << ret << ctrl << 2 << false << translate << true << 0;
     }
 
     void keyTable()
@@ -363,6 +379,58 @@ private slots:
         QCOMPARE(int(action.kind), kind);
         QCOMPARE(action.consumed, consumed);
         QCOMPARE(action.code, code);
+    }
+
+    // A face shows as its picture in the input and travels as its code; copy and paste inside the
+    // input (and the HTML kept for each session) keep it a face. Other pictures stay stand-ins.
+    void facesInTheInputTravelAsTheirCodes()
+    {
+        QTextDocument typed;
+        QTextCursor cursor(&typed);
+        cursor.insertText(QStringLiteral("hi "));
+        QTextImageFormat face;
+        face.setName(chatinput::faceImageName(3));
+        cursor.insertImage(face);
+        cursor.insertImage(face);
+        cursor.insertText(QStringLiteral(" a\u00a0b") + QChar(QChar::LineSeparator) + QStringLiteral("c"));
+        cursor.insertBlock();
+        QTextImageFormat pasted;
+        pasted.setName(QStringLiteral("/tmp/Data/UserFiles/x.jpg"));
+        cursor.insertImage(pasted);
+        face.setName(chatinput::faceImageName(103));
+        cursor.insertImage(face);
+        const QString travels = QStringLiteral("hi [s:3][s:3] a b\nc\n\uFFFC[s:103]");
+        QCOMPARE(chatinput::text(typed), travels);
+
+        QTextDocument restored;
+        restored.setHtml(typed.toHtml());
+        QCOMPARE(chatinput::text(restored), travels);
+        QTextDocument pastedInto;
+        QTextCursor(&pastedInto).insertFragment(QTextDocumentFragment::fromHtml(typed.toHtml()));
+        QCOMPARE(chatinput::text(pastedInto), travels);
+
+        QCOMPARE(chatinput::faceOfImageName(chatinput::faceImageName(0)), 0);
+        for (const QString &name : {QStringLiteral("qrc:/Icon/Resources/icon/face/104.jpg"),
+                                    QStringLiteral("qrc:/Icon/Resources/icon/face/1.gif"),
+                                    QStringLiteral("qrc:/Icon/Resources/icon/face/x.jpg"),
+                                    QStringLiteral("file:///Icon/Resources/icon/face/1.jpg")})
+            QCOMPARE(chatinput::faceOfImageName(name), -1);
+    }
+
+    void aPickedFaceGoesToTheCursorAndTravelsAsItsCode()
+    {
+        ChatFixture f;
+        f.shell.setPlain(QStringLiteral("ok "));
+        f.controller->selectFaceString(QStringLiteral("7"));
+        QVERIFY(f.shell.done.contains(QStringLiteral("face 7")));
+        QVERIFY(f.shell.done.contains(QStringLiteral("hide faces")));
+        f.controller->sendMessage();
+        QCOMPARE(decodedText(Json::text(f.lastSent(), "message")), QStringLiteral("ok [s:7]"));
+
+        // A number that names no face stays the code text the panel gave.
+        f.controller->selectFaceString(QStringLiteral("104"));
+        QCOMPARE(f.shell.plain, QStringLiteral("[s:104]"));
+        QVERIFY(!f.shell.done.contains(QStringLiteral("face 104")));
     }
 
     void functionKeyChoosesACannedReply()

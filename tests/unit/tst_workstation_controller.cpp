@@ -37,7 +37,10 @@ struct RecordedShell : WorkstationShell {
     {
         done << QStringLiteral("ask %1 %2").arg(code).arg(text);
     }
-    void showCloseConfirm(const QString &needSign) override { done << QStringLiteral("confirm close ") + needSign; }
+    void showCloseConfirm(const QString &needSign, int playersInSession) override
+    {
+        done << QStringLiteral("confirm close %1 %2").arg(needSign).arg(playersInSession);
+    }
     void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
     void quitApplication() override { done << QStringLiteral("quit"); }
     bool serviceOverviewVisible() const override { return overviewVisible; }
@@ -52,6 +55,7 @@ struct Fixture {
     RecordedShell shell;
     QMap<QString, QString> conf;
     qint64 now = 1700000000;
+    int players = 0; // players in session
     WorkstationController controller;
 
     Fixture()
@@ -72,6 +76,7 @@ struct Fixture {
         WorkstationController::Environment e;
         e.systemConf = [this](const QString &key) { return conf.value(key); };
         e.secondsNow = [this] { return now; };
+        e.playersInSession = [this] { return players; };
         e.clientVersion = 127;
         return e;
     }
@@ -318,21 +323,74 @@ private slots:
     void closeButtonFollowsTheCloseSetting_data()
     {
         QTest::addColumn<QString>("closeSet");
+        QTest::addColumn<int>("players");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("missing") << QString() << QStringList{"hide"};
-        QTest::newRow("to the tray") << "1" << QStringList{"hide"};
-        QTest::newRow("ask") << "2" << QStringList{"confirm close 1"};
+        QTest::newRow("missing") << QString() << 2 << QStringList{"hide"};
+        QTest::newRow("to the tray") << "1" << 2 << QStringList{"hide"};
+        QTest::newRow("ask") << "2" << 0 << QStringList{"confirm close 1 0"};
+        QTest::newRow("ask, naming the players") << "2" << 3 << QStringList{"confirm close 1 3"};
     }
 
     void closeButtonFollowsTheCloseSetting()
     {
         QFETCH(QString, closeSet);
+        QFETCH(int, players);
         QFETCH(QStringList, expected);
         Fixture f;
+        f.players = players;
         f.conf.insert(QStringLiteral("closeSet"), closeSet);
         f.controller.showSignTips(QStringLiteral("sign in?"), QStringLiteral("1"), QStringLiteral("1"));
         f.controller.closeSelf();
         QCOMPARE(f.shell.done, expected);
+    }
+
+    // "立即退出" ends the program at once with no conversation open; with players in session it
+    // asks once, naming how many, and ends only on the answer.
+    void quitAsksOnlyWithPlayersInSession()
+    {
+        Fixture f;
+        f.controller.quitRequested();
+        QCOMPARE(f.shell.done, (QStringList{"remove tray", "quit"}));
+
+        f.shell.done.clear();
+        f.players = 2;
+        f.controller.quitRequested();
+        QCOMPARE(f.shell.done, QStringList{"ask 9 还有2位玩家在会话中，确定退出吗？"});
+        f.controller.closeMessageCallback(WorkstationController::QuitWithPlayers);
+        QCOMPARE(f.shell.done.size(), 1); // closing the question keeps the program
+        f.controller.messageCallback(WorkstationController::QuitWithPlayers);
+        QCOMPARE(f.shell.done.mid(1), (QStringList{"remove tray", "quit"}));
+    }
+
+    // The next login on the same window starts from nothing the previous agent left: the presence
+    // is not sent again at acceptance, attendance and waiting colleagues are forgotten.
+    void aNewLoginForgetsThePreviousAgent()
+    {
+        Fixture f;
+        f.pagesReady();
+        f.controller.protocolPageReady();
+        f.accept();
+        f.controller.setAgentStatus(1, QString());
+        f.controller.showSignTips(QStringLiteral("sign in?"), QStringLiteral("1"), QStringLiteral("1"));
+        f.controller.state().pendingColleagues.insert(QStringLiteral("c1"), QStringLiteral("{}"));
+        f.controller.messageCallback(WorkstationController::ChangeAccount);
+
+        api::AgentRecord next;
+        next.uid = QStringLiteral("s-200");
+        next.nickName = QStringLiteral("小李");
+        f.controller.beginLogin(next);
+        QCOMPARE(f.controller.agent().uid, QStringLiteral("s-200"));
+        QCOMPARE(f.controller.state().agentStatus, -1);
+        QCOMPARE(f.controller.state().needSign, QStringLiteral("0"));
+        QVERIFY(f.controller.state().pendingColleagues.isEmpty());
+        QVERIFY(f.controller.state().chatPageLoaded); // the pages stay loaded
+
+        f.conf.insert(QStringLiteral("autoAfk"), QStringLiteral("1"));
+        f.controller.protocolPageReady();
+        f.protocol.scripts.clear();
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        for (const QString &script : f.protocol.scripts)
+            QVERIFY2(!script.startsWith(QLatin1String("changeUserStatus")), qPrintable(script));
     }
 
     void droppedConnectionAndAnotherLogin()

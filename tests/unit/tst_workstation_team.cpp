@@ -122,6 +122,8 @@ private slots:
             << outcome("2") << QStringList{QStringLiteral("notice 玩家不在线,无法转接")} << true << QString();
         QTest::newRow("3 colleague offline")
             << outcome("3") << QStringList{QStringLiteral("notice 目标客服不在线,无法转接")} << true << QString();
+        QTest::newRow("4 the player left before the acceptance")
+            << outcome("4") << QStringList{QStringLiteral("notice 玩家已离开,转接已取消")} << true << QString();
         QTest::newRow("9 unknown") << outcome("9") << QStringList{} << true << QStringLiteral("unknown status");
         QTest::newRow("missing status")
             << QStringLiteral(R"({"toServiceNickName":"小爱","playerUid":"%1"})").arg(kPlayer) << QStringList{} << true

@@ -29,9 +29,20 @@ function hasFeature(db, companyId, code) {
   return v !== null && v !== '0';
 }
 
+// The job-order form sends the id of the category the agent picked (sub-category, else main
+// category); the views show its name. A value that names no category of the product is shown as
+// it was filed (older job orders and other clients file the name itself).
+function questionTypeName(db, productCode, value) {
+  const text = value === undefined || value === null ? '' : String(value);
+  if (!/^\d{1,15}$/.test(text)) return text;
+  const row = db.prepare(`SELECT c.name FROM problem_categories c JOIN products p ON p.id = c.productId
+                          WHERE c.id = ? AND p.productCode = ?`).get(Number(text), productCode);
+  return row ? row.name : text;
+}
+
 // LIKE pattern that matches the text literally.
 function likeContains(text) {
   return `%${String(text).replace(/[\\%_]/g, (c) => `\\${c}`)}%`;
 }
 
-module.exports = { companyProduct, requirePlayerOfCompany, hasFeature, featureValue, likeContains };
+module.exports = { companyProduct, requirePlayerOfCompany, hasFeature, featureValue, likeContains, questionTypeName };

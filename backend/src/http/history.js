@@ -7,6 +7,7 @@ const { requireText, optionalText, optionalInt, requireInt } = require('./router
 const { requirePlayerOfCompany, likeContains } = require('./common');
 const { nowSeconds: now, timeText } = require('../domain/time');
 const { isPlayerUid } = require('../domain/playerUid');
+const { absoluteUrl } = require('../domain/pictureUrl');
 
 // The chat page offers older history only after a first page of exactly 10 (or 50) entries.
 const CHAT_PAGE = 10;
@@ -36,6 +37,14 @@ function senderNames(db, companyId) {
   return names;
 }
 
+function agentAvatars(db, baseUrl, companyId) {
+  const avatars = new Map();
+  for (const a of db.prepare('SELECT uid, avatarUrl FROM agents WHERE companyId = ?').all(companyId)) {
+    avatars.set(a.uid, absoluteUrl(baseUrl, a.avatarUrl));
+  }
+  return avatars;
+}
+
 function register(router) {
   const db = router.ctx.db;
 
@@ -46,8 +55,14 @@ function register(router) {
     const lastId = optionalInt(form, 'lastId', 0, { min: 0 });
     const rows = db.prepare(`SELECT * FROM messages WHERE kind = 'player' AND playerUid = ? AND (? = 0 OR id < ?)
                              ORDER BY id DESC LIMIT ?`).all(playerUid, lastId, lastId, CHAT_PAGE);
-    const list = rows.reverse().map((m) => ({ id: m.id, showType: m.showType, sendUid: m.sendUid, message: m.message,
-      time: m.sendTime, backTime: m.backTime, messageKey: m.md5Key }));
+    const avatars = agentAvatars(db, router.ctx.baseUrl, agent.companyId);
+    const list = rows.reverse().map((m) => {
+      const entry = { id: m.id, showType: m.showType, sendUid: m.sendUid, message: m.message,
+        time: m.sendTime, backTime: m.backTime, messageKey: m.md5Key };
+      // An agent's line names its writer's head picture (the agent before a transfer is another).
+      if (m.sendUid !== playerUid && avatars.has(m.sendUid)) entry.sendAvatarUrl = avatars.get(m.sendUid);
+      return entry;
+    });
     return ok({ list, playerUid });
   });
 

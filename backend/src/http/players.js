@@ -3,7 +3,7 @@
 // scoped to the agent's company: a player of another publisher's game is refused.
 const { ok, fail } = require('./respond');
 const { requireText, optionalInt } = require('./router');
-const { requirePlayerOfCompany, companyProduct } = require('./common');
+const { requirePlayerOfCompany, companyProduct, questionTypeName } = require('./common');
 const { absoluteUrl } = require('../domain/pictureUrl');
 const { playerUidOf } = require('../domain/playerUid');
 const { nowSeconds: now, timeText } = require('../domain/time');
@@ -23,6 +23,18 @@ function agentNames(db) {
   const map = new Map();
   for (const a of db.prepare('SELECT uid, nickName FROM agents').all()) map.set(a.uid, a.nickName);
   return map;
+}
+
+// The player's roles on record, and first the role the player last joined with when the record
+// does not hold it yet (a player the game reports only by joining).
+function rolesOf(db, player, channelName) {
+  const roles = db.prepare('SELECT channelName, server, roleName, level, deviceId FROM player_roles WHERE playerUid = ? ORDER BY id')
+    .all(player.uid);
+  const current = player.userRoleName;
+  if (current && !roles.some((r) => r.roleName === current && r.server === player.roleServer)) {
+    roles.unshift({ channelName, server: player.roleServer, roleName: current, level: player.roleLevel, deviceId: player.deviceId });
+  }
+  return roles;
 }
 
 function register(router) {
@@ -62,15 +74,16 @@ function register(router) {
     const { player } = playerFromParts(db, agent, form);
     if (!player) return fail('无法获取此玩家更多信息');
     const orders = db.prepare('SELECT * FROM orders WHERE playerUid = ? ORDER BY createdAt DESC').all(player.uid);
+    // A player who joined without a channel name is known by its channel's code.
+    const channelName = player.channelName || player.channelCode;
     return ok({
       userDetailData: {
-        channelName: player.channelName, account: player.account, uid: player.userId,
+        channelName, account: player.account, uid: player.userId,
         regTime: timeText(player.regTime), regIp: player.regIp, loginCount: player.loginCount,
         payCount: player.payCount, firstPayTime: timeText(player.firstPayTime), lastPayTime: timeText(player.lastPayTime),
         regDevice: player.regDevice,
       },
-      roleList: db.prepare('SELECT channelName, server, roleName, level, deviceId FROM player_roles WHERE playerUid = ? ORDER BY id')
-        .all(player.uid),
+      roleList: rolesOf(db, player, channelName),
       deviceActGameList: db.prepare('SELECT gameType, channelName, activeTime, activeRate, payAmount FROM player_games WHERE playerUid = ? ORDER BY id')
         .all(player.uid),
       orderList: orders.map((o) => ({ serialNo: o.serialNo, amount: o.amount, createdAt: timeText(o.createdAt), payStatus: PAY_STATUS[o.status] || '未知' })),
@@ -89,7 +102,7 @@ function register(router) {
     const jobs = db.prepare('SELECT * FROM job_orders WHERE playerUid = ? AND companyId = ? ORDER BY createdAt DESC LIMIT 50')
       .all(uid, agent.companyId)
       .map((j) => ({ id: j.id, icon, productName: product.productName, roleName: j.gameRoleName || roleName,
-        questionType: j.questionType, questionDesc: j.questionDesc, btime: timeText(j.createdAt),
+        questionType: questionTypeName(db, j.productCode, j.questionType), questionDesc: j.questionDesc, btime: timeText(j.createdAt),
         serviceName: names.get(j.agentUid) || '', delNickName: names.get(j.dealAgentUid) || '',
         delStatus: j.status === 2 ? '已完结' : '处理中', status: j.status }));
     return ok({ ask, jobs });

@@ -6,7 +6,7 @@ const { ok, fail } = require('./respond');
 const { send } = require('../httpReply');
 const { requireText, requireInt } = require('./router');
 const { serveFrom } = require('./fileRoutes');
-const { hasFeature } = require('./common');
+const { hasFeature, questionTypeName } = require('./common');
 const { absoluteUrl } = require('../domain/pictureUrl');
 const { hasRight, RIGHT_OVERVIEW } = require('../domain/rights');
 const { nowSeconds: now, timeText, startOfToday } = require('../domain/time');
@@ -59,7 +59,7 @@ function register(router) {
         WHERE j.companyId = ? AND (? OR j.agentUid = ? OR j.dealAgentUid = ?) AND (? = 0 OR j.status = ?)
         ORDER BY j.createdAt DESC LIMIT 200`).all(agent.companyId, all ? 1 : 0, agent.uid, agent.uid, status, status);
     return ok(rows.map((j) => ({ id: j.id, playerUid: j.playerUid, roleName: j.gameRoleName || j.userRoleName || '',
-      productName: j.productName || j.productCode, questionType: j.questionType, questionDesc: j.questionDesc,
+      productName: j.productName || j.productCode, questionType: questionTypeName(db, j.productCode, j.questionType), questionDesc: j.questionDesc,
       needDeal: j.needDeal, status: j.status, createdAt: timeText(j.createdAt), agentName: j.agentName || '',
       dealName: j.dealName || '', dealAgentUid: j.dealAgentUid })));
   });

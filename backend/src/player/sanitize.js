@@ -54,7 +54,9 @@
     const tag = el.tagName.toUpperCase();
     if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'TEMPLATE' || tag === 'IFRAME' || tag === 'OBJECT') return null;
     if (tag === 'IMG') {
-      const src = safePictureUrl(el.getAttribute('src'));
+      // A workstation sends its pictures with a placeholder as "src" and the uploaded address (or,
+      // when the upload failed, the picture's data) as "truesrc": the player sees the picture.
+      const src = safePictureUrl(el.getAttribute('truesrc')) || safePictureUrl(el.getAttribute('src'));
       if (!src) return null;
       const img = document.createElement('img');
       img.className = 'picture';

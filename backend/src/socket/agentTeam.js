@@ -39,8 +39,11 @@ function requestTransfer(rt, socket, p, agent) {
   if (!target) return transferAnswer(rt, agent.uid, { recStatus: '3', ...answer });
   const transferId = rt.store.insertTransfer(playerUid, agent.uid, toUid, note, nowSeconds());
   const player = rt.directory.player(playerUid) || {};
+  // The receiving agent is told which player: role name and game.
+  const product = rt.directory.productByCode(player.productCode) || {};
   target.socket.emit('CServiceChangeConfirm', JSON.stringify({
-    transferId, playerUid, userRoleName: player.userRoleName || '', changeNote: note,
+    transferId, playerUid, userRoleName: player.userRoleName || '', productCode: player.productCode || '',
+    productName: product.productName || '', changeNote: note,
     serviceUid: agent.uid, serviceNickName: agent.row.nickName, serviceAvatarUrl: rt.pictureUrl(agent.row.avatarUrl),
   }));
 }
@@ -61,9 +64,11 @@ function answerTransfer(rt, socket, p, agent) {
   }
   const session = rt.store.openSessionOfPlayer(transfer.playerUid);
   if (!session || session.agentUid !== transfer.fromUid) {
-    // The player ended or was moved meanwhile: nothing left to take over.
+    // The player ended or was moved meanwhile: nothing left to take over. Both agents learn that
+    // the player left ("4"), so neither waits for a player who will not come.
     rt.store.settleTransfer(transferId, 'void');
-    socket.emit('CServiceNoMatchWaitPlayer', transfer.playerUid);
+    transferAnswer(rt, transfer.fromUid, { recStatus: '4', ...answer });
+    transferAnswer(rt, agent.uid, { recStatus: '4', ...answer });
     return;
   }
   rt.store.settleTransfer(transferId, 'accepted');

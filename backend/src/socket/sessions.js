@@ -32,10 +32,20 @@ class Sessions {
     // who is online; for any other the list itself carries those lines.
     const confirmFollows = mine !== null && userOnline;
     if (mine && !confirmFollows) for (const m of store.undeliveredForSession(mine.id)) store.markDeliveredToAgent(m.id);
-    const history = store.history(playerUid, confirmFollows ? mine.id : -1).map((m) => ({
-      id: m.id, showType: m.showType, sendUid: m.sendUid, message: m.message,
-      time: m.time, backTime: m.backTime, messageKey: m.messageKey,
-    }));
+    // An agent's line names its writer's head picture: after a transfer the lines of the agent
+    // before are not the reader's own.
+    const agentsSeen = new Map();
+    const writer = (uid) => {
+      if (!agentsSeen.has(uid)) agentsSeen.set(uid, directory.agent(uid));
+      return agentsSeen.get(uid);
+    };
+    const history = store.history(playerUid, confirmFollows ? mine.id : -1).map((m) => {
+      const entry = { id: m.id, showType: m.showType, sendUid: m.sendUid, message: m.message,
+        time: m.time, backTime: m.backTime, messageKey: m.messageKey };
+      const sender = m.sendUid !== playerUid ? writer(m.sendUid) : null;
+      if (sender) entry.sendAvatarUrl = this.rt.pictureUrl(sender.avatarUrl);
+      return entry;
+    });
     const data = {
       uid: playerUid,
       productCode: player.productCode || '',

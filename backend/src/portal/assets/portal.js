@@ -35,11 +35,20 @@
     return e;
   }
 
+  // cells: texts, which keep to one line and end in an ellipsis when long (the whole text in the
+  // tool tip), or nodes, shown as they are (a time that must be read whole, buttons).
   function row(cells) {
     var tr = document.createElement('tr');
     cells.forEach(function (c) {
       var td = document.createElement('td');
-      if (c instanceof Node) td.appendChild(c); else td.textContent = c === undefined || c === null ? '' : String(c);
+      if (c instanceof Node) {
+        td.appendChild(c);
+      } else {
+        var text = c === undefined || c === null ? '' : String(c);
+        var cell = el('span', text, 'cell');
+        cell.title = text;
+        td.appendChild(cell);
+      }
       tr.appendChild(td);
     });
     return tr;
