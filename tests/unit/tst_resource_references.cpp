@@ -81,6 +81,10 @@ QString resourceFile(const QString &path)
     return path.startsWith(QLatin1String("qrc:")) ? path.mid(3) : path;
 }
 
+// Bare names of files the program writes into its data folder, not resources: a product's icon
+// fetched from the product list ("Data/Product/<code>/icon/icon.png").
+const QStringList kDataFileNames{QStringLiteral("icon.png")};
+
 // Where the code puts a bare name: the picture folder, the sound folder, or (the application
 // icon beside the program) the resources folder of the installation.
 bool bareNameExists(const QString &name)
@@ -122,7 +126,9 @@ private slots:
     void bareNamesExist_data()
     {
         QTest::addColumn<QString>("name");
-        addRows(matches(cppFiles() + pageFiles(), kBareName));
+        QList<Reference> found = matches(cppFiles() + pageFiles(), kBareName);
+        found.removeIf([](const Reference &r) { return kDataFileNames.contains(r.name); });
+        addRows(found);
     }
     void bareNamesExist()
     {
