@@ -231,7 +231,13 @@ void PageHost::call(const PageCall &pageCall, std::function<void(const QString &
         QTimer::singleShot(0, this, [onResult] { onResult(QString()); });
         return;
     }
-    m_page->runJavaScript(pageCall.script(), [onResult](const QVariant &result) { onResult(result.toString()); });
+    // The engine answers calls still open with nothing while the page goes away with its window;
+    // whoever asked is going too, so a host that is gone hands no answer on.
+    QPointer<PageHost> self(this);
+    m_page->runJavaScript(pageCall.script(), [onResult, self](const QVariant &result) {
+        if (self)
+            onResult(result.toString());
+    });
 }
 
 void PageHost::onPostRequested(int requestId, const QString &path, const QString &fieldsJson, int timeoutMs)

@@ -83,6 +83,17 @@ void DesktopAttention::showWindowNormal()
     m_window->activateWindow();
 }
 
+void DesktopAttention::bringWindowToFront()
+{
+    if (!m_window)
+        return;
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 void DesktopAttention::hideWindow()
 {
     if (m_window)

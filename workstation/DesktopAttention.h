@@ -36,6 +36,7 @@ public:
     void alertTaskBar() override;
     bool windowVisible() const override;
     void showWindowNormal() override;
+    void bringWindowToFront() override;
     void hideWindow() override;
     void showOverviewWaitCount(const QString &count) override;
     bool registerHotKey(int modifiers, int virtualKey) override;

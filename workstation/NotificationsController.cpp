@@ -71,6 +71,30 @@ void NotificationsController::playSound(int kind)
         m_shell.playSoundFile(path);
 }
 
+bool NotificationsController::soundOn() const
+{
+    return conf(m_environment, "closeSound") != QLatin1String("1");
+}
+
+bool NotificationsController::toggleSound()
+{
+    const QString text = m_environment.systemConfText ? m_environment.systemConfText() : QString();
+    Json::Object config;
+    if (!config.parse(Json::utf8(text))) {
+        qCWarning(lcWorkstation) << "system configuration does not parse; the sound setting is not changed";
+        return false;
+    }
+    const bool on = !soundOn();
+    config.set("closeSound", Json::Value(std::string(on ? "0" : "1")));
+    if (!m_environment.saveSystemConf || !m_environment.saveSystemConf(Json::qstr(config.write()))) {
+        qCWarning(lcWorkstation) << "the sound setting could not be stored";
+        return false;
+    }
+    m_shell.setTrayToolTip(trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), on,
+                                       QString::number(m_state.waitCount)));
+    return true;
+}
+
 void NotificationsController::applySystemConfig()
 {
     const QString text = m_environment.systemConfText ? m_environment.systemConfText() : QString();
@@ -103,7 +127,8 @@ void NotificationsController::showWaitCount(const QString &count)
     send(m_pages.userList, web::PageCall(QStringLiteral("updateWaitUserNum")).literal(count));
     const int waiting = decimalOrZero(count);
     m_shell.setTrayIcon(waiting > 0 ? kWaitingIcon : kIdleIcon);
-    m_shell.setTrayToolTip(trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), true, count));
+    m_shell.setTrayToolTip(
+        trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), soundOn(), count));
     m_state.waitCount = waiting;
     m_shell.showOverviewWaitCount(count);
 }
@@ -138,6 +163,9 @@ void NotificationsController::checkTaskIcon()
         return;
     }
     if (m_shell.windowVisible()) {
+        // The list keeps "离线" through an outage; the count returns with the service's acceptance.
+        if (!m_state.connectionLive)
+            return;
         showWaitCount(QString::number(m_state.waitCount));
         return;
     }
@@ -193,6 +221,8 @@ void NotificationsController::hotKeyPressed()
         if (!uid.isEmpty()) {
             if (m_actions.selectPlayer)
                 m_actions.selectPlayer(uid);
+            // The agent pressed the key to read the lines: a hidden or minimised window shows them.
+            m_shell.bringWindowToFront();
             return;
         }
         if (m_shell.windowVisible()) {

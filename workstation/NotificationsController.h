@@ -23,12 +23,13 @@ public:
     enum SendKeyMode { SendOnEnter = 1, SendOnCtrlEnter = 2 };
 
     struct Environment {
-        std::function<QString(const QString &key)> systemConf; // a key of the system configuration
-        std::function<QString()> systemConfText;               // the whole configuration text (JSON)
-        std::function<QString()> fontConfText;                 // the chat font settings text
-        std::function<qint64()> secondsNow;                    // seconds since 1970-01-01 UTC
-        std::function<QString()> nickName;                     // the agent's nickname
-        QString soundFolder;                                   // where the three sounds are
+        std::function<QString(const QString &key)> systemConf;   // a key of the system configuration
+        std::function<QString()> systemConfText;                 // the whole configuration text (JSON)
+        std::function<QString()> fontConfText;                   // the chat font settings text
+        std::function<qint64()> secondsNow;                      // seconds since 1970-01-01 UTC
+        std::function<QString()> nickName;                       // the agent's nickname
+        std::function<bool(const QString &text)> saveSystemConf; // stores the whole configuration text
+        QString soundFolder;                                     // where the three sounds are
     };
     // What the hot key can do beyond this controller.
     struct HotKeyActions {
@@ -47,6 +48,11 @@ public:
                             Environment environment, HotKeyActions actions, QObject *parent = nullptr);
 
     void playSound(int kind);
+    // Sounds are on unless the agent's configuration says "closeSound" "1" (also its default).
+    bool soundOn() const;
+    // The tray's sound entry: stores the other choice in the agent's configuration and shows it in
+    // the tool tip; false (logged) when the configuration could not be read or written.
+    bool toggleSound();
     // Hot key, close action, send key and the chat page's settings, from the system configuration;
     // a text that does not parse changes nothing.
     void applySystemConfig();

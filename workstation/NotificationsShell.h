@@ -19,6 +19,8 @@ public:
     // Shown on the desktop, whether or not minimised.
     virtual bool windowVisible() const = 0;
     virtual void showWindowNormal() = 0;
+    // Shows a hidden or minimised window in front, keeping a maximised one maximised.
+    virtual void bringWindowToFront() = 0;
     virtual void hideWindow() = 0;
     // The queue length for the agents' overview, when that window exists.
     virtual void showOverviewWaitCount(const QString &count) = 0;

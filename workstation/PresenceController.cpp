@@ -48,6 +48,11 @@ QString PresenceController::iconOf(int code)
     }
 }
 
+bool PresenceController::entryMarks(int entryCode, int status)
+{
+    return entryCode == status || (entryCode == StatusAway && status == StatusIdleAway);
+}
+
 void PresenceController::pushServiceStatusChange(const QString &base64Json)
 {
     // Colleagues' marks first: the action centre reads the same report.
@@ -73,6 +78,10 @@ void PresenceController::setStatusIcon(int code)
 
 void PresenceController::returnNowPlayer(const QString &count)
 {
+    // An answer to a heartbeat from before the connection dropped: no ask, and the offline mark
+    // stays until the service accepts the agent again.
+    if (!m_workstation.state().connectionLive)
+        return;
     const api::AgentRecord &agent = m_workstation.agent();
     if (decimalOrZero(count) >= decimalOrZero(agent.autoGetPlayerNum) || agent.status != StatusOnline)
         return;

@@ -43,6 +43,9 @@ public:
 
     // The picture of a presence code, empty for a code that has none.
     static QString iconOf(int code);
+    // Whether the menu entry that sets presence entryCode marks the agent's confirmed presence
+    // status: its own code, and the away entry also for the away that idle detection set.
+    static bool entryMarks(int entryCode, int status);
 
     void pushServiceStatusChange(const QString &base64Json);
     void setStatusIcon(int code);

@@ -39,6 +39,7 @@
 #include "workstation/TeamWindowHost.h"
 #include "workstation/TranslationController.h"
 #include "workstation/TranslationWindowShell.h"
+#include "workstation/TrayText.h"
 #include "workstation/UpdatePromptHost.h"
 #include "workstation/UserListBridge.h"
 #include "workstation/WorkViewsController.h"
@@ -52,6 +53,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -99,6 +101,7 @@ QString menuStyleSheet()
         "QMenu { border: 1px solid #e5e5e5; border-radius: 2px; background: #ffffff; padding: 4px 0; }"
         "QMenu::item { padding: 6px 24px 6px 12px; color: #333333; }"
         "QMenu::item:selected { background: #e8f8f2; }"
+        "QMenu::item:checked { color: #1a9e78; }"
         "QMenu::separator { height: 1px; background: #e5e5e5; margin: 4px 0; }");
 }
 
@@ -267,6 +270,7 @@ void TarvoDesk_Service::buildAttention()
     environment.fontConfText = [this] { return m_api.readFontConf(); };
     environment.secondsNow = [] { return QDateTime::currentSecsSinceEpoch(); };
     environment.nickName = [this] { return m_controller->agent().nickName; };
+    environment.saveSystemConf = [this](const QString &text) { return m_api.saveSystemConf(text); };
     environment.soundFolder = m_api.dataFolder().soundDir();
     NotificationsController::HotKeyActions actions;
     actions.openColleague = [this](const QString &uid, const QString &description) {
@@ -426,25 +430,29 @@ void TarvoDesk_Service::buildPresenceMenu()
     m_presenceMenu = new QMenu(this);
     m_presenceMenu->setObjectName(QStringLiteral("statusMenu"));
     m_presenceMenu->setStyleSheet(menuStyleSheet());
-    m_presenceMenu->addAction(icon("online-9.png"), QStringLiteral("在线(接受指派)"), this,
-                              [this] { changeUserStatus_online(); });
+    m_presenceEntries << qMakePair(m_presenceMenu->addAction(icon("online-9.png"), QStringLiteral("在线(接受指派)"),
+                                                             this, [this] { changeUserStatus_online(); }),
+                                   int(PresenceController::StatusOnline));
     const struct {
         const char *picture;
         const char *text;
         const char *slot;
-    } absences[] = {{"afk.png", "离席中", "changeUserStatus_afk_before"},
-                    {"meeting.png", "会议中", "changeUserStatus_meeting"},
-                    {"fan.png", "用餐中", "changeUserStatus_dinner"},
-                    {"xiu.png", "小休中", "changeUserStatus_xiu"},
-                    {"getVip.png", "VIP客服", "changeUserStatus_vip"}};
+        int code;
+    } absences[] = {{"afk.png", "离席中", "changeUserStatus_afk_before", PresenceController::StatusAway},
+                    {"meeting.png", "会议中", "changeUserStatus_meeting", PresenceController::StatusMeeting},
+                    {"fan.png", "用餐中", "changeUserStatus_dinner", PresenceController::StatusDinner},
+                    {"xiu.png", "小休中", "changeUserStatus_xiu", PresenceController::StatusShortRest},
+                    {"getVip.png", "VIP客服", "changeUserStatus_vip", PresenceController::StatusVipService}};
     for (const auto &absence : absences) {
         const char *slot = absence.slot;
         QAction *entry = m_presenceMenu->addAction(icon(absence.picture), QString::fromUtf8(absence.text), this,
                                                    [this, slot] { QMetaObject::invokeMethod(this, slot); });
+        m_presenceEntries << qMakePair(entry, absence.code);
         if (QLatin1String(slot) == QLatin1String("changeUserStatus_vip"))
             m_vipEntry = entry;
     }
     m_presenceMenu->addAction(icon("Sign-out.png"), QStringLiteral("切换帐号"), this, [this] { changeAccountSlot(); });
+    connect(m_presenceMenu, &QMenu::aboutToShow, this, &TarvoDesk_Service::markPresence);
     connect(m_presenceMenu, &QMenu::aboutToHide, this, [this] {
         // The press that closes the menu must not also start a window move.
         QTimer::singleShot(0, this, [this] { m_controller->state().statusMenuShown = false; });
@@ -640,13 +648,19 @@ void TarvoDesk_Service::createTrayIcon()
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("notfiyMenu")); // the menu's fixed name
     m_trayMenu->setStyleSheet(menuStyleSheet());
-    m_trayMenu->addAction(icon("online-9.png"), QStringLiteral("在线状态"), this,
-                          [this] { changeUserStatus_online(); });
-    m_trayMenu->addAction(icon("afk.png"), QStringLiteral("离开"), this, [this] { changeUserStatus_afk_before(); });
+    m_presenceEntries << qMakePair(m_trayMenu->addAction(icon("online-9.png"), QStringLiteral("在线状态"), this,
+                                                         [this] { changeUserStatus_online(); }),
+                                   int(PresenceController::StatusOnline));
+    m_presenceEntries << qMakePair(
+        m_trayMenu->addAction(icon("afk.png"), QStringLiteral("离开"), this, [this] { changeUserStatus_afk_before(); }),
+        int(PresenceController::StatusAway));
     m_trayMenu->addAction(icon("Sign-out.png"), QStringLiteral("切换帐号"), this, [this] { changeAccountSlot(); });
     m_trayMenu->addSeparator();
-    // Sound is switched in the configuration ("closeSound"); this entry only shows the choice.
-    m_trayMenu->addAction(QStringLiteral("关闭声音"));
+    // Switches "closeSound" of the agent's configuration, the one sound setting.
+    m_soundEntry = m_trayMenu->addAction(soundEntryText(m_notifications->soundOn()), this, [this] {
+        m_notifications->toggleSound();
+        m_soundEntry->setText(soundEntryText(m_notifications->soundOn()));
+    });
     m_trayMenu->addAction(QStringLiteral("打开控制台") + QString(12, QLatin1Char(' ')), this,
                           [this] { openConsoleClick(true); });
     m_trayMenu->addSeparator();
@@ -658,9 +672,30 @@ void TarvoDesk_Service::createTrayIcon()
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("立即退出"), this, [this] { closeApplication(true); });
     m_trayIcon->setContextMenu(m_trayMenu);
+    // The configuration window or another agent's sign-in may have changed both since last time.
+    connect(m_trayMenu, &QMenu::aboutToShow, this, [this] {
+        m_soundEntry->setText(soundEntryText(m_notifications->soundOn()));
+        markPresence();
+    });
 
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, &TarvoDesk_Service::iconIsActived);
     m_trayIcon->setVisible(true);
+}
+
+void TarvoDesk_Service::markPresence()
+{
+    // The presence the service confirmed; offline, no entry is the agent's presence.
+    const bool live = m_controller->state().connectionLive;
+    const int status = m_controller->agent().status;
+    for (const auto &[entry, code] : std::as_const(m_presenceEntries)) {
+        const bool current = live && PresenceController::entryMarks(code, status);
+        entry->setCheckable(true);
+        entry->setChecked(current);
+        // Menus with icons draw no check mark: the current presence is set in bold brand green.
+        QFont font = entry->font();
+        font.setBold(current);
+        entry->setFont(font);
+    }
 }
 
 void TarvoDesk_Service::iconIsActived(QSystemTrayIcon::ActivationReason reason)

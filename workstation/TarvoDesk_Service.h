@@ -91,6 +91,7 @@ public:
     web::PageHost *actionCenterPage() const { return m_actionCenterPage; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
     QMenu *presenceMenu() const { return m_presenceMenu; }
+    QMenu *trayMenu() const { return m_trayMenu; }
     UpdatePromptHost *updatePrompt() const { return m_update; }
     windows::SystemConfig *systemConfig() const; // null before the first opening
     WorkViewsController &workViews() const { return *m_workViews; }
@@ -228,6 +229,7 @@ private:
     void connectButtons();
     void buildPresenceMenu();
     void createTrayIcon();
+    void markPresence();
     void loadAgentAvatar(const QString &uid, const QString &avatarUrl);
     void applyFrame(const QRect &frame);
     void placeGrips();
@@ -271,6 +273,10 @@ private:
     QAction *m_trayManageAction = nullptr; // "客服管理", shown with the overview right
     QMenu *m_presenceMenu = nullptr;
     QAction *m_vipEntry = nullptr;
+    QAction *m_soundEntry = nullptr; // "关闭声音" / "开启声音"
+    // The entries of the tray and presence menus that set a presence, with its code: the one of the
+    // agent's presence is checked when a menu opens.
+    QList<QPair<QAction *, int>> m_presenceEntries;
     QString m_nickNameBefore;
     QString m_autoReplyBefore;
     QPointer<windows::SystemConfig> m_systemConfig;

@@ -8,4 +8,9 @@ QString trayToolTip(const QString &nickName, bool soundOn, const QString &waitCo
         .arg(nickName, soundOn ? QStringLiteral("On") : QStringLiteral("Off"), waitCount);
 }
 
+QString soundEntryText(bool soundOn)
+{
+    return soundOn ? QStringLiteral("关闭声音") : QStringLiteral("开启声音");
+}
+
 } // namespace tarvo::workstation

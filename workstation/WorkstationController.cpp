@@ -135,6 +135,8 @@ void WorkstationController::checkAuthSuccess(const QString &answer)
     m_uiCheckRunning = true;
     applyPresenceRule();
     m_shell.showTrayIcon();
+    if (m_signCheckPending)
+        checkSignStatus();
     // The 400 ms check stays the fallback; pages that are ready already hand over at once.
     checkUIHasLoaded();
 }
@@ -184,11 +186,21 @@ void WorkstationController::heartbeat()
     if (m_state.heartbeatTick == kOverviewRefreshTick && m_shell.serviceOverviewVisible())
         send(m_pages.protocol, web::PageCall(QStringLiteral("getServiceManageInfo")));
     ++m_state.heartbeatTick;
-    send(m_pages.userList, web::PageCall(QStringLiteral("checkNeedGetPlayer")));
+    // Without a connection an ask for a player could only wait to be replayed, each one handing the
+    // agent another player once the service is back: none is made until it accepts the agent again.
+    if (m_state.connectionLive)
+        send(m_pages.userList, web::PageCall(QStringLiteral("checkNeedGetPlayer")));
 }
 
 void WorkstationController::checkSignStatus()
 {
+    // The attendance check is the protocol page's: until the service has accepted the agent that
+    // page is not there (or is the inert one after leaving), so the check waits for the acceptance.
+    if (!m_state.serviceAccepted) {
+        m_signCheckPending = true;
+        return;
+    }
+    m_signCheckPending = false;
     send(m_pages.protocol, web::PageCall(QStringLiteral("checkSignStatus")).literal(QStringLiteral("0")));
 }
 
@@ -240,7 +252,10 @@ void WorkstationController::trayActivated(TrayActivation activation)
 
 QString WorkstationController::trayToolTip() const
 {
-    return workstation::trayToolTip(m_agent.nickName, true, QString::number(m_state.waitCount));
+    const QString closeSound =
+        m_environment.systemConf ? m_environment.systemConf(QStringLiteral("closeSound")) : QString();
+    return workstation::trayToolTip(m_agent.nickName, closeSound != QLatin1String("1"),
+                                    QString::number(m_state.waitCount));
 }
 
 void WorkstationController::closeSelf()

@@ -119,7 +119,8 @@ private:
     WorkstationState m_state;
     api::AgentRecord m_agent;
     QMap<QString, QString> m_featureRights;
-    bool m_uiCheckRunning = false; // an acceptance is waiting for the pages
+    bool m_signCheckPending = false; // the attendance check came before the service accepted the agent
+    bool m_uiCheckRunning = false;   // an acceptance is waiting for the pages
 };
 
 } // namespace tarvo::workstation

@@ -42,6 +42,19 @@ var hasTopOnce = false;
 // connection that has not announced its agent yet.
 var heldEvents = [];
 
+// Events that are not held through an outage. A held ask for a player would hand the agent one
+// more player after the outage, long after anyone wanted it; the announcement, the presence and
+// the queue length are sent anew whenever the service accepts the agent, and the overview is asked
+// for again by its next refresh. Everything else (the agent's lines, receipts, answers) is held.
+var NOT_HELD = {
+  SServiceGetUser: true,
+  SAssignServiceGetUser: true,
+  SServiceOnLine: true,
+  SServiceChangeStatus: true,
+  SServiceGetWaitListNum: true,
+  SGetServiceManage: true
+};
+
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
@@ -201,7 +214,7 @@ function listen(name, handler) {
 
 function emit(event, data) {
   if (socket && socket.connected) socket.emit(event, data);
-  else heldEvents.push([event, data]);
+  else if (!NOT_HELD[event]) heldEvents.push([event, data]);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -74,6 +74,18 @@ private slots:
         QTRY_COMPARE(dropped, QString());
     }
 
+    // Every web test fails on an uncaught page error (PageErrors.h): the watcher sees one thrown
+    // outside any caller, and one the test expects fails nothing.
+    void uncaughtPageErrorsAreSeen()
+    {
+        PageHost host(&window);
+        QVERIFY(loadAndWaitReady(&host, fixturePage(QStringLiteral("echo.html"))));
+        expectUncaughtPageError(QStringLiteral("thrown on purpose"));
+        evaluate(host.page(),
+                 QStringLiteral("setTimeout(function () { throw new Error('thrown on purpose'); }, 0); true"));
+        QTRY_COMPARE_WITH_TIMEOUT(expectedUncaughtPageErrorsPending(), 0, kScriptMs);
+    }
+
     void sameDocumentNavigationKeepsThePageReady()
     {
         PageHost host(&window);

@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -168,7 +169,8 @@ private slots:
         QVERIFY(state().connectionLive);
         QVERIFY(w->trayIcon());
         QVERIFY(w->trayIcon()->isVisible());
-        QCOMPARE(w->trayIcon()->toolTip(), QStringLiteral("客服工号: 小爱\r\n声音: On\r\n排队人数: 0"));
+        // Sounds are off until the agent turns them on ("closeSound" "1" by default).
+        QCOMPARE(w->trayIcon()->toolTip(), QStringLiteral("客服工号: 小爱\r\n声音: Off\r\n排队人数: 0"));
         QVERIFY(shows(w->form().userIcon->icon(), "afk.png"));
         QCOMPARE(w->form().username->text(), QStringLiteral("小爱"));
         // Alice may not see the overview: neither the header button nor the tray entry.
@@ -179,8 +181,56 @@ private slots:
         for (QAction *entry : w->trayIcon()->contextMenu()->actions())
             if (entry->isVisible())
                 entries << entry->text().trimmed();
-        QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "关闭声音", "打开控制台", "", "发送广播", "",
+        QCOMPARE(entries, (QStringList{"在线状态", "离开", "切换帐号", "", "开启声音", "打开控制台", "", "发送广播", "",
                                        "立即退出"}));
+    }
+
+    // The tray's sound entry switches the agent's stored sound setting and says what it will do;
+    // the tool tip follows. Both menus mark the presence the service confirmed.
+    void trayTellsTheSoundAndThePresence()
+    {
+        QVERIFY(m_desk.readyAndShown());
+        QMenu *menu = window()->trayMenu();
+        const auto entry = [](QMenu *m, const QString &text) -> QAction * {
+            for (QAction *action : m->actions())
+                if (action->text().trimmed() == text)
+                    return action;
+            return nullptr;
+        };
+        QAction *sound = entry(menu, QStringLiteral("开启声音"));
+        QVERIFY(sound);
+        sound->trigger();
+        QCOMPARE(m_desk.api().getSystemConf(QStringLiteral("closeSound")), QStringLiteral("0"));
+        QCOMPARE(sound->text(), QStringLiteral("关闭声音"));
+        QCOMPARE(window()->trayIcon()->toolTip(), QStringLiteral("客服工号: 小爱\r\n声音: On\r\n排队人数: 0"));
+        sound->trigger();
+        QCOMPARE(m_desk.api().getSystemConf(QStringLiteral("closeSound")), QStringLiteral("1"));
+        QCOMPARE(sound->text(), QStringLiteral("开启声音"));
+        QCOMPARE(window()->trayIcon()->toolTip(), QStringLiteral("客服工号: 小爱\r\n声音: Off\r\n排队人数: 0"));
+
+        // Away after the sign-in: the away entries are marked, in both menus.
+        QCOMPARE(window()->controller().agent().status, 2);
+        const auto marked = [](QMenu *m) {
+            emit m->aboutToShow();
+            QStringList checked;
+            for (QAction *action : m->actions())
+                if (action->isChecked())
+                    checked << action->text().trimmed();
+            return checked;
+        };
+        QCOMPARE(marked(menu), QStringList{"离开"});
+        QCOMPARE(marked(window()->presenceMenu()), QStringList{"离席中"});
+        window()->changeUserStatus_meeting();
+        QTRY_COMPARE_WITH_TIMEOUT(window()->controller().agent().status, 4, kAnswerMs);
+        QCOMPARE(marked(menu), QStringList{});
+        QCOMPARE(marked(window()->presenceMenu()), QStringList{"会议中"});
+        window()->changeUserStatus_online();
+        QTRY_COMPARE_WITH_TIMEOUT(window()->controller().agent().status, 1, kAnswerMs);
+        QCOMPARE(marked(menu), QStringList{"在线状态"});
+        QCOMPARE(marked(window()->presenceMenu()), QStringList{"在线(接受指派)"});
+        // Back to away, as the later tests expect the agent after the sign-in.
+        window()->changeUserStatus_afk(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(window()->controller().agent().status, 2, kAnswerMs);
     }
 
     // The title bar's attendance buttons show the service's answer: its time with a success look,
@@ -250,10 +300,15 @@ private slots:
     }
 
     // The back end dies without a goodbye and comes back on the same store: the page reconnects
-    // by itself and announces the agent once more, with the first online time.
+    // by itself and announces the agent once more, with the first online time. Through the outage
+    // the agent is shown offline, however many heartbeats pass, and no ask for a player waits to
+    // be replayed; the presence comes back with the acceptance.
     void comesBackOnlineAfterTheBackEndRestarts()
     {
         QVERIFY(m_desk.readyAndShown());
+        // Online and below the refill count: each heartbeat would ask for a player.
+        window()->changeUserStatus_online();
+        QTRY_COMPARE_WITH_TIMEOUT(window()->controller().agent().status, 1, kAnswerMs);
         QSystemTrayIcon *tray = window()->trayIcon();
         const QString payload = state().connectPayload;
         const QVariant onlineTime = inProtocolPage(QStringLiteral(
@@ -274,10 +329,29 @@ private slots:
         QVERIFY(shows(window()->form().userIcon->icon(), "offline.png"));
         QVERIFY(window()->isVisible());
 
+        // Two heartbeats and many refreshes of the visible window later: still offline, nothing held.
+        QTimer *heartbeat = nullptr;
+        for (QTimer *timer : window()->findChildren<QTimer *>())
+            if (timer->interval() == 5000 && timer->isActive())
+                heartbeat = timer;
+        QVERIFY(heartbeat);
+        QSignalSpy beats(heartbeat, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(beats.size() >= 2, 15000);
+        QVERIFY(shows(window()->form().userIcon->icon(), "offline.png"));
+        QCOMPARE(pageText(window()->userListPage(), QStringLiteral("$('#waitNum').text()")), QStringLiteral("离线"));
+        QCOMPARE(inProtocolPage(QStringLiteral("heldEvents.filter(function (e) { return e[0] === 'SServiceGetUser'; })"
+                                               ".length"))
+                     .toInt(),
+                 0);
+
         const tarvo::Status restarted = m_backend.restart();
         QVERIFY2(restarted, qPrintable(restarted.error()));
         QTRY_VERIFY_WITH_TIMEOUT(state().connectionLive, kReconnectMs);
-        QVERIFY(shows(window()->form().userIcon->icon(), "afk.png"));
+        // The presence the agent had is restored and confirmed; the queue count replaces "离线".
+        QTRY_VERIFY_WITH_TIMEOUT(shows(window()->form().userIcon->icon(), "online-9.png"), kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(window()->userListPage(), QStringLiteral("$('#waitNum').text()")) !=
+                                     QStringLiteral("离线"),
+                                 kAnswerMs);
         QCOMPARE(inProtocolPage(QStringLiteral("announced.length")).toInt(), 1);
         QCOMPARE(inProtocolPage(QStringLiteral("announced[0]")).toLongLong(), onlineTime.toLongLong());
         QCOMPARE(state().connectPayload, payload);

@@ -171,6 +171,21 @@ private slots:
         QVERIFY(unreadOnTheService(other) >= 1);
     }
 
+    // With nobody waiting, the hot key (Ctrl+Alt+J in these settings) selects the player with unread
+    // lines, and a hidden window comes to the front with it: the agent pressed it to read them.
+    void hotKeyShowsThePlayerWithUnreadLines()
+    {
+        QVERIFY(holdsBothPlayers());
+        const QString other = m_playerUids[1];
+        QVERIFY(sessions().sessionRecord(other).noReadNum >= 1);
+        QVERIFY(sessions().currentSession().uid != other);
+        window()->hide();
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}),
+                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(sessions().currentSession().uid, other, kAnswerMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window()->isVisible() && !window()->isMinimized(), 5000);
+    }
+
     void aNewLoginRestoresTheUnfinishedSessionsUnselected()
     {
         QVERIFY(holdsBothPlayers());

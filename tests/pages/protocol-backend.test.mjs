@@ -79,11 +79,10 @@ describe('an agent of the reference back end', { timeout: 120000 }, () => {
   const announces = (log) => log.filter((e) => e.event === 'SServiceOnLine');
 
   test('is accepted, and after a lost connection announced once more with the same text', async () => {
-    // Start-up: two announces (the page call's and the connect handler's), two acceptances.
-    await browser.next('checkAuthSuccess', (c) => c.args[0] === 'yes');
+    // Start-up: one announce (the connect handler's; the page call's is not held), one acceptance.
     await browser.next('checkAuthSuccess', (c) => c.args[0] === 'yes');
     const first = await receivedBy(agent.uid);
-    assert.equal(announces(first).length, 2);
+    assert.equal(announces(first).length, 1);
     assert.deepEqual(entries(announces(first)[0].data), entries({ uid: agent.uid, username: 'alice',
       nickName: '小爱', token: '(hidden)', companyId: agent.companyId, avatarUrl: '', clientVersion: 127 }));
 
@@ -93,6 +92,11 @@ describe('an agent of the reference back end', { timeout: 120000 }, () => {
     // Sent while the connection is down: it must reach the service after the new announce.
     await browser.call('sendMessage', b64(JSON.stringify({ type: '1', sendTime: 1700000100, uid: agent.uid,
       toUid: 'system', md5Key: 'd'.repeat(32), groupId: '', message: b64('断线时发的'), showType: '1' })), '0');
+    // Asks for players and a presence made meanwhile are not replayed: the presence is restored
+    // by the workstation on acceptance, and an old ask would hand the agent a player nobody wants.
+    await browser.call('getPlayer', '', '0');
+    await browser.call('assignServiceGetPlayer', agent.uid, b64(JSON.stringify({ playerUid: 'p1', serviceUid: agent.uid })));
+    await browser.call('changeUserStatus', agent.uid, '1', '');
     relay.release();
 
     await browser.next('checkAuthSuccess', (c) => c.args[0] === 'yes');
@@ -103,6 +107,8 @@ describe('an agent of the reference back end', { timeout: 120000 }, () => {
 
     const later = (await receivedBy(agent.uid)).slice(first.length);
     assert.deepEqual(announces(later).map((e) => e.data), [announces(first)[0].data]);
+    const replayed = ['SServiceGetUser', 'SAssignServiceGetUser', 'SServiceChangeStatus'];
+    assert.deepEqual(later.filter((e) => replayed.includes(e.event)), []);
     assert.deepEqual(browser.errors, []);
   });
 

@@ -19,18 +19,17 @@ after(async () => { await wire?.close(); });
 
 // Opens the page, gives it the addresses and announces the agent in one page turn, as the main
 // window's load handler does; resolves when the service has the announce. The connection comes
-// up after the page call, so the announce goes out twice: buffered from the page call, and again
-// from the connect handler, because no answer has come yet.
+// up after the page call, so the announce goes out once, from the connect handler: the page
+// call's is not held for the connection.
 async function openAnnounced(agent = AGENT) {
   const browser = await openProtocolPage({ post: (...request) => uploads(...request) });
   await browser.page.evaluate(([port, text, base]) => {
     setServerAddress('http://127.0.0.1', base, String(port));
     connectServer(text);
   }, [wire.port, connectText(agent), SERVICE_BASE]);
-  const sent = [await wire.received.take(), await wire.received.take()];
-  assert.deepEqual(sent.map((e) => e.event), ['SServiceOnLine', 'SServiceOnLine']);
-  assert.deepEqual(sent[1].data, sent[0].data);
-  browser.announce = sent[0].data;
+  const sent = await wire.received.take();
+  assert.equal(sent.event, 'SServiceOnLine');
+  browser.announce = sent.data;
   return browser;
 }
 

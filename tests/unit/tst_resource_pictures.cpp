@@ -219,6 +219,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("application") << QStringLiteral(TARVO_SOURCE_DIR "/resources/icon.ico");
         QTest::newRow("tray") << icon("system.ico");
+        QTest::newRow("tray, players waiting") << icon("systemHasWait.ico");
     }
     void iconFilesHaveTheirSizes()
     {

@@ -463,6 +463,7 @@ private slots:
     void heartbeatRefreshesAnOpenOverviewEveryThirteenthBeat()
     {
         Fixture f;
+        f.accept();
         f.shell.overviewVisible = true;
         QList<int> refreshedAt;
         for (int beat = 1; beat <= 30; ++beat) {
@@ -474,10 +475,36 @@ private slots:
         QCOMPARE(refreshedAt, (QList<int>{13, 26}));
         QCOMPARE(f.userList.scripts.count(QStringLiteral("checkNeedGetPlayer()")), 30);
 
+        // Through an outage the heartbeat asks for no player: an ask could only wait to be replayed.
+        f.controller.disconnected();
+        f.userList.scripts.clear();
+        for (int beat = 1; beat <= 3; ++beat)
+            f.controller.heartbeat();
+        QVERIFY(f.userList.scripts.isEmpty());
+        f.accept();
+        f.controller.heartbeat();
+        QCOMPARE(f.userList.scripts, QStringList{"checkNeedGetPlayer()"});
+
         Fixture closed;
         for (int beat = 1; beat <= 13; ++beat)
             closed.controller.heartbeat();
         QVERIFY(closed.protocol.scripts.isEmpty());
+    }
+
+    // The check due a minute after start waits for the protocol page to hold an accepted connection,
+    // then runs once; after that it runs at once while accepted.
+    void attendanceCheckWaitsForTheAcceptance()
+    {
+        Fixture f;
+        f.controller.checkSignStatus();
+        QVERIFY(f.protocol.scripts.isEmpty());
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        QCOMPARE(f.protocol.scripts.count(QStringLiteral("checkSignStatus('0')")), 1);
+        f.controller.disconnected();
+        f.controller.checkAuthSuccess(QStringLiteral("yes"));
+        QCOMPARE(f.protocol.scripts.count(QStringLiteral("checkSignStatus('0')")), 1);
+        f.controller.checkSignStatus();
+        QCOMPARE(f.protocol.scripts.count(QStringLiteral("checkSignStatus('0')")), 2);
     }
 
     void attendance()

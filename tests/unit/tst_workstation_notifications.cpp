@@ -1,5 +1,6 @@
 #include "WorkstationFakes.h"
 
+#include "common/Json.h"
 #include "workstation/HotKeyText.h"
 #include "workstation/NotificationsController.h"
 #include "workstation/NotificationsShell.h"
@@ -27,6 +28,7 @@ struct RecordedDesktop : NotificationsShell {
     void alertTaskBar() override { done << QStringLiteral("alert"); }
     bool windowVisible() const override { return visible; }
     void showWindowNormal() override { done << QStringLiteral("show"); }
+    void bringWindowToFront() override { done << QStringLiteral("front"); }
     void hideWindow() override { done << QStringLiteral("hide"); }
     void showOverviewWaitCount(const QString &count) override { done << QStringLiteral("overview ") + count; }
     bool registerHotKey(int modifiers, int key) override
@@ -48,6 +50,8 @@ struct Fixture {
     WorkstationState state;
     QMap<QString, QString> conf{{QStringLiteral("closeSound"), QStringLiteral("0")}};
     QString confText;
+    QStringList saved; // configuration texts stored, in order
+    bool saveWorks = true;
     qint64 now = 1000;
     QStringList actions;
     NotificationsController controller;
@@ -60,6 +64,7 @@ struct Fixture {
             file.open(QIODevice::WriteOnly);
         }
         state.serviceAccepted = true;
+        state.connectionLive = true;
     }
     NotificationsController::Environment environment()
     {
@@ -70,6 +75,13 @@ struct Fixture {
         e.secondsNow = [this] { return now; };
         e.nickName = [] { return QStringLiteral("小王"); };
         e.soundFolder = folder.path();
+        e.saveSystemConf = [this](const QString &text) {
+            if (!saveWorks)
+                return false;
+            saved << text;
+            confText = text;
+            return true;
+        };
         return e;
     }
     NotificationsController::HotKeyActions hotKeyActions()
@@ -163,6 +175,48 @@ private slots:
         QCOMPARE(f.sounds(), QStringList{});
     }
 
+    // The tray's sound entry flips "closeSound" in the agent's configuration, keeping the other
+    // keys, and the tool tip tells the new state; an unreadable or unwritable configuration is left
+    // as it was.
+    void soundEntrySwitchesTheStoredSetting()
+    {
+        Fixture f;
+        f.conf[QStringLiteral("closeSound")] = QStringLiteral("1");
+        f.confText = QStringLiteral(R"({"closeSound":"1","closeSet":"2"})");
+        f.state.waitCount = 4;
+        QVERIFY(!f.controller.soundOn());
+        const auto stored = [&f](const char *key) {
+            Json::Object config;
+            return config.parse(Json::utf8(f.saved.last())) ? Json::text(config, key) : QStringLiteral("(unreadable)");
+        };
+        QVERIFY(f.controller.toggleSound());
+        QCOMPARE(f.saved.size(), 1);
+        QCOMPARE(stored("closeSound"), QStringLiteral("0"));
+        QCOMPARE(stored("closeSet"), QStringLiteral("2"));
+        QCOMPARE(f.desktop.done.last(), QStringLiteral("tip 客服工号: 小王\r\n声音: On\r\n排队人数: 4"));
+
+        f.conf[QStringLiteral("closeSound")] = QStringLiteral("0");
+        QVERIFY(f.controller.toggleSound());
+        QCOMPARE(stored("closeSound"), QStringLiteral("1"));
+        QCOMPARE(f.desktop.done.last(), QStringLiteral("tip 客服工号: 小王\r\n声音: Off\r\n排队人数: 4"));
+
+        // The queue report's tool tip follows the setting too.
+        f.conf[QStringLiteral("closeSound")] = QStringLiteral("1");
+        f.controller.updateWaitUserNum(QStringLiteral("2"));
+        QVERIFY(f.desktop.done.contains(QStringLiteral("tip 客服工号: 小王\r\n声音: Off\r\n排队人数: 2")));
+
+        f.desktop.done.clear();
+        f.confText = QStringLiteral("not json");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sound setting is not changed"));
+        QVERIFY(!f.controller.toggleSound());
+        f.confText = QStringLiteral("{}");
+        f.saveWorks = false;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sound setting could not be stored"));
+        QVERIFY(!f.controller.toggleSound());
+        QCOMPARE(f.saved.size(), 2);
+        QVERIFY(f.desktop.done.isEmpty());
+    }
+
     void queueReports_data()
     {
         QTest::addColumn<QString>("count");
@@ -227,6 +281,18 @@ private slots:
         f.controller.checkTaskIcon();
         QCOMPARE(f.desktop.trayIcons.size(), 3);
 
+        // Through an outage the visible window's refresh leaves the list's "离线" and the icon alone.
+        f.state.pendingColleagues.clear();
+        f.state.connectionLive = false;
+        f.state.waitCount = 2;
+        f.desktop.visible = true;
+        f.desktop.trayIcons.clear();
+        f.userList.scripts.clear();
+        f.controller.checkTaskIcon();
+        QVERIFY(f.userList.scripts.isEmpty());
+        QVERIFY(f.desktop.trayIcons.isEmpty());
+        f.state.connectionLive = true;
+
         // Before the service accepted the agent nothing happens at all.
         f.state.serviceAccepted = false;
         const int tick = f.state.blinkTick;
@@ -245,7 +311,10 @@ private slots:
         QTest::newRow("colleague first") << true << 2 << "p1" << true << QStringList{"colleague s-2"} << QStringList{};
         QTest::newRow("then waiting player")
             << false << 2 << "p1" << false << QStringList{"next player"} << QStringList{"show"};
-        QTest::newRow("then unread player") << false << 0 << "p1" << true << QStringList{"select p1"} << QStringList{};
+        QTest::newRow("then unread player")
+            << false << 0 << "p1" << true << QStringList{"select p1"} << QStringList{"front"};
+        QTest::newRow("unread player, hidden window")
+            << false << 0 << "p1" << false << QStringList{"select p1"} << QStringList{"front"};
         QTest::newRow("else hide") << false << 0 << "" << true << QStringList{} << QStringList{"hide"};
         QTest::newRow("else show") << false << 0 << "" << false << QStringList{"hide login"} << QStringList{"show"};
     }

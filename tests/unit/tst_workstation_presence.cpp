@@ -152,19 +152,25 @@ private slots:
     {
         QTest::addColumn<int>("confirmed");
         QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("connected");
         QTest::addColumn<int>("asked");
-        QTest::newRow("online, below") << 1 << "2" << 1;
-        QTest::newRow("online, at the limit") << 1 << "3" << 0;
-        QTest::newRow("away, below") << 2 << "0" << 0;
-        QTest::newRow("idle away, below") << 3 << "0" << 0;
+        QTest::newRow("online, below") << 1 << "2" << true << 1;
+        QTest::newRow("online, at the limit") << 1 << "3" << true << 0;
+        QTest::newRow("away, below") << 2 << "0" << true << 0;
+        QTest::newRow("idle away, below") << 3 << "0" << true << 0;
+        // An answer to a heartbeat from before the drop: no ask, and the offline mark stays.
+        QTest::newRow("online, below, connection dropped") << 1 << "0" << false << 0;
     }
     void topUpWhileOnlineAndBelowTheLimit()
     {
         QFETCH(int, confirmed);
         QFETCH(QString, count);
+        QFETCH(bool, connected);
         QFETCH(int, asked);
         Fixture f;
         f.confirm(confirmed);
+        if (!connected)
+            f.workstation.disconnected();
         f.shell.done.clear();
         f.presence.returnNowPlayer(count);
         QCOMPARE(f.playersAskedFor, asked);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageErrors.h"
 #include "web/WebEngineSetup.h"
 
 #include <QApplication>
@@ -36,7 +37,8 @@ QUrl fixturePage(const QString &name);
 // The same fixture as a file of the source tree, for the loopback server to serve.
 QString fixtureFile(const QString &name);
 
-// QTEST_MAIN for tests with web pages: the engine must be prepared before QApplication exists.
+// QTEST_MAIN for tests with web pages: the engine must be prepared before QApplication exists, and
+// an uncaught script error of any page fails the test (PageErrors.h).
 #define TARVO_WEB_TEST_MAIN(TestClass)                                                                                 \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
@@ -44,5 +46,7 @@ QString fixtureFile(const QString &name);
         QApplication app(argc, argv);                                                                                  \
         TestClass test;                                                                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+        watchUncaughtPageErrors();                                                                                     \
+        const int failed = QTest::qExec(&test, argc, argv);                                                            \
+        return failed ? failed : (uncaughtPageErrorsOutsideTests() ? 1 : 0);                                           \
     }
