@@ -125,12 +125,27 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         auto *event = static_cast<xcb_generic_event_t *>(message);
-        if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
+        const uint8_t type = event->response_type & ~0x80;
+        if (type == XCB_KEY_RELEASE) {
+            auto *release = static_cast<xcb_key_release_event_t *>(message);
+            if (release->detail != m_keyCode || !m_held)
+                return false;
+            m_held = false;
+            m_releasedAt = release->time;
+            return true;
+        }
+        if (type != XCB_KEY_PRESS)
             return false;
         auto *press = static_cast<xcb_key_press_event_t *>(message);
         if (press->detail != m_keyCode || (press->state & comparedModifiers) != m_modifiers)
             return false;
-        emit m_owner.activated();
+        // A key held down repeats: as presses without releases (detectable auto-repeat) or as a
+        // release and a press of the same moment. One press is one activation, or a held key
+        // would toggle the window for as long as it is held.
+        const bool repeat = m_held || (m_releasedAt != 0 && press->time == m_releasedAt);
+        m_held = true;
+        if (!repeat)
+            emit m_owner.activated();
         return true;
     }
 
@@ -140,6 +155,8 @@ private:
     xcb_window_t m_root;
     xcb_keycode_t m_keyCode;
     uint16_t m_modifiers;
+    bool m_held = false;              // pressed and not yet released
+    xcb_timestamp_t m_releasedAt = 0; // the server time of the last release
 };
 
 GlobalHotKey::GlobalHotKey(QObject *parent)

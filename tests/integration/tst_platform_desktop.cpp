@@ -63,6 +63,22 @@ private slots:
         QVERIFY(!pressed.wait(500));
     }
 
+    // A key held past the keyboard's repeat delay fires once, not once per repeat: a held hot key
+    // would otherwise show and hide the window for as long as it is held.
+    void aHeldHotKeyFiresOnce()
+    {
+        GlobalHotKey hotKey;
+        QVERIFY(hotKey.registerKey(GlobalHotKey::Control | GlobalHotKey::Alt, 'K'));
+        QSignalSpy pressed(&hotKey, &GlobalHotKey::activated);
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+k"), QStringLiteral("sleep"),
+                         QStringLiteral("1.5"), QStringLiteral("keyup"), QStringLiteral("ctrl+alt+k")}));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, 5000);
+        QVERIFY(!pressed.wait(500));
+        // Released, the next press fires again.
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 5000);
+    }
+
     void keyWithoutCounterpartIsRefused()
     {
         GlobalHotKey hotKey;
