@@ -441,7 +441,11 @@ function updateWaitUserNum(num) {
     if (window.console) console.warn('userList: updateWaitUserNum ignored, not a count: ' + textOf(num));
     return;
   }
-  $('#waitNum').text(String(count)).attr('title', '当前排队人数' + count + '人 快捷键Ctrl+Alt+X').removeClass('is-offline');
+  // The window repeats the count several times a second: an unchanged count must not touch the
+  // document, or every repetition redraws the page.
+  var shown = $('#waitNum');
+  if (shown.text() === String(count) && !shown.hasClass('is-offline')) return;
+  shown.text(String(count)).attr('title', '当前排队人数' + count + '人 快捷键Ctrl+Alt+X').removeClass('is-offline');
 }
 
 function disconnect() {

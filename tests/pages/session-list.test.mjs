@@ -303,6 +303,19 @@ test('session list: a script fault of the page is shown in a dialog; the queue l
     await browser.call('updateWaitUserNum', '7');
     await browser.call('updateWaitUserNum', 'x');
     assert.deepEqual(await wait(), ['7', '当前排队人数7人 快捷键Ctrl+Alt+X']);
+    // The same count again (the window repeats it every 400 ms) leaves the document untouched;
+    // after an outage the count replaces "离线" again.
+    await browser.page.evaluate(() => {
+      window.changes = 0;
+      new MutationObserver((records) => { window.changes += records.length; })
+        .observe(document.getElementById('waitNum'), { childList: true, attributes: true, characterData: true, subtree: true });
+    });
+    await browser.call('updateWaitUserNum', '7');
+    assert.equal(await browser.page.evaluate(() => window.changes), 0);
+    await browser.call('disconnect');
+    await browser.call('updateWaitUserNum', '7');
+    assert.deepEqual(await wait(), ['7', '当前排队人数7人 快捷键Ctrl+Alt+X']);
+    assert.equal(await browser.page.evaluate(() => $('#waitNum').hasClass('is-offline')), false);
     await browser.page.locator('#waitNum').click();
     assert.deepEqual(await browser.calls(), [{ name: 'getPlayer', args: [''] }]);
   } finally {
