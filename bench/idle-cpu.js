@@ -19,6 +19,7 @@ const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation')
 const { joinAndBeTaken, select, sendLines } = require('./startup/conversation');
 const { measureCpu, describeCpu } = require('./startup/cpuUse');
 const { processTree } = require('./startup/processTree');
+const { pageProcesses } = require('./startup/pageProcesses');
 
 const OPTIONS = {
   seconds: option('seconds', 60),
@@ -91,16 +92,18 @@ async function main() {
     console.log(`idle CPU: alice online, player ${player.uid} selected, ${OPTIONS.lines} lines with faces in view; `
       + `X ${xvfb.display}; ${processTree(ws.program.pid).length} processes; ${machineLoad()}`);
 
+    const pagesByPid = await pageProcesses(ws.program.pid, ws.debugPort);
     const id = mainWindowId(xvfb.display);
     await sleep(OPTIONS.settleS * 1000);
     const shown = await measureCpu(ws.program.pid, OPTIONS.seconds);
-    console.log(`\n${describeCpu(`main window ${windowState(xvfb.display, id)}`, shown, { goalPercent: GOAL_PERCENT })}`);
+    const describe = (state, use) => describeCpu(`main window ${state}`, use, { goalPercent: GOAL_PERCENT, pages: pagesByPid });
+    console.log(`\n${describe(windowState(xvfb.display, id), shown)}`);
 
     xdotool(xvfb.display, ['windowminimize', '--sync', id]);
     await sleep(OPTIONS.settleS * 1000);
     const state = windowState(xvfb.display, id);
     const hidden = await measureCpu(ws.program.pid, OPTIONS.seconds);
-    console.log(`\n${describeCpu(`main window ${state}`, hidden, { goalPercent: GOAL_PERCENT })}`);
+    console.log(`\n${describe(state, hidden)}`);
     console.log(`\nload at the end: ${machineLoad()}`);
     await ws.program.stop();
   } catch (e) {

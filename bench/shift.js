@@ -21,6 +21,7 @@ const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation')
 const { joinAndBeTaken, select, sendLines, endByAgent } = require('./startup/conversation');
 const { measureCpu, describeCpu } = require('./startup/cpuUse');
 const { treePss } = require('./startup/processTree');
+const { pageProcesses } = require('./startup/pageProcesses');
 
 const OPTIONS = {
   lines: option('lines', 3000),
@@ -45,11 +46,12 @@ const SYSTEM_CONF = {
 const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
 const machineLoad = () => `${os.cpus().length} cores, load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')}`;
 
-function reading(pid, lines, conversations) {
+// pages: pid → the pages that renderer shows, so that the growth can be put on a page.
+function reading(pid, lines, conversations, pages) {
   const pss = treePss(pid);
   if (!pss.processes.length) throw new Error('the workstation ended');
   const largest = [...pss.processes].sort((a, b) => b.kib - a.kib).slice(0, 3)
-    .map((p) => `${p.pid} ${p.name} ${mib(p.kib)}`).join(', ');
+    .map((p) => `${pages.has(p.pid) ? pages.get(p.pid).join('+') : p.name} ${mib(p.kib)}`).join(', ');
   return { lines, conversations, kib: pss.kib, processes: pss.processes.length, largest };
 }
 
@@ -111,8 +113,9 @@ async function main() {
     console.log(`${'lines'.padStart(6)}  ${'conversations'.padStart(13)}  ${'tree PSS'.padStart(11)}  `
       + `${'growth'.padStart(11)}  ${'processes'.padStart(9)}  largest processes`);
 
+    const pagesByPid = await pageProcesses(ws.program.pid, ws.debugPort);
     await sleep(OPTIONS.settleS * 1000);
-    readings.push(reading(ws.program.pid, 0, 0));
+    readings.push(reading(ws.program.pid, 0, 0, pagesByPid));
     printReading(readings[0]);
     let lines = 0;
     let conversations = 0;
@@ -131,7 +134,7 @@ async function main() {
       conversations += 1;
       if (lines >= nextMark || lines >= OPTIONS.lines) {
         await sleep(OPTIONS.settleS * 1000);
-        readings.push(reading(ws.program.pid, lines, conversations));
+        readings.push(reading(ws.program.pid, lines, conversations, pagesByPid));
         printReading(readings[readings.length - 1], readings[readings.length - 2]);
         while (nextMark <= lines) nextMark += STEP;
       }
@@ -139,7 +142,9 @@ async function main() {
     summary(readings);
     if (OPTIONS.idleS > 0) {
       const idle = await measureCpu(ws.program.pid, OPTIONS.idleS);
-      console.log(`\n${describeCpu('idle CPU at the end, main window shown', idle, { goalPercent: GOALS.idlePercent })}`);
+      const text = describeCpu('idle CPU at the end, main window shown', idle,
+        { goalPercent: GOALS.idlePercent, pages: pagesByPid });
+      console.log(`\n${text}`);
     }
     console.log(`\nload at the end: ${machineLoad()}`);
     await ws.program.stop();

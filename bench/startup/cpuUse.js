@@ -83,15 +83,17 @@ async function measureCpu(rootPid, seconds) {
 }
 
 // The lines a bench prints for one measurement; goalPercent is printed beside the tree's figure.
-function describeCpu(label, use, { goalPercent, topThreads = 8 } = {}) {
+// pages: pid → names of the pages that renderer shows (pageProcesses).
+function describeCpu(label, use, { goalPercent, topThreads = 8, pages = new Map() } = {}) {
   const f = (v) => `${v.toFixed(2)} %`.padStart(8);
+  const named = (p) => `${p.pid} ${p.name}${pages.has(p.pid) ? ` [${pages.get(p.pid).join(', ')}]` : ''}`;
   const out = [];
   const verdict = goalPercent === undefined ? ''
     : `   goal < ${goalPercent} % of a core: ${use.percent < goalPercent ? 'met' : 'missed'}`;
   out.push(`${label}: ${use.percent.toFixed(2)} % of one core over ${use.seconds.toFixed(1)} s${verdict}`);
   const quiet = use.processes.filter((p) => p.percent === 0);
-  for (const p of use.processes) if (p.percent > 0) out.push(`  ${f(p.percent)}  process ${p.pid} ${p.name}`);
-  if (quiet.length) out.push(`  ${f(0)}  ${quiet.length} more process(es): ${quiet.map((p) => `${p.pid} ${p.name}`).join(', ')}`);
+  for (const p of use.processes) if (p.percent > 0) out.push(`  ${f(p.percent)}  process ${named(p)}`);
+  if (quiet.length) out.push(`  ${f(0)}  ${quiet.length} more process(es): ${quiet.map(named).join(', ')}`);
   const byName = new Map();
   for (const t of use.threads) {
     // Numbered pools (llvmpipe-0, llvmpipe-1, ...) read better as one figure beside the single threads.
