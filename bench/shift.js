@@ -7,7 +7,7 @@
 // proportional set size) is read before the first conversation and after each 1,000 lines; the idle
 // CPU is read at the end.
 //
-//   node bench/shift.js [--lines 3000] [--per-player 250] [--interval 20] [--settle 10]
+//   node bench/shift.js [--lines 3000] [--per-player 250] [--interval 20] [--settle 10] [--step 1000]
 //        [--idle-seconds 60] [--timeout 90] [--build DIR] [--keep]
 
 const fs = require('node:fs');
@@ -29,12 +29,12 @@ const OPTIONS = {
   intervalMs: option('interval', 20),
   settleS: option('settle', 10),
   idleS: option('idle-seconds', 60),
+  step: option('step', 1000),
   timeoutS: option('timeout', 90),
   build: path.resolve(option('build', path.join(TOP, 'build'))),
   keep: process.argv.includes('--keep'),
 };
 const GOALS = { mibPer1000: 5, flatPercent: 10, idlePercent: 0.5 };
-const STEP = 1000;
 
 // Online as soon as signed in, no automatic choice of a player; alice must file a job order before
 // ending a session, and this agent has it filed by itself on ending (the settings page's choice).
@@ -47,12 +47,12 @@ const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
 const machineLoad = () => `${os.cpus().length} cores, load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')}`;
 
 // pages: pid → the pages that renderer shows, so that the growth can be put on a page.
-function reading(pid, lines, conversations, pages) {
+function reading(pid, lines, conversations, pages, open) {
   const pss = treePss(pid);
   if (!pss.processes.length) throw new Error('the workstation ended');
   const largest = [...pss.processes].sort((a, b) => b.kib - a.kib).slice(0, 3)
     .map((p) => `${pages.has(p.pid) ? pages.get(p.pid).join('+') : p.name} ${mib(p.kib)}`).join(', ');
-  return { lines, conversations, kib: pss.kib, processes: pss.processes.length, largest };
+  return { lines, conversations: `${conversations}${open ? ' +1 open' : ''}`, kib: pss.kib, processes: pss.processes.length, largest };
 }
 
 function printReading(r, previous) {
@@ -66,10 +66,11 @@ function summary(readings) {
   const marks = readings.slice(1);
   if (!marks.length) return;
   const last = marks[marks.length - 1];
-  const perStep = (a, b) => ((b.kib - a.kib) / 1024) / ((b.lines - a.lines) / STEP);
+  // The goal is per 1,000 lines whatever the step between readings.
+  const perStep = (a, b) => ((b.kib - a.kib) / 1024) / ((b.lines - a.lines) / 1000);
   const steps = marks.map((r, i) => perStep(i === 0 ? start : marks[i - 1], r));
   const worst = Math.max(...steps);
-  console.log(`\ngrowth per ${STEP} lines: ${steps.map((v) => `${v >= 0 ? '+' : ''}${v.toFixed(1)}`).join(', ')} MiB; `
+  console.log(`\ngrowth per 1,000 lines: ${steps.map((v) => `${v >= 0 ? '+' : ''}${v.toFixed(1)}`).join(', ')} MiB; `
     + `largest ${worst.toFixed(1)} MiB (goal at most ${GOALS.mibPer1000} MiB: ${worst <= GOALS.mibPer1000 ? 'met' : 'missed'})`);
   const low = Math.min(...marks.map((r) => r.kib));
   const high = Math.max(...marks.map((r) => r.kib));
@@ -80,9 +81,9 @@ function summary(readings) {
 }
 
 async function main() {
-  if (!(OPTIONS.lines >= 1) || !(OPTIONS.perPlayer >= 1) || !(OPTIONS.intervalMs >= 0) || !(OPTIONS.settleS >= 0)
-    || !(OPTIONS.idleS >= 0))
-    throw new Error('--lines and --per-player must be at least 1; --interval, --settle and --idle-seconds at least 0');
+  if (!(OPTIONS.lines >= 1) || !(OPTIONS.perPlayer >= 1) || !(OPTIONS.step >= 1) || !(OPTIONS.intervalMs >= 0)
+    || !(OPTIONS.settleS >= 0) || !(OPTIONS.idleS >= 0))
+    throw new Error('--lines, --per-player and --step must be at least 1; --interval, --settle and --idle-seconds at least 0');
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-shift-'));
   let failed = false;
   const ended = async () => {
@@ -108,36 +109,44 @@ async function main() {
     const chat = await pageSession(ws.debugPort, 'sayBox.html', timeoutMs);
     pages.push(userList, chat);
     console.log(`shift: ${OPTIONS.lines} player lines, ${OPTIONS.perPlayer} per conversation, one every `
-      + `${OPTIONS.intervalMs} ms, a picture in each; memory read ${OPTIONS.settleS} s after each ${STEP} lines; `
+      + `${OPTIONS.intervalMs} ms, a picture in each; memory read ${OPTIONS.settleS} s after each ${OPTIONS.step} lines; `
       + `X ${xvfb.display}; ${machineLoad()}\n`);
     console.log(`${'lines'.padStart(6)}  ${'conversations'.padStart(13)}  ${'tree PSS'.padStart(11)}  `
       + `${'growth'.padStart(11)}  ${'processes'.padStart(9)}  largest processes`);
 
     const pagesByPid = await pageProcesses(ws.program.pid, ws.debugPort);
     await sleep(OPTIONS.settleS * 1000);
-    readings.push(reading(ws.program.pid, 0, 0, pagesByPid));
+    readings.push(reading(ws.program.pid, 0, 0, pagesByPid, false));
     printReading(readings[0]);
     let lines = 0;
     let conversations = 0;
-    let nextMark = STEP;
+    let nextMark = OPTIONS.step;
+    const read = async (open) => {
+      await sleep(OPTIONS.settleS * 1000);
+      readings.push(reading(ws.program.pid, lines, conversations, pagesByPid, open));
+      printReading(readings[readings.length - 1], readings[readings.length - 2]);
+      while (nextMark <= lines) nextMark += OPTIONS.step;
+    };
     while (lines < OPTIONS.lines) {
       const count = Math.min(OPTIONS.perPlayer, OPTIONS.lines - lines);
+      const mark = `S${conversations + 1}`;
       const player = await joinAndBeTaken({ backend, userList, playerId: `shift${conversations + 1}`, timeoutMs });
       players.push(player);
       await select(userList, chat, player, timeoutMs);
-      await sendLines({
-        player, chat, mark: `S${conversations + 1}`, count, intervalMs: OPTIONS.intervalMs, timeoutMs, picture: true,
-      });
+      // A long conversation is read in its course at each mark; one that ends on a mark, once ended.
+      for (let sent = 0; sent < count;) {
+        const chunk = Math.min(count - sent, nextMark - lines);
+        await sendLines({
+          player, chat, mark, from: sent, count: chunk, intervalMs: OPTIONS.intervalMs, timeoutMs, picture: sent === 0,
+        });
+        sent += chunk;
+        lines += chunk;
+        if (lines >= nextMark && sent < count) await read(true);
+      }
       await endByAgent({ userList, player, timeoutMs });
       player.close();
-      lines += count;
       conversations += 1;
-      if (lines >= nextMark || lines >= OPTIONS.lines) {
-        await sleep(OPTIONS.settleS * 1000);
-        readings.push(reading(ws.program.pid, lines, conversations, pagesByPid));
-        printReading(readings[readings.length - 1], readings[readings.length - 2]);
-        while (nextMark <= lines) nextMark += STEP;
-      }
+      if (lines >= nextMark || lines >= OPTIONS.lines) await read(false);
     }
     summary(readings);
     if (OPTIONS.idleS > 0) {
