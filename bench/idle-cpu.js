@@ -3,7 +3,7 @@
 // CPU the workstation uses while nothing happens: signed in, online, one player taken and selected,
 // its lines with faces (animated pictures) in view. Read from /proc for the whole process tree (the
 // program, the web engine's renderers, GPU and utility processes), per process and per thread, over
-// a time with the main window shown and again with it minimised.
+// a time with the main window shown, then minimised, then hidden to the tray by its close button.
 //
 //   node bench/idle-cpu.js [--seconds 60] [--settle 10] [--lines 30] [--timeout 90] [--build DIR] [--keep]
 
@@ -14,7 +14,7 @@ const { execFileSync } = require('node:child_process');
 const {
   TOP, sharedEnvironment, startXvfb, startWindowManager, startBackend, stop, stopAll, option,
 } = require('./startup/launch');
-const { pageSession, sleep } = require('./startup/devtools');
+const { pageSession, sleep, until } = require('./startup/devtools');
 const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation');
 const { joinAndBeTaken, select, sendLines } = require('./startup/conversation');
 const { measureCpu, describeCpu } = require('./startup/cpuUse');
@@ -54,7 +54,27 @@ function mainWindowId(display) {
 
 function windowState(display, id) {
   const out = execFileSync('xprop', ['-id', id, 'WM_STATE'], { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' });
-  return /Iconic/.test(out) ? 'minimised' : /Normal/.test(out) ? 'shown' : out.trim();
+  if (/Iconic/.test(out)) return 'minimised';
+  if (/Normal/.test(out)) return 'shown';
+  return /Withdrawn|not found|no such/i.test(out) ? 'hidden' : out.trim();
+}
+
+// The title bar's close button, as the agent clicks it: with the closing choice "to the tray" the
+// window hides. The button is the title bar's last, 24 px square, 4 px from the card's right edge and
+// centred in the 32 px title; the card may start 8 px in (its shadow). This point is inside the
+// button either way.
+function clickCloseButton(display, id) {
+  const geometry = xdotool(display, ['getwindowgeometry', '--shell', id]);
+  const width = Number(/WIDTH=(\d+)/.exec(geometry)[1]);
+  xdotool(display, ['mousemove', '--window', id, String(width - 20), '20', 'click', '1']);
+}
+
+async function measurePhase(label, pid, display, id, pages) {
+  await sleep(OPTIONS.settleS * 1000);
+  const state = windowState(display, id);
+  const use = await measureCpu(pid, OPTIONS.seconds);
+  console.log(`\n${describeCpu(`main window ${state} (${label})`, use, { goalPercent: GOAL_PERCENT, pages })}`);
+  return state;
 }
 
 async function main() {
@@ -94,16 +114,20 @@ async function main() {
 
     const pagesByPid = await pageProcesses(ws.program.pid, ws.debugPort);
     const id = mainWindowId(xvfb.display);
-    await sleep(OPTIONS.settleS * 1000);
-    const shown = await measureCpu(ws.program.pid, OPTIONS.seconds);
-    const describe = (state, use) => describeCpu(`main window ${state}`, use, { goalPercent: GOAL_PERCENT, pages: pagesByPid });
-    console.log(`\n${describe(windowState(xvfb.display, id), shown)}`);
+    const { pid } = ws.program;
+    await measurePhase('as left', pid, xvfb.display, id, pagesByPid);
 
     xdotool(xvfb.display, ['windowminimize', '--sync', id]);
-    await sleep(OPTIONS.settleS * 1000);
-    const state = windowState(xvfb.display, id);
-    const hidden = await measureCpu(ws.program.pid, OPTIONS.seconds);
-    console.log(`\n${describe(state, hidden)}`);
+    const minimised = await measurePhase('xdotool windowminimize', pid, xvfb.display, id, pagesByPid);
+    if (minimised !== 'minimised') console.log(`the window did not minimise: ${minimised}`);
+
+    // Back from the task bar first: the close button is clicked on the shown window.
+    execFileSync('xdotool', ['windowactivate', id], { env: { ...process.env, DISPLAY: xvfb.display }, stdio: 'ignore' });
+    await until(() => windowState(xvfb.display, id) === 'shown', 10000, 'the window to come back from minimised');
+    await sleep(1000);
+    clickCloseButton(xvfb.display, id);
+    const tray = await measurePhase("the close button, closing to the tray", pid, xvfb.display, id, pagesByPid);
+    if (tray !== 'hidden') console.log(`the window did not hide: ${tray}`);
     console.log(`\nload at the end: ${machineLoad()}`);
     await ws.program.stop();
   } catch (e) {
