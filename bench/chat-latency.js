@@ -13,17 +13,17 @@
 //   node bench/chat-latency.js [--lines 1000] [--interval 30] [--timeout 90] [--only floor] [--build DIR] [--keep]
 
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { performance } = require('node:perf_hooks');
 const {
-  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, stop, stopAll, option,
+  TOP, sharedEnvironment, startXvfb, startBackend, stop, stopAll, option,
 } = require('./startup/launch');
+const { sleep, until, pageSession } = require('./startup/devtools');
+const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation');
 
 const BACKEND = path.join(TOP, 'backend');
 const { io } = require(require.resolve('socket.io-client', { paths: [BACKEND] }));
-const WebSocket = require(require.resolve('ws', { paths: [TOP] }));
 const { ScriptedPlayer } = require(path.join(BACKEND, 'support', 'scriptedPlayer'));
 const { buildLoginBody } = require(path.join(BACKEND, 'src', 'http', 'loginBody'));
 
@@ -37,22 +37,11 @@ const OPTIONS = {
 };
 const GOALS = { p50AboveFloorMs: 10, p99AboveFloorMs: 30 };
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const wallNow = () => performance.timeOrigin + performance.now();
 
 function percentile(sorted, p) {
   if (sorted.length === 0) return NaN;
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-}
-
-async function until(test, timeoutMs, what) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
 }
 
 async function loginToken(backend, username, password) {
@@ -121,41 +110,6 @@ async function measureFloor(backend) {
 
 // ---- the workstation ------------------------------------------------------------------------
 
-function getJson(port, pathName) {
-  return new Promise((resolve, reject) => {
-    http.get({ host: '127.0.0.1', port, path: pathName }, (res) => {
-      let body = '';
-      res.on('data', (d) => { body += d; });
-      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
-    }).on('error', reject);
-  });
-}
-
-// A remote-debugging connection to one page: evaluate(expression) → its value.
-async function pageSession(port, urlPart) {
-  const target = await until(async () => {
-    const list = await getJson(port, '/json/list').catch(() => []);
-    return list.find((t) => t.type === 'page' && t.url.includes(urlPart));
-  }, OPTIONS.timeoutS * 1000, `the page ${urlPart}`);
-  const ws = new WebSocket(target.webSocketDebuggerUrl);
-  await new Promise((resolve, reject) => { ws.once('open', resolve); ws.once('error', reject); });
-  let id = 0;
-  const waiting = new Map();
-  ws.on('message', (data) => {
-    const message = JSON.parse(data);
-    const w = waiting.get(message.id);
-    if (w) { waiting.delete(message.id); w(message); }
-  });
-  return {
-    evaluate(expression) {
-      const n = ++id;
-      ws.send(JSON.stringify({ id: n, method: 'Runtime.evaluate', params: { expression, returnByValue: true } }));
-      return new Promise((resolve) => waiting.set(n, (m) => resolve(m.result && m.result.result && m.result.result.value)));
-    },
-    close() { ws.close(); },
-  };
-}
-
 const OBSERVER = `(function () {
   if (window.benchSeen) return true;
   window.benchSeen = {};
@@ -172,40 +126,25 @@ const OBSERVER = `(function () {
 })()`;
 
 async function measureWorkstation(root, backend, env) {
-  const cwd = fs.mkdtempSync(path.join(root, 'workstation-'));
-  for (const d of ['config', 'runtime', 'plugins', path.join('Data', 'Conf')]) fs.mkdirSync(path.join(cwd, d), { recursive: true, mode: 0o700 });
-  const debugPort = 20000 + Math.floor(Math.random() * 20000);
-  const runEnv = {
-    ...env, XDG_CONFIG_HOME: path.join(cwd, 'config'), XDG_RUNTIME_DIR: path.join(cwd, 'runtime'),
-    TARVODESK_SETTINGS: path.join(cwd, 'TarvoDesk.ini'), QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${debugPort}`,
-  };
-  writeDeploymentSettings(runEnv.TARVODESK_SETTINGS, backend);
-  fs.copyFileSync(path.join(TOP, 'resources', 'icon.ico'), path.join(cwd, 'icon.ico'));
-  const { spawnSync, spawn } = require('node:child_process');
-  const remembered = spawnSync(path.join(OPTIONS.build, 'bench', 'bench_remember_account'),
-    [path.join(cwd, 'Data'), 'alice'], { input: 'alice123\n', env: runEnv, encoding: 'utf8' });
-  if (remembered.status !== 0) throw new Error(`the remembered account was not set up: ${remembered.stderr}`);
   // Signed in automatically (the remembered account's setting) and online as soon as accepted.
-  const confFile = path.join(cwd, 'Data', 'Conf', 'alice_SystemConf.data');
-  const conf = fs.existsSync(confFile) ? JSON.parse(fs.readFileSync(confFile, 'utf8')) : {};
-  fs.writeFileSync(confFile, JSON.stringify({ ...conf, autoAfk: '0', autoSelect: '0', autoRelyUsed: '0', closeSet: '1',
-    restartLastPlayer: '1', useGetMessageHotKeyVal: 'Ctrl + Alt + B' }));
-  const log = fs.openSync(path.join(cwd, 'workstation.log'), 'a');
-  const program = spawn(path.join(OPTIONS.build, 'bin', 'TarvoDesk_Service'), [], { cwd, env: runEnv, stdio: ['ignore', log, log] });
-  fs.closeSync(log);
+  const ws = await startWorkstation({
+    build: OPTIONS.build, root, backend, env, titles: [MAIN_WINDOW_TITLE],
+    systemConf: { autoAfk: '0', autoSelect: '0', autoRelyUsed: '0', closeSet: '1', restartLastPlayer: '1',
+      useGetMessageHotKeyVal: 'Ctrl + Alt + B' },
+  });
   let page = null;
   let player = null;
   try {
-    page = await pageSession(debugPort, 'sayBox.html');
+    page = await pageSession(ws.debugPort, 'sayBox.html', OPTIONS.timeoutS * 1000);
     await until(() => page.evaluate(OBSERVER), OPTIONS.timeoutS * 1000, 'the chat page');
     const url = `http://127.0.0.1:${backend.socketPort}`;
     player = await ScriptedPlayer.join(url, { productCode: 'dragon', channelCode: 'bench', playerId: 'ws1' });
     // The first line waits for the agent to be online and to take the player.
     player.socket.emit('PMessage', { text: 'W-1x' });
     await until(() => page.evaluate("typeof benchSeen['-1'] === 'undefined' ? false : true")
-      .then(async (seen) => seen || (await page.evaluate(`document.body.textContent.indexOf('W-1x') >= 0`))),
+      .then(async (seen) => seen || (await page.evaluate(`!!document.body && document.body.textContent.indexOf('W-1x') >= 0`))),
     OPTIONS.timeoutS * 1000, 'the workstation to take the player').catch(() => {});
-    await until(() => page.evaluate(`document.body.textContent.indexOf('W-1x') >= 0`), OPTIONS.timeoutS * 1000,
+    await until(() => page.evaluate(`!!document.body && document.body.textContent.indexOf('W-1x') >= 0`), OPTIONS.timeoutS * 1000,
       'the first line in the chat page');
     // The page seen first may still have been loading: the observer goes into the page that shows the line.
     await page.evaluate(OBSERVER);
@@ -215,12 +154,11 @@ async function measureWorkstation(root, backend, env) {
     const seenText = await page.evaluate("typeof benchSeen === 'object' ? JSON.stringify(benchSeen) : ''");
     if (!seenText) throw new Error('the chat page lost its observer (was it loaded again?)');
     const seenAt = JSON.parse(seenText);
-    return { values: latencies(sentAt, seenAt), log: path.join(cwd, 'workstation.log') };
+    return { values: latencies(sentAt, seenAt), log: ws.logFile };
   } finally {
     if (player) player.close();
     if (page) page.close();
-    program.kill('SIGTERM');
-    await new Promise((r) => (program.exitCode !== null ? r() : program.once('exit', r)));
+    await ws.program.stop();
   }
 }
 

@@ -21,8 +21,8 @@ const {
   TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll,
 } = require('./startup/launch');
 const { processTree, treePss, stillRunning } = require('./startup/processTree');
+const { MAIN_WINDOW_TITLE, rememberAccount } = require('./startup/workstation');
 
-const MAIN_WINDOW_TITLE = 'TarvoDesk客服服务系统';
 const LOGIN_WINDOW_TITLE = 'Tarvo云客服 - 请登录';
 const FLOOR_TITLE = 'TarvoDesk web engine floor';
 const GOALS = { startupRatio: 1.3, startupMs: 2000, memoryRatio: 1.2 };
@@ -125,7 +125,10 @@ async function runWorkstation(root, env, settleS) {
     writeDeploymentSettings(runEnv.TARVODESK_SETTINGS, backend);
     fs.mkdirSync(path.join(cwd, 'plugins'));
     fs.copyFileSync(path.join(TOP, 'resources', 'icon.ico'), path.join(cwd, 'icon.ico'));
-    rememberAccount(cwd, runEnv);
+    rememberAccount({
+      build: OPTIONS.build, dataDir: path.join(cwd, 'Data'), account: OPTIONS.account, password: OPTIONS.password,
+      env: runEnv,
+    });
     return await measure({
       name: 'workstation', command: path.join(OPTIONS.build, 'bin', 'TarvoDesk_Service'),
       titles: [OPTIONS.title, OPTIONS.loginTitle], cwd, env: runEnv, settleS,
@@ -133,13 +136,6 @@ async function runWorkstation(root, env, settleS) {
   } finally {
     await stop(backend.child);
   }
-}
-
-function rememberAccount(cwd, env) {
-  const { spawnSync } = require('node:child_process');
-  const done = spawnSync(path.join(OPTIONS.build, 'bench', 'bench_remember_account'),
-    [path.join(cwd, 'Data'), OPTIONS.account], { input: `${OPTIONS.password}\n`, env, encoding: 'utf8' });
-  if (done.status !== 0) throw new Error(`the remembered account was not set up: ${done.stderr || done.error}`);
 }
 
 function report(runs) {

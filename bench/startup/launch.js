@@ -71,6 +71,24 @@ function startXvfb(screen = '1600x1000x24') {
   });
 }
 
+// A window manager on that X server, as every desktop has one: without it a request to minimise a
+// window (the title bar's button, xdotool windowminimize) goes nowhere. Resolves once it runs.
+async function startWindowManager(display, logFile) {
+  const env = { ...process.env, DISPLAY: display };
+  const log = fs.openSync(logFile, 'a');
+  const child = track(spawn('openbox', ['--sm-disable'], { env, stdio: ['ignore', log, log] }));
+  fs.closeSync(log);
+  for (let i = 0; i < 100; i++) {
+    if (exited(child)) throw new Error(`openbox ended with ${child.exitCode} (see ${logFile})`);
+    try {
+      const out = execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env, encoding: 'utf8' });
+      if (/window id/.test(out)) return child;
+    } catch { /* not yet */ }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('openbox did not take the screen within 10 s');
+}
+
 // The reference back end with the test settings, a store of its own in dir and free ports.
 // Resolves to { child, httpPort, socketPort, signKey }.
 // overrides: settings to change beside the test settings.
@@ -169,6 +187,6 @@ function option(name, fallback) {
 }
 
 module.exports = {
-  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll, track,
+  TOP, sharedEnvironment, startXvfb, startWindowManager, startBackend, writeDeploymentSettings, startWatched, stop, stopAll, track,
   option,
 };
