@@ -4,6 +4,8 @@
 #include "web/PageHost.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -17,7 +19,15 @@ QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs)
     QEventLoop loop;
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     QPointer<QEventLoop> guard(&loop);
-    page->runJavaScript(script, [result, guard](const QVariant &value) {
+    // A test's own question may throw while the page is still loading (its "$" not there yet):
+    // that is no error of the page, so it must not reach the page-error watch. The script runs
+    // in the page's global scope as before and throws nothing out; a throw gives no value, as it
+    // always did.
+    const QByteArray quoted = QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact);
+    const QString guarded =
+        QStringLiteral("(function () { try { return (0, eval)(%1); } catch (e) { return undefined; } })()")
+            .arg(QString::fromUtf8(quoted.mid(1, quoted.size() - 2)));
+    page->runJavaScript(guarded, [result, guard](const QVariant &value) {
         *result = value;
         if (guard)
             guard->quit();
