@@ -8,11 +8,10 @@
 //   node bench/idle-cpu.js [--seconds 60] [--settle 10] [--lines 30] [--timeout 90] [--build DIR] [--keep]
 
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const {
-  TOP, sharedEnvironment, startXvfb, startWindowManager, startBackend, stop, stopAll, option,
+  TOP, sharedEnvironment, startXvfb, startWindowManager, startBackend, stop, option, runFolder, machineLoad,
 } = require('./startup/launch');
 const { pageSession, sleep, until } = require('./startup/devtools');
 const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation');
@@ -37,9 +36,6 @@ const SYSTEM_CONF = {
   useGetMessageHotKeyVal: 'Ctrl + Alt + B',
 };
 
-function machineLoad() {
-  return `${os.cpus().length} cores, load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')}`;
-}
 
 function xdotool(display, args) {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).trim();
@@ -80,15 +76,8 @@ async function measurePhase(label, pid, display, id, pages) {
 async function main() {
   if (!(OPTIONS.seconds > 0) || !(OPTIONS.settleS >= 0) || !(OPTIONS.lines >= 1))
     throw new Error('--seconds and --lines must be above 0, --settle at least 0');
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-idle-cpu-'));
-  let failed = false;
-  const ended = async () => {
-    await stopAll();
-    if (OPTIONS.keep || failed) console.log(`run folder kept in ${root}`);
-    else fs.rmSync(root, { recursive: true, force: true });
-  };
-  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]])
-    process.once(signal, () => { ended().finally(() => process.exit(code)); });
+  const run = runFolder('tarvo-idle-cpu-', OPTIONS.keep);
+  const root = run.root;
 
   const pages = [];
   let player = null;
@@ -131,12 +120,12 @@ async function main() {
     console.log(`\nload at the end: ${machineLoad()}`);
     await ws.program.stop();
   } catch (e) {
-    failed = true;
+    run.failed = true;
     throw e;
   } finally {
     for (const page of pages) page.close();
     if (player) player.close();
-    await ended();
+    await run.end();
   }
 }
 

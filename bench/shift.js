@@ -11,10 +11,9 @@
 //        [--idle-seconds 60] [--timeout 90] [--build DIR] [--keep]
 
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const {
-  TOP, sharedEnvironment, startXvfb, startBackend, stopAll, option,
+  TOP, sharedEnvironment, startXvfb, startBackend, option, runFolder, machineLoad,
 } = require('./startup/launch');
 const { pageSession, sleep } = require('./startup/devtools');
 const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation');
@@ -44,7 +43,6 @@ const SYSTEM_CONF = {
 };
 
 const mib = (kib) => `${(kib / 1024).toFixed(1)} MiB`;
-const machineLoad = () => `${os.cpus().length} cores, load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')}`;
 
 // pages: pid → the pages that renderer shows, so that the growth can be put on a page.
 function reading(pid, lines, conversations, pages, open) {
@@ -84,15 +82,8 @@ async function main() {
   if (!(OPTIONS.lines >= 1) || !(OPTIONS.perPlayer >= 1) || !(OPTIONS.step >= 1) || !(OPTIONS.intervalMs >= 0)
     || !(OPTIONS.settleS >= 0) || !(OPTIONS.idleS >= 0))
     throw new Error('--lines, --per-player and --step must be at least 1; --interval, --settle and --idle-seconds at least 0');
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-shift-'));
-  let failed = false;
-  const ended = async () => {
-    await stopAll();
-    if (OPTIONS.keep || failed) console.log(`run folder kept in ${root}`);
-    else fs.rmSync(root, { recursive: true, force: true });
-  };
-  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]])
-    process.once(signal, () => { ended().finally(() => process.exit(code)); });
+  const run = runFolder('tarvo-shift-', OPTIONS.keep);
+  const root = run.root;
 
   const pages = [];
   const players = [];
@@ -158,13 +149,13 @@ async function main() {
     console.log(`\nload at the end: ${machineLoad()}`);
     await ws.program.stop();
   } catch (e) {
-    failed = true;
+    run.failed = true;
     if (readings.length) summary(readings);
     throw e;
   } finally {
     for (const page of pages) page.close();
     for (const player of players) player.close();
-    await ended();
+    await run.end();
   }
 }
 

@@ -18,7 +18,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, stopAll,
+  TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, runFolder,
 } = require('./startup/launch');
 const { processTree, treePss, stillRunning } = require('./startup/processTree');
 const { MAIN_WINDOW_TITLE, rememberAccount } = require('./startup/workstation');
@@ -181,19 +181,11 @@ async function main() {
     throw new Error('--only takes floor or workstation');
   const doFloor = OPTIONS.only !== 'workstation';
   const doWorkstation = OPTIONS.only !== 'floor';
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvo-startup-'));
+  const run = runFolder('tarvo-startup-', OPTIONS.keep);
+  const root = run.root;
   const xvfb = await startXvfb();
   const env = { ...sharedEnvironment(), DISPLAY: xvfb.display };
   delete env.WAYLAND_DISPLAY;
-  let failed = false;
-  const ended = async () => {
-    await stopAll();
-    // A failed run's logs are kept for reading.
-    if (OPTIONS.keep || failed) console.log(`run folders kept in ${root}`);
-    else fs.rmSync(root, { recursive: true, force: true });
-  };
-  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]])
-    process.once(signal, () => { ended().finally(() => process.exit(code)); });
 
   console.log(`workstation start-up and memory: ${OPTIONS.runs} runs after ${OPTIONS.warmup} warm-up, `
     + `settle ${OPTIONS.settleS} s, window "${OPTIONS.title}", account ${OPTIONS.account}, X ${xvfb.display}`);
@@ -214,11 +206,11 @@ async function main() {
         + `workstation ${ms(run.ws?.startupMs)} ${mib(run.ws?.pssKiB)}`);
     }
   } catch (e) {
-    failed = true;
+    run.failed = true;
     throw e;
   } finally {
     if (runs.length) report(runs);
-    await ended();
+    await run.end();
   }
 }
 

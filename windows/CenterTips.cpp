@@ -1,10 +1,11 @@
 #include "windows/CenterTips.h"
 
+#include "ui/ShownMovie.h"
+
 #include "web/PageCall.h"
 #include "web/PageHost.h"
 
 #include <QLabel>
-#include <QMovie>
 #include <QPushButton>
 #include <QUrl>
 #include <QWebEngineView>
@@ -43,8 +44,9 @@ CenterTips::CenterTips(const QString &text, web::PageHttp *http, QWidget *parent
     m_loading->setFixedSize(kLoadingWidth, kLoadingHeight);
     m_loading->setAlignment(Qt::AlignCenter);
     m_loading->setStyleSheet(QStringLiteral("QLabel#loadingFrame { background: transparent; }"));
-    m_movie = new QMovie(QLatin1String(kLoadingPicture), QByteArray(), this);
     m_loading->hide();
+    // The spinner plays only while the frame is on screen, also when the window closes mid-load.
+    ui::showMovieWhileShown(m_loading, QLatin1String(kLoadingPicture));
 
     // The notice window keeps the base flags: it has a task-bar entry of its own.
     m_host->load(QUrl(QLatin1String(kPage)));
@@ -59,8 +61,6 @@ void CenterTips::reloadPage()
 {
     m_text.clear();
     m_host->load(QUrl(QLatin1String(kPage)));
-    m_loading->setMovie(m_movie);
-    m_movie->start();
     m_loading->show();
     m_loading->raise();
     placeLoadingFrame();
@@ -111,15 +111,11 @@ void CenterTips::sendNotice()
 void CenterTips::showLoad(const QString &status)
 {
     if (status == QLatin1String("1")) {
-        if (m_loading->movie() != m_movie)
-            m_loading->setMovie(m_movie);
-        m_movie->start();
         m_loading->show();
         m_loading->raise();
         placeLoadingFrame();
     } else {
         m_loading->hide();
-        m_movie->stop();
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QPointer>
 
 class QLabel;
-class QMovie;
 
 namespace tarvo::web {
 class PageHost;
@@ -65,7 +64,6 @@ private:
     web::PageHost *m_host;
     CenterTipsBridge *m_bridge;
     QLabel *m_loading;
-    QMovie *m_movie;
 };
 
 // Published to "centerTips.html" as "mainWindowObject".

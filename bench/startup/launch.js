@@ -3,6 +3,7 @@
 // ports with a fresh store, and a program started under the window watcher.
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const readline = require('node:readline');
 
@@ -52,6 +53,27 @@ async function stopAll() {
   const servers = all.filter((c) => c.spawnfile === 'Xvfb');
   await Promise.all(all.filter((c) => !servers.includes(c)).map((c) => stop(c)));
   await Promise.all(servers.map((c) => stop(c)));
+}
+
+// The machine's size and load, printed beside figures that a busy machine distorts.
+function machineLoad() {
+  return `${os.cpus().length} cores, load average ${os.loadavg().map((v) => v.toFixed(1)).join(' ')}`;
+}
+
+// A fresh folder for one bench run, with the clean-up every bench does: everything started is
+// stopped, and the folder goes unless keep asks for it or the run failed (a failed run's logs are
+// kept for reading), also on Ctrl-C. The bench sets `failed` and awaits `end()` when it is done.
+function runFolder(prefix, keep) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const run = { root, failed: false };
+  run.end = async () => {
+    await stopAll();
+    if (keep || run.failed) console.log(`run folder kept in ${root}`);
+    else fs.rmSync(root, { recursive: true, force: true });
+  };
+  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]])
+    process.once(signal, () => { run.end().finally(() => process.exit(code)); });
+  return run;
 }
 
 // An Xvfb on a display it picks free itself; resolves to { display, child }.
@@ -188,5 +210,5 @@ function option(name, fallback) {
 
 module.exports = {
   TOP, sharedEnvironment, startXvfb, startWindowManager, startBackend, writeDeploymentSettings, startWatched, stop, stopAll, track,
-  option,
+  option, runFolder, machineLoad,
 };

@@ -12,7 +12,7 @@
 namespace tarvo::platform {
 
 // On X11 a compositing manager owns the selection _NET_WM_CM_S<screen> while it runs (the
-// window manager specification's rule); other window systems composite by design.
+// convention window managers follow); other window systems composite by design.
 bool compositingActive()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
