@@ -1,21 +1,18 @@
 # Every source folder is one static library made of the files it holds, so adding a
-# file never means editing a list. A folder may set a few of its files apart as a second library
-# (ONLY names them, by base name; EXCEPT leaves them out of the main one), for parts that need less
-# than the rest of the folder.
+# file never means editing a list. Parts that need less than the rest of their folder (no web
+# engine, no display) live in a subfolder that is a library of its own (core/, base/). RECURSE takes
+# the subfolders' files too, for a folder that only groups its files by family.
 function(tarvo_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS;ONLY;EXCEPT" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "RECURSE" "" "LIBS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  else()
+    file(GLOB _sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   # An executable's entry point lives beside its library as main.cpp.
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
-  if(ARG_ONLY)
-    list(JOIN ARG_ONLY "|" _names)
-    list(FILTER _sources INCLUDE REGEX "/(${_names})\\.(cpp|h)$")
-  endif()
-  if(ARG_EXCEPT)
-    list(JOIN ARG_EXCEPT "|" _names)
-    list(FILTER _sources EXCLUDE REGEX "/(${_names})\\.(cpp|h)$")
-  endif()
   if(NOT _sources)
     # A folder without sources still yields a library others can link.
     set(_empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

@@ -1,7 +1,7 @@
 #include "update/UpdateTips.h"
 
 #include "platform/Processes.h"
-#include "update/Logging.h"
+#include "update/core/Logging.h"
 #include "web/PageHost.h"
 
 #include <QCoreApplication>

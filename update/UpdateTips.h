@@ -2,7 +2,7 @@
 
 #include "ui/TarvoDesk_baseUi.h"
 #include "ui/WindowChrome.h"
-#include "update/UpdatePrompt.h"
+#include "update/core/UpdatePrompt.h"
 
 #include <QObject>
 #include <QPointer>

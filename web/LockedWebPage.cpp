@@ -1,6 +1,6 @@
 #include "web/LockedWebPage.h"
 
-#include "web/Logging.h"
+#include "web/base/Logging.h"
 
 namespace tarvo::web {
 

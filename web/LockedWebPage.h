@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/NavigationLock.h"
+#include "web/base/NavigationLock.h"
 
 #include <QWebEnginePage>
 

@@ -3,12 +3,12 @@
 #include "common/Json.h"
 #include "common/Result.h"
 #include "web/LockedWebPage.h"
-#include "web/Logging.h"
-#include "web/PageCall.h"
 #include "web/PageHostChannel.h"
-#include "web/PageHttp.h"
-#include "web/TranslationService.h"
 #include "web/WorkViewChannelScript.h"
+#include "web/base/Logging.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageHttp.h"
+#include "web/base/TranslationService.h"
 
 #include <QTimer>
 #include <QWebChannel>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "web/LockedWebPage.h"
-#include "web/NavigationLock.h"
-#include "web/PageHttp.h"
-#include "web/PageReadiness.h"
-#include "web/PageSink.h"
+#include "web/base/NavigationLock.h"
+#include "web/base/PageHttp.h"
+#include "web/base/PageReadiness.h"
+#include "web/base/PageSink.h"
 
 #include <QObject>
 #include <QPointer>

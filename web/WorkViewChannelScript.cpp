@@ -1,6 +1,6 @@
 #include "web/WorkViewChannelScript.h"
 
-#include "web/Logging.h"
+#include "web/base/Logging.h"
 
 #include <QFile>
 

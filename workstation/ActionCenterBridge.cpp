@@ -1,8 +1,8 @@
 #include "workstation/ActionCenterBridge.h"
 
-#include "workstation/ChatController.h"
-#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/SessionsController.h"
 
 namespace tarvo::workstation {
 

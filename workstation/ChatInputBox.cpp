@@ -1,6 +1,6 @@
 #include "workstation/ChatInputBox.h"
 
-#include "workstation/ChatInputText.h"
+#include "workstation/core/ChatInputText.h"
 
 #include <QImage>
 #include <QMimeData>

@@ -1,10 +1,10 @@
 #include "workstation/ChatPageBridge.h"
 
-#include "workstation/ChatController.h"
-#include "workstation/PictureActions.h"
-#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TranslationController.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/PictureActions.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TranslationController.h"
 
 namespace tarvo::workstation {
 

@@ -1,12 +1,12 @@
 #include "workstation/ChatWindowShell.h"
 
-#include "windows/FacePanel.h"
-#include "windows/SelectForm.h"
-#include "windows/SmallWindows.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/ChatInputText.h"
-#include "workstation/Logging.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/small/FacePanel.h"
+#include "windows/small/SelectForm.h"
+#include "windows/small/SmallWindows.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/ChatInputText.h"
+#include "workstation/core/Logging.h"
 
 #include <QApplication>
 #include <QClipboard>

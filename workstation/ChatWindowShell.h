@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/AgentRecord.h"
-#include "workstation/ChatShell.h"
+#include "workstation/core/ChatShell.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #include "workstation/DesktopAttention.h"
 
 #include "platform/GlobalHotKey.h"
-#include "workstation/Logging.h"
+#include "workstation/core/Logging.h"
 
 #include <QApplication>
 #include <QDir>

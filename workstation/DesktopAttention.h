@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/NotificationsShell.h"
+#include "workstation/core/NotificationsShell.h"
 
 #include <QObject>
 #include <QPointer>

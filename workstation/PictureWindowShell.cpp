@@ -1,6 +1,6 @@
 #include "workstation/PictureWindowShell.h"
 
-#include "windows/TvMessageBox.h"
+#include "windows/dialogs/TvMessageBox.h"
 
 #include <QClipboard>
 #include <QFileDialog>

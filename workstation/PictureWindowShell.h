@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/PictureShell.h"
+#include "workstation/core/PictureShell.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
 #include "workstation/ProtocolPageBridge.h"
 
-#include "workstation/ChatController.h"
-#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TeamController.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TeamController.h"
 
 namespace tarvo::workstation {
 

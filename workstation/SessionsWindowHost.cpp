@@ -1,9 +1,9 @@
 #include "workstation/SessionsWindowHost.h"
 
-#include "windows/TvMessageBox.h"
-#include "workstation/ChatController.h"
-#include "workstation/Logging.h"
+#include "windows/dialogs/TvMessageBox.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/Logging.h"
 
 #include <QCheckBox>
 #include <QPushButton>

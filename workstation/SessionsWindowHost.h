@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/SessionsHost.h"
+#include "workstation/core/SessionsHost.h"
 
 #include <functional>
 

@@ -2,10 +2,10 @@
 
 #include "api/AgentRecord.h"
 #include "ui/TarvoDesk_baseUi.h"
-#include "workstation/ArrivalToast.h"
-#include "workstation/WindowGeometry.h"
 #include "workstation/WorkstationForm.h"
-#include "workstation/WorkstationShell.h"
+#include "workstation/core/ArrivalToast.h"
+#include "workstation/core/WindowGeometry.h"
+#include "workstation/core/WorkstationShell.h"
 
 #include <QMap>
 #include <QPointer>

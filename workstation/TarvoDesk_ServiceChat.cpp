@@ -3,17 +3,17 @@
 
 #include "api/QApi.h"
 #include "web/PageHost.h"
-#include "windows/MessageManage.h"
-#include "windows/MessageManageOpener.h"
-#include "windows/SmallWindows.h"
-#include "workstation/ChatController.h"
+#include "windows/history/MessageManage.h"
+#include "windows/history/MessageManageOpener.h"
+#include "windows/small/SmallWindows.h"
 #include "workstation/ChatWindowShell.h"
-#include "workstation/NotificationsController.h"
-#include "workstation/SessionsController.h"
 #include "workstation/SessionsWindowHost.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TranslationController.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/NotificationsController.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TranslationController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -3,15 +3,15 @@
 
 #include "api/QApi.h"
 #include "web/PageHost.h"
-#include "web/TranslationService.h"
-#include "windows/SmallWindows.h"
-#include "workstation/PictureActions.h"
-#include "workstation/PictureFetcher.h"
+#include "web/base/TranslationService.h"
+#include "windows/small/SmallWindows.h"
 #include "workstation/PictureWindowShell.h"
-#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TranslationController.h"
 #include "workstation/TranslationWindowShell.h"
+#include "workstation/core/PictureActions.h"
+#include "workstation/core/PictureFetcher.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TranslationController.h"
 
 #include <QCheckBox>
 #include <QPushButton>

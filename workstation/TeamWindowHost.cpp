@@ -1,9 +1,9 @@
 #include "workstation/TeamWindowHost.h"
 
-#include "windows/ChangeService.h"
-#include "windows/ServiceWindows.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/Logging.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/service/ServiceWindows.h"
+#include "windows/transfer/ChangeService.h"
+#include "workstation/core/Logging.h"
 
 #include <QWidget>
 

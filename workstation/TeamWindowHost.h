@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/TeamShell.h"
+#include "workstation/core/TeamShell.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "workstation/TranslationWindowShell.h"
 
-#include "windows/SmallWindows.h"
+#include "windows/small/SmallWindows.h"
 #include "workstation/WorkstationForm.h"
 
 #include <QCheckBox>

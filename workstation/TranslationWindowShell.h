@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/TranslationShell.h"
+#include "workstation/core/TranslationShell.h"
 
 namespace tarvo::windows {
 class SmallWindows;

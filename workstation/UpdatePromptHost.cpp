@@ -1,9 +1,9 @@
 #include "workstation/UpdatePromptHost.h"
 
-#include "update/ForcedShade.h"
 #include "update/UpdateTips.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/WorkstationState.h"
+#include "update/core/ForcedShade.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "workstation/core/WorkstationState.h"
 
 namespace tarvo::workstation {
 

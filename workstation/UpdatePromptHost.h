@@ -1,7 +1,7 @@
 #pragma once
 
-#include "update/UpdatePrompt.h"
-#include "update/VersionCheck.h"
+#include "update/core/UpdatePrompt.h"
+#include "update/core/VersionCheck.h"
 
 #include <QObject>
 #include <QPointer>

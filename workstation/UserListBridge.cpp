@@ -1,7 +1,7 @@
 #include "workstation/UserListBridge.h"
 
-#include "workstation/SessionsController.h"
 #include "workstation/TarvoDesk_Service.h"
+#include "workstation/core/SessionsController.h"
 
 namespace tarvo::workstation {
 

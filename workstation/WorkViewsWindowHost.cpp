@@ -2,10 +2,10 @@
 
 #include "web/LockedWebPage.h"
 #include "web/PageHost.h"
-#include "workstation/Logging.h"
-#include "workstation/WorkViewBridge.h"
-#include "workstation/WorkViewsController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/Logging.h"
+#include "workstation/core/WorkViewBridge.h"
+#include "workstation/core/WorkViewsController.h"
 
 #include <QEvent>
 #include <QFrame>

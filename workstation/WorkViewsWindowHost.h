@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/WorkViewsShell.h"
+#include "workstation/core/WorkViewsShell.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "ui/Palette.h"
 #include "workstation/ChatInputBox.h"
-#include "workstation/InputSplit.h"
+#include "workstation/core/InputSplit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

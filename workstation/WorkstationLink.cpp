@@ -1,7 +1,7 @@
 #include "workstation/WorkstationLink.h"
 
-#include "workstation/Logging.h"
 #include "workstation/TarvoDesk_Service.h"
+#include "workstation/core/Logging.h"
 
 namespace tarvo::workstation {
 

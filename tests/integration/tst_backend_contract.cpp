@@ -4,7 +4,7 @@
 #include "support/BackendProcess.h"
 #include "support/WebTest.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
+#include "web/base/PageHttp.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

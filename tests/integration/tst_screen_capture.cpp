@@ -2,7 +2,7 @@
 // xdotool drags and presses as the agent would, xclip reads the clipboard as another program
 // would. A full-screen pattern in which every device pixel names its own position shows that the
 // picture is exactly the dragged area, at device pixels, whatever the scale (QT_SCALE_FACTOR).
-#include "workstation/ScreenCapture.h"
+#include "workstation/core/ScreenCapture.h"
 
 #include <QApplication>
 #include <QClipboard>

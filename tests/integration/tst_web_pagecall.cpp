@@ -2,8 +2,8 @@
 #include "support/WebTest.h"
 
 #include "common/Json.h"
-#include "web/PageCall.h"
 #include "web/PageHost.h"
+#include "web/base/PageCall.h"
 
 #include <QWebEnginePage>
 #include <QWidget>

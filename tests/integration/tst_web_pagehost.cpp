@@ -2,11 +2,11 @@
 #include "support/TestBridge.h"
 #include "support/WebTest.h"
 
-#include "web/NavigationLock.h"
-#include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "web/QMyWebPage.h"
 #include "web/QtWebViewForUA.h"
+#include "web/base/NavigationLock.h"
+#include "web/base/PageCall.h"
 
 #include <QUrlQuery>
 #include <QWebEngineProfile>

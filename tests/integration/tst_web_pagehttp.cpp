@@ -2,9 +2,9 @@
 #include "support/WebTest.h"
 
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
-#include "web/ServiceAddress.h"
-#include "web/TranslationService.h"
+#include "web/base/PageHttp.h"
+#include "web/base/ServiceAddress.h"
+#include "web/base/TranslationService.h"
 
 #include <QUrlQuery>
 #include <QWidget>

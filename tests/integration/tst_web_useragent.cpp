@@ -1,10 +1,10 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/WebTest.h"
 
-#include "web/NavigationLock.h"
 #include "web/PageHost.h"
 #include "web/QMyWebPage.h"
 #include "web/QtWebViewForUA.h"
+#include "web/base/NavigationLock.h"
 
 #include <QWidget>
 

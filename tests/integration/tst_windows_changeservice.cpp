@@ -2,10 +2,10 @@
 
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "web/PageCallText.h"
 #include "web/PageHost.h"
-#include "windows/ChangeService.h"
-#include "windows/LoadingCover.h"
+#include "web/base/PageCallText.h"
+#include "windows/transfer/ChangeService.h"
+#include "windows/widgets/LoadingCover.h"
 
 #include <QPushButton>
 #include <QWebEngineView>

@@ -6,11 +6,11 @@
 #include "support/WebTest.h"
 #include "support/login/ReferenceLogin.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
-#include "windows/MessageManage.h"
-#include "windows/MessageManageOpener.h"
-#include "windows/ShowImage.h"
-#include "windows/SmallWindows.h"
+#include "web/base/PageHttp.h"
+#include "windows/history/MessageManage.h"
+#include "windows/history/MessageManageOpener.h"
+#include "windows/small/ShowImage.h"
+#include "windows/small/SmallWindows.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

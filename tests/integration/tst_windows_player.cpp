@@ -3,10 +3,10 @@
 #include "support/WebTest.h"
 #include "support/login/ReferenceLogin.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
-#include "windows/InputTag.h"
-#include "windows/PlayerDetail.h"
-#include "windows/PlayerWindows.h"
+#include "web/base/PageHttp.h"
+#include "windows/player/InputTag.h"
+#include "windows/player/PlayerDetail.h"
+#include "windows/player/PlayerWindows.h"
 
 #include <QDir>
 #include <QImage>

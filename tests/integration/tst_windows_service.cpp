@@ -7,12 +7,12 @@
 #include "ui/TarvoDesk_baseUi.h"
 #include "ui/WindowChrome.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
-#include "web/ServiceAddress.h"
-#include "windows/ServiceBroadcast.h"
-#include "windows/ServiceDetail.h"
-#include "windows/ServiceManage.h"
-#include "windows/ServiceWindows.h"
+#include "web/base/PageHttp.h"
+#include "web/base/ServiceAddress.h"
+#include "windows/service/ServiceBroadcast.h"
+#include "windows/service/ServiceDetail.h"
+#include "windows/service/ServiceManage.h"
+#include "windows/service/ServiceWindows.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

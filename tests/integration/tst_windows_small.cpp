@@ -6,12 +6,12 @@
 #include "platform/WindowMove.h"
 #include "ui/WindowChrome.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
-#include "windows/CenterTips.h"
-#include "windows/Copyright.h"
-#include "windows/SelectForm.h"
-#include "windows/ShowImage.h"
-#include "windows/TvMessageBox.h"
+#include "web/base/PageHttp.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/small/CenterTips.h"
+#include "windows/small/Copyright.h"
+#include "windows/small/SelectForm.h"
+#include "windows/small/ShowImage.h"
 
 #include <QApplication>
 #include <QProcess>

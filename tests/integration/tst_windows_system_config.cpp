@@ -5,12 +5,12 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
-#include "windows/CloseConfirm.h"
-#include "windows/SystemConfig.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/NotificationsController.h"
+#include "windows/config/SystemConfig.h"
+#include "windows/dialogs/CloseConfirm.h"
+#include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/NotificationsController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QProcess>
 #include <QPushButton>

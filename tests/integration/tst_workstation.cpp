@@ -9,15 +9,15 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
-#include "windows/CenterTips.h"
-#include "windows/ElidedLabel.h"
-#include "windows/FacePanel.h"
-#include "windows/SelectForm.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/ChatController.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/small/CenterTips.h"
+#include "windows/small/FacePanel.h"
+#include "windows/small/SelectForm.h"
+#include "windows/widgets/ElidedLabel.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -5,14 +5,14 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
-#include "windows/FacePanel.h"
-#include "windows/InputTag.h"
-#include "workstation/ChatInputText.h"
-#include "workstation/NotificationsController.h"
-#include "workstation/SessionsController.h"
+#include "windows/player/InputTag.h"
+#include "windows/small/FacePanel.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/ChatInputText.h"
+#include "workstation/core/NotificationsController.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,12 +4,12 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
-#include "windows/ElidedLabel.h"
-#include "windows/PlayerDetail.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/SessionsController.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/player/PlayerDetail.h"
+#include "windows/widgets/ElidedLabel.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -6,16 +6,16 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
-#include "windows/ChangeService.h"
-#include "windows/ServiceManage.h"
-#include "windows/ServiceWindows.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/SessionsController.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/service/ServiceManage.h"
+#include "windows/service/ServiceWindows.h"
+#include "windows/transfer/ChangeService.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TeamController.h"
 #include "workstation/TeamWindowHost.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TeamController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QDateTime>
 #include <QDir>

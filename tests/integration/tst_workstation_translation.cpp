@@ -6,12 +6,12 @@
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
 #include "web/PageHost.h"
-#include "windows/TvMessageBox.h"
-#include "workstation/SessionsController.h"
+#include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TranslationController.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TranslationController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,13 +3,13 @@
 #include "support/desk/SignedInDesk.h"
 
 #include "api/QApi.h"
-#include "update/ForcedShade.h"
 #include "update/UpdateTips.h"
+#include "update/core/ForcedShade.h"
 #include "web/PageHost.h"
-#include "windows/TvMessageBox.h"
+#include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/UpdatePromptHost.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QTemporaryDir>
 

@@ -9,11 +9,11 @@
 #include "common/Base64.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
-#include "workstation/ChatController.h"
-#include "workstation/OutgoingMessage.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/OutgoingMessage.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QClipboard>

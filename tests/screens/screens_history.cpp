@@ -9,10 +9,10 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
-#include "windows/MessageManage.h"
-#include "windows/MessageManageOpener.h"
+#include "web/base/PageHttp.h"
+#include "windows/history/MessageManage.h"
+#include "windows/history/MessageManageOpener.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

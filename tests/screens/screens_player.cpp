@@ -6,12 +6,12 @@
 #include "support/ScreenShot.h"
 
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
-#include "windows/InputTag.h"
-#include "windows/PlayerDetail.h"
-#include "windows/PlayerWindows.h"
-#include "windows/SetPlayerNote.h"
+#include "web/base/PageHttp.h"
+#include "windows/player/InputTag.h"
+#include "windows/player/PlayerDetail.h"
+#include "windows/player/PlayerWindows.h"
+#include "windows/player/SetPlayerNote.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -9,12 +9,12 @@
 #include "api/AgentRecord.h"
 #include "common/Base64.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
-#include "windows/ServiceBroadcast.h"
-#include "windows/ServiceDetail.h"
-#include "windows/ServiceManage.h"
-#include "windows/ServiceWindows.h"
+#include "web/base/PageHttp.h"
+#include "windows/service/ServiceBroadcast.h"
+#include "windows/service/ServiceDetail.h"
+#include "windows/service/ServiceManage.h"
+#include "windows/service/ServiceWindows.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -7,9 +7,9 @@
 
 #include "api/QApi.h"
 #include "web/PageHost.h"
-#include "web/PageHttp.h"
 #include "web/WebEngineSetup.h"
-#include "windows/SystemConfig.h"
+#include "web/base/PageHttp.h"
+#include "windows/config/SystemConfig.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -11,11 +11,11 @@
 #include "common/Base64.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
-#include "windows/SmallWindows.h"
+#include "windows/small/SmallWindows.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TranslationController.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
+#include "workstation/core/TranslationController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -5,8 +5,8 @@
 
 #include "api/QApi.h"
 #include "common/Base64.h"
-#include "update/ForcedShade.h"
 #include "update/UpdateTips.h"
+#include "update/core/ForcedShade.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"

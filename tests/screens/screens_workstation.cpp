@@ -6,7 +6,7 @@
 #include "api/QApi.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -8,16 +8,16 @@
 #include "api/QApi.h"
 #include "common/Base64.h"
 #include "login/LoginPanel.h"
-#include "web/PageCall.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
-#include "windows/TvMessageBox.h"
+#include "web/base/PageCall.h"
+#include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkViewsController.h"
 #include "workstation/WorkViewsWindowHost.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/WorkstationLink.h"
+#include "workstation/core/WorkViewsController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QFrame>

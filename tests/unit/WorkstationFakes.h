@@ -2,13 +2,13 @@
 
 // Recording stand-ins for what the workstation's controllers talk to: the pages and the window.
 
-#include "web/PageCall.h"
-#include "web/PageSink.h"
-#include "workstation/ChatShell.h"
-#include "workstation/SessionsHost.h"
-#include "workstation/TeamShell.h"
-#include "workstation/WorkViewsShell.h"
-#include "workstation/WorkstationShell.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageSink.h"
+#include "workstation/core/ChatShell.h"
+#include "workstation/core/SessionsHost.h"
+#include "workstation/core/TeamShell.h"
+#include "workstation/core/WorkViewsShell.h"
+#include "workstation/core/WorkstationShell.h"
 
 #include <QFile>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "common/Base64.h"
-#include "update/ForcedShade.h"
-#include "update/UpdatePrompt.h"
-#include "update/VersionCheck.h"
-#include "web/PageCall.h"
-#include "web/PageSink.h"
+#include "update/core/ForcedShade.h"
+#include "update/core/UpdatePrompt.h"
+#include "update/core/VersionCheck.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageSink.h"
 
 #include <QSignalSpy>
 #include <QtTest>

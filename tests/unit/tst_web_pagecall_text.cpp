@@ -1,7 +1,7 @@
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "web/PageCall.h"
-#include "web/PageCallText.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageCallText.h"
 
 #include <QtTest>
 

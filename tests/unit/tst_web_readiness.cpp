@@ -1,4 +1,4 @@
-#include "web/PageReadiness.h"
+#include "web/base/PageReadiness.h"
 
 #include <QtTest>
 

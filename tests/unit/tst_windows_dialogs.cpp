@@ -1,8 +1,8 @@
-#include "windows/CloseConfirm.h"
-#include "windows/ElidedLabel.h"
-#include "windows/MessageCallbackType.h"
-#include "windows/TipsPush.h"
-#include "windows/TvMessageBox.h"
+#include "windows/dialogs/CloseConfirm.h"
+#include "windows/dialogs/MessageCallbackType.h"
+#include "windows/dialogs/TvMessageBox.h"
+#include "windows/small/TipsPush.h"
+#include "windows/widgets/ElidedLabel.h"
 
 #include <QLabel>
 #include <QLayout>

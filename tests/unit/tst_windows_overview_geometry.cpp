@@ -1,4 +1,4 @@
-#include "windows/OverviewGeometry.h"
+#include "windows/service/OverviewGeometry.h"
 
 #include <QtTest>
 

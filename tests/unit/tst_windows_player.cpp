@@ -1,13 +1,13 @@
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "web/PageCall.h"
-#include "web/PageSink.h"
-#include "windows/InputTag.h"
-#include "windows/LookUp.h"
-#include "windows/PlayerDetail.h"
-#include "windows/PlayerDetailData.h"
-#include "windows/PlayerWindows.h"
-#include "windows/SetPlayerNote.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageSink.h"
+#include "windows/player/InputTag.h"
+#include "windows/player/LookUp.h"
+#include "windows/player/PlayerDetail.h"
+#include "windows/player/PlayerDetailData.h"
+#include "windows/player/PlayerWindows.h"
+#include "windows/player/SetPlayerNote.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "support/TestFiles.h"
-#include "windows/SystemConfig.h"
-#include "windows/SystemConfigController.h"
+#include "windows/config/SystemConfig.h"
+#include "windows/config/SystemConfigController.h"
 
 #include <QSignalSpy>
 #include <QtTest>

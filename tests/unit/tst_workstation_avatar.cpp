@@ -1,6 +1,6 @@
 #include "api/QApi.h"
 #include "support/LoopbackHttpServer.h"
-#include "workstation/AgentAvatar.h"
+#include "workstation/core/AgentAvatar.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

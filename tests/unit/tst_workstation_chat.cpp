@@ -2,11 +2,11 @@
 
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "workstation/ChatController.h"
-#include "workstation/ChatInputText.h"
-#include "workstation/ChatKeyFilter.h"
-#include "workstation/MessageListPreparer.h"
-#include "workstation/OutgoingMessage.h"
+#include "workstation/core/ChatController.h"
+#include "workstation/core/ChatInputText.h"
+#include "workstation/core/ChatKeyFilter.h"
+#include "workstation/core/MessageListPreparer.h"
+#include "workstation/core/OutgoingMessage.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

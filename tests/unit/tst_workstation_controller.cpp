@@ -1,9 +1,9 @@
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "web/PageCall.h"
-#include "web/PageSink.h"
-#include "workstation/WorkstationController.h"
-#include "workstation/WorkstationShell.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageSink.h"
+#include "workstation/core/WorkstationController.h"
+#include "workstation/core/WorkstationShell.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "workstation/WindowGeometry.h"
+#include "workstation/core/WindowGeometry.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "WorkstationFakes.h"
 
 #include "common/Json.h"
-#include "workstation/HotKeyText.h"
-#include "workstation/NotificationsController.h"
-#include "workstation/NotificationsShell.h"
+#include "workstation/core/HotKeyText.h"
+#include "workstation/core/NotificationsController.h"
+#include "workstation/core/NotificationsShell.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "WorkstationFakes.h"
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "workstation/PictureActions.h"
-#include "workstation/PictureFetcher.h"
-#include "workstation/PictureShell.h"
+#include "workstation/core/PictureActions.h"
+#include "workstation/core/PictureFetcher.h"
+#include "workstation/core/PictureShell.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "WorkstationFakes.h"
 
 #include "common/Base64.h"
-#include "workstation/PresenceController.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/PresenceController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "common/Base64.h"
-#include "workstation/PictureFetcher.h"
-#include "workstation/ProductIcons.h"
+#include "workstation/core/PictureFetcher.h"
+#include "workstation/core/ProductIcons.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "web/PageCall.h"
-#include "web/PageSink.h"
-#include "workstation/ArrivalToast.h"
-#include "workstation/SessionsController.h"
-#include "workstation/SessionsHost.h"
+#include "web/base/PageCall.h"
+#include "web/base/PageSink.h"
+#include "workstation/core/ArrivalToast.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/SessionsHost.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 
 #include "common/Base64.h"
 #include "common/Json.h"
-#include "workstation/SessionsController.h"
-#include "workstation/TeamController.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/SessionsController.h"
+#include "workstation/core/TeamController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "WorkstationFakes.h"
 #include "common/Json.h"
-#include "web/TranslationService.h"
-#include "workstation/InputSplit.h"
-#include "workstation/TranslationController.h"
-#include "workstation/TranslationShell.h"
+#include "web/base/TranslationService.h"
+#include "workstation/core/InputSplit.h"
+#include "workstation/core/TranslationController.h"
+#include "workstation/core/TranslationShell.h"
 
 #include <QMap>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "WorkstationFakes.h"
 
 #include "common/Base64.h"
-#include "workstation/WorkViewsController.h"
-#include "workstation/WorkstationController.h"
+#include "workstation/core/WorkViewsController.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QRegularExpression>
 #include <QtTest>

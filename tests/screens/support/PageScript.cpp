@@ -1,7 +1,7 @@
 #include "support/PageScript.h"
 
-#include "web/PageCall.h"
 #include "web/PageHost.h"
+#include "web/base/PageCall.h"
 
 #include <QEventLoop>
 #include <QPointer>

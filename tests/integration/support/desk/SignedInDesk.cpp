@@ -4,8 +4,8 @@
 #include "login/LoginPanel.h"
 #include "web/PageHost.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkstationController.h"
 #include "workstation/WorkstationLink.h"
+#include "workstation/core/WorkstationController.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,0 @@
-#include "update/Logging.h"
-
-namespace tarvo::update {
-
-Q_LOGGING_CATEGORY(lcUpdate, "tarvo.update")
-
-} // namespace tarvo::update

@@ -1,0 +1,7 @@
+#include "update/core/Logging.h"
+
+namespace tarvo::update {
+
+Q_LOGGING_CATEGORY(lcUpdate, "tarvo.update")
+
+} // namespace tarvo::update

@@ -1,7 +1,0 @@
-#include "web/Logging.h"
-
-namespace tarvo::web {
-
-Q_LOGGING_CATEGORY(lcWeb, "tarvo.web")
-
-} // namespace tarvo::web

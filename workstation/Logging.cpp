@@ -1,5 +1,0 @@
-#include "workstation/Logging.h"
-
-namespace tarvo::workstation {
-Q_LOGGING_CATEGORY(lcWorkstation, "tarvo.workstation")
-}
