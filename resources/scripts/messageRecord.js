@@ -9,10 +9,6 @@
   var PICTURE_ATTRIBUTES = { src: true, truesrc: true };
   var KEPT_CLASS = 'openImage';
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
   // Stored lines are HTML written by players and agents: no script, no handlers, pictures only
   // from web or inline image addresses, and of the classes only the one that opens the viewer.
   function keepAttribute(node, data) {

@@ -13,10 +13,6 @@
 
   var document = global.document;
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
   // Never shown from outside, whatever a page allows: what runs, what loads other documents, and
   // what changes how the page itself is read.
   var ALWAYS_FORBIDDEN = ['script', 'style', 'iframe', 'frame', 'frameset', 'object', 'embed', 'base', 'link',
