@@ -3,6 +3,14 @@
  * the shared page script and before the page's own script.
  */
 
+// An element with a class and a text, both optional; the text goes in as text.
+function element(tag, className, text) {
+  var el = document.createElement(tag);
+  if (className) el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
 // A size handed over as decimal text, in whole pixels; null when it is empty, negative or not a
 // number.
 function pixels(text) {
