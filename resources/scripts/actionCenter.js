@@ -30,7 +30,7 @@ function loadSayTypeList(b64) {
   uid = textOf(agent.uid);
   token = textOf(agent.token);
   // The canned replies follow the product list (actionCenterReplies.js).
-  return loadProductList().then(function () { return loadReplies(); });
+  return centrePlayers.loadProductList().then(function () { return centreReplies.loadReplies(); });
 }
 
 function setRightList(b64) {
@@ -40,8 +40,8 @@ function setRightList(b64) {
     return;
   }
   rightList = { seeServiceManage: rights.seeServiceManage === true, useOrder: textOf(rights.useOrder) };
-  applyOrderRights();
-  if (typeof applySystemTools === 'function') applySystemTools();
+  centrePlayers.applyOrderRights();
+  if (typeof centreSystem !== 'undefined') centreSystem.applySystemTools();
 }
 
 // The recent players as a JSON array of objects; anything else is an empty list, and entries
@@ -49,7 +49,7 @@ function setRightList(b64) {
 function loadFriendList(jsonText) {
   var list = jsonFromText(jsonText);
   friendList = Array.isArray(list) ? list.filter(isObject) : [];
-  drawRecentList();
+  centrePlayers.drawRecentList();
 }
 
 // Stores one of the agent's own texts on the service. The answer is not read; a failed request

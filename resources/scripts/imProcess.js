@@ -58,16 +58,6 @@ var NOT_HELD = {
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-function textOf(value) {
-  if (value === undefined || value === null) return '';
-  if (typeof value === 'object') return JSON.stringify(value);
-  return String(value);
-}
-
-function isObject(value) {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
-}
-
 // The members in the order given; a member whose value is undefined is left out.
 function payload(pairs) {
   var out = {};
@@ -92,14 +82,6 @@ function objectFromBase64(text) {
 function replaceFirst(text, what, by) {
   var at = what === '' ? -1 : text.indexOf(what);
   return at < 0 ? text : text.slice(0, at) + by + text.slice(at + what.length);
-}
-
-function callSlot(name) {
-  var target = window.mainWindowObject;
-  if (!target || typeof target[name] !== 'function') return;
-  var args = [];
-  for (var i = 1; i < arguments.length; i++) args.push(textOf(arguments[i]));
-  target[name].apply(target, args);
 }
 
 function refused(what) {
@@ -440,7 +422,10 @@ function checkSignStatus(type) {
 function signStatus(type) {
   var prefix = textOf(type) === '0' ? '上班签到' : '下班签到';
   var failed = prefix + '失败,请确定网络状态后重新签到!';
-  if (typeof service === 'undefined' || !service.post) return callSlot('showMessageSlots', failed);
+  if (typeof service === 'undefined' || !service.post) {
+    callSlot('showMessageSlots', failed);
+    return;
+  }
   service.post('api/ol', attendanceFields(type), ATTENDANCE_TIMEOUT_MS).then(function (text) {
     var answer = JSON.parse(text);
     if (!isObject(answer)) throw new Error('not an answer');
@@ -469,7 +454,8 @@ function parsed(argument) {
 
 // A JSON text passed on as it came; anything else as its JSON text.
 function passed(argument) {
-  return typeof argument === 'string' ? argument : textOf(argument);
+  if (typeof argument === 'string') return argument;
+  return argument !== null && typeof argument === 'object' ? JSON.stringify(argument) : textOf(argument);
 }
 
 // A member that must be there; without it the event is dropped.

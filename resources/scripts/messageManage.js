@@ -31,10 +31,6 @@
   var recordRequest = 0;
   var searchRequest = 0;
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
   function bridge() {
     return global.mainWindowObject || null;
   }

@@ -2,16 +2,12 @@
  * The blocks of the message box's record: one stored line each, its heading drawn as text, its
  * HTML cleaned before it is inserted, the searched keyword marked inside the text only.
  */
-(function (global) {
+var messageRecord = (function () {
   'use strict';
 
   var PICTURE_ADDRESS = /^(https?:\/\/|data:image\/)/i;
   var PICTURE_ATTRIBUTES = { src: true, truesrc: true };
   var KEPT_CLASS = 'openImage';
-
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
 
   // Stored lines are HTML written by players and agents: no script, no handlers, pictures only
   // from web or inline image addresses, and of the classes only the one that opens the viewer.
@@ -31,13 +27,13 @@
   var purifier = null;
   function cleaner() {
     if (purifier) return purifier;
-    purifier = global.DOMPurify(global);
+    purifier = DOMPurify(window);
     purifier.addHook('uponSanitizeAttribute', keepAttribute);
     return purifier;
   }
 
   function cleanFragment(html) {
-    return global.richText.fragment(html, {
+    return richText.fragment(html, {
       purifier: cleaner(),
       attributes: ['truesrc'],
       forbid: ['form', 'input', 'button', 'textarea', 'select'],
@@ -58,7 +54,6 @@
 
   // entry: an element of data.list; contact: { uid, name }; options: { keywordSent, keyword, rows }.
   function recordBlock(entry, contact, options) {
-    var $ = global.jQuery;
     var sendUid = textOf(entry.sendUid);
     var nick = textOf(entry.sendNickName);
     var fromContact = sendUid === contact.uid;
@@ -74,9 +69,9 @@
     var body = $('<div class="entry-body"></div>');
     body[0].appendChild(cleanFragment(entry.message));
     deferPictures(body[0]);
-    global.richText.highlight(body[0], options.keyword);
+    richText.highlight(body[0], options.keyword);
     return block.append(head, body);
   }
 
-  global.messageRecord = { recordBlock: recordBlock, cleanFragment: cleanFragment };
-})(window);
+  return { recordBlock: recordBlock, cleanFragment: cleanFragment };
+})();

@@ -1,6 +1,7 @@
 /*
  * TarvoDesk page helpers. The build appends this file to jQuery and the channel script
  * (pageChannel.js), so every page that includes qrc:/Js/Resources/scripts/jquery.js has all three.
+ * The small value helpers (textOf, fieldText, isObject, callSlot) live here once for every page.
  * Pages read native arguments with these helpers, so their rules must match the native side
  * exactly (Base64 of UTF-8, MD5 over UTF-8).
  */
@@ -99,9 +100,41 @@
     return out;
   }
 
+  // The text of a value handed to the page; nothing (undefined, null) is the empty text.
   function textOf(value) {
     return value === undefined || value === null ? '' : String(value);
   }
+
+  // A member of an outside object meant to be shown: texts and numbers; anything else (an object,
+  // a list, true or false, nothing) shows as missing rather than as "[object Object]" or "true".
+  function fieldText(value) {
+    return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
+  }
+
+  function isObject(value) {
+    return value !== null && typeof value === 'object' && !Array.isArray(value);
+  }
+
+  // Slots take texts: an object or a list goes as its JSON text.
+  function slotArgument(value) {
+    return value !== null && typeof value === 'object' ? JSON.stringify(value) : textOf(value);
+  }
+
+  // Calls a slot of the page's window with text arguments; before the channel is open there is no
+  // window to tell, and the call is dropped (false).
+  function callSlot(name) {
+    var target = global.mainWindowObject;
+    if (!target || typeof target[name] !== 'function') return false;
+    var args = [];
+    for (var i = 1; i < arguments.length; i++) args.push(slotArgument(arguments[i]));
+    target[name].apply(target, args);
+    return true;
+  }
+
+  global.textOf = textOf;
+  global.fieldText = fieldText;
+  global.isObject = isObject;
+  global.callSlot = callSlot;
 
   global.base64_encode = function (text) {
     var bytes = utf8Bytes(textOf(text));

@@ -8,14 +8,8 @@
  * handed to innerHTML again: engines serialise attribute values differently (older ones leave
  * "<" and ">" unescaped in them), so a string edit of cleaned HTML can reopen markup.
  */
-(function (global) {
+var richText = (function () {
   'use strict';
-
-  var document = global.document;
-
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
 
   // Never shown from outside, whatever a page allows: what runs, what loads other documents, and
   // what changes how the page itself is read.
@@ -30,7 +24,7 @@
   var OWN_URIS = /^(?:(?:https?|mailto|tel|qrc|file):|[^a-z]|[a-z+.\-]+(?:[^a-z+.\-:]|$))/i;
 
   function purifier() {
-    var purify = global.DOMPurify;
+    var purify = window.DOMPurify;
     return purify && typeof purify.sanitize === 'function' ? purify : null;
   }
 
@@ -43,7 +37,7 @@
     options = options || {};
     var purify = options.purifier || purifier();
     if (!purify) {
-      if (global.console) console.warn('richText: the HTML cleaner is missing; outside HTML is shown as text');
+      if (window.console) console.warn('richText: the HTML cleaner is missing; outside HTML is shown as text');
       return textFragment(textOf(html));
     }
     var cleaned = purify.sanitize(textOf(html), {
@@ -91,7 +85,7 @@
   // matches skip (a selector).
   function textNodes(root, skip) {
     var found = [];
-    var walker = document.createTreeWalker(root, global.NodeFilter.SHOW_TEXT);
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
     for (var node = walker.nextNode(); node; node = walker.nextNode()) {
       var parent = node.parentNode;
       if (skip && parent && parent.nodeType === 1 && parent.closest(skip)) continue;
@@ -170,9 +164,9 @@
     return false;
   }
 
-  global.richText = {
+  return {
     fragment: fragment, textFragment: textFragment, show: show, textNodes: textNodes,
     replaceInText: replaceInText, lineBreaks: lineBreaks, highlight: highlight,
     replaceFirstInText: replaceFirstInText,
   };
-})(window);
+})();

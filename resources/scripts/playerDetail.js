@@ -25,15 +25,6 @@
   // Each loadUserData starts a new look-up; answers of an earlier one are dropped.
   var lookUp = 0;
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
-  // A member meant to be shown: texts and numbers; anything else shows as missing.
-  function shown(value) {
-    return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
-  }
-
   // The first n characters (whole characters, never half of a surrogate pair).
   function firstChars(text, n) {
     return Array.from(text).slice(0, n).join('');
@@ -41,10 +32,6 @@
 
   function orDash(text) {
     return text === '' ? '-' : text;
-  }
-
-  function isObject(value) {
-    return value !== null && typeof value === 'object' && !Array.isArray(value);
   }
 
   function listOf(value) {
@@ -57,7 +44,7 @@
 
   // Pictures from the back end: only web addresses; anything else gets the default icon.
   function gameIcon(address) {
-    var src = shown(address);
+    var src = fieldText(address);
     if (!/^https?:\/\//i.test(src)) src = DEFAULT_GAME_ICON;
     var img = document.createElement('img');
     img.className = 'game-icon';
@@ -133,33 +120,33 @@
   function drawAccount(answer, user, parts) {
     var playerId = parts[2];
     // A player known only by its channel's code (it joined without a channel name) shows the code.
-    var channel = shown(user.userChannel) || parts[1];
+    var channel = fieldText(user.userChannel) || parts[1];
     var rows;
     if (answer.ok) {
       var d = isObject(answer.data.userDetailData) ? answer.data.userDetailData : {};
       rows = [
-        ['渠道', shown(d.channelName) || channel],
-        ['账号', shown(d.account)],
-        ['UID', shown(d.uid)],
-        ['注册时间', shown(d.regTime)],
-        ['注册IP', shown(d.regIp)],
-        ['登录次数', shown(d.loginCount)],
-        ['充值次数', shown(d.payCount)],
-        ['首次充值', shown(d.firstPayTime)],
-        ['最近充值', shown(d.lastPayTime)],
-        ['注册设备', firstChars(shown(d.regDevice), 15)],
+        ['渠道', fieldText(d.channelName) || channel],
+        ['账号', fieldText(d.account)],
+        ['UID', fieldText(d.uid)],
+        ['注册时间', fieldText(d.regTime)],
+        ['注册IP', fieldText(d.regIp)],
+        ['登录次数', fieldText(d.loginCount)],
+        ['充值次数', fieldText(d.payCount)],
+        ['首次充值', fieldText(d.firstPayTime)],
+        ['最近充值', fieldText(d.lastPayTime)],
+        ['注册设备', firstChars(fieldText(d.regDevice), 15)],
       ];
     } else {
-      var device = shown(user.deviceName) + '(' + shown(user.deviceOs) + ')';
+      var device = fieldText(user.deviceName) + '(' + fieldText(user.deviceOs) + ')';
       rows = [
         ['渠道', channel],
-        ['账号', shown(user.username)],
+        ['账号', fieldText(user.username)],
         ['UID', playerId],
-        ['角色名', shown(user.roleName)],
-        ['区服', shown(user.roleServer)],
-        ['余额', shown(user.roleBalance)],
+        ['角色名', fieldText(user.roleName)],
+        ['区服', fieldText(user.roleServer)],
+        ['余额', fieldText(user.roleBalance)],
         ['当前设备', firstChars(device, 15)],
-        ['设备ID', shown(user.deviceId)],
+        ['设备ID', fieldText(user.deviceId)],
         ['注册时间', ''],
         ['注册IP', ''],
         ['登录次数', ''],
@@ -173,7 +160,7 @@
   }
 
   function deviceShort(id) {
-    var text = shown(id);
+    var text = fieldText(id);
     return text === '' ? '' : firstChars(text, 8) + '..';
   }
 
@@ -182,19 +169,19 @@
       [{ title: '渠道' }, { title: '区服' }, { title: '角色名' }, { title: '等级', width: 48 },
        { title: '设备ID', width: 96 }],
       listOf(data.roleList).map(function (r) {
-        return [shown(r.channelName), shown(r.server), shown(r.roleName), shown(r.level), deviceShort(r.deviceId)];
+        return [fieldText(r.channelName), fieldText(r.server), fieldText(r.roleName), fieldText(r.level), deviceShort(r.deviceId)];
       }), '暂时没有角色记录'));
     $('#gameDiv').empty().append(grid(
       [{ title: '游戏类型' }, { title: '渠道' }, { title: '活跃时间' }, { title: '活跃度' }, { title: '充值金额' }],
       listOf(data.deviceActGameList).map(function (g) {
-        return [shown(g.gameType), shown(g.channelName), shown(g.activeTime), shown(g.activeRate),
-                shown(g.payAmount)];
+        return [fieldText(g.gameType), fieldText(g.channelName), fieldText(g.activeTime), fieldText(g.activeRate),
+                fieldText(g.payAmount)];
       }), '暂时没有游戏记录'));
     $('#payDiv').empty().append(grid(
       [{ title: '流水号', width: TIME_WIDTH + 56 }, { title: '金额', width: 64 }, { title: '创建时间', width: TIME_WIDTH },
        { title: '支付状态' }],
       listOf(data.orderList).map(function (o) {
-        return [shown(o.serialNo), shown(o.amount), shown(o.createdAt), shown(o.payStatus)];
+        return [fieldText(o.serialNo), fieldText(o.amount), fieldText(o.createdAt), fieldText(o.payStatus)];
       }), '暂时没有充值记录'));
   }
 
@@ -203,14 +190,14 @@
       [{ title: '', className: 'col-icon' }, { title: '角色名' }, { title: '时间', width: TIME_WIDTH },
        { title: '接待客服', width: 80 }, { title: '评分', width: 88 }],
       listOf(data.ask).map(function (a) {
-        return [gameIcon(a.icon), shown(a.roleName), shown(a.time), shown(a.serviceName), score(a.score)];
+        return [gameIcon(a.icon), fieldText(a.roleName), fieldText(a.time), fieldText(a.serviceName), score(a.score)];
       }), '暂时没有来访记录'));
     $('#gongdan').empty().append(grid(
       [{ title: '', className: 'col-icon' }, { title: '角色名' }, { title: '时间', width: TIME_WIDTH },
        { title: '问题类型' }, { title: '接待客服', width: 64 }, { title: '处理客服', width: 64 }],
       listOf(data.jobs).map(function (j) {
-        return [gameIcon(j.icon), shown(j.roleName), shown(j.btime), shown(j.questionType), shown(j.serviceName),
-                shown(j.delNickName)];
+        return [gameIcon(j.icon), fieldText(j.roleName), fieldText(j.btime), fieldText(j.questionType), fieldText(j.serviceName),
+                fieldText(j.delNickName)];
       }), '暂时没有工单记录'));
   }
 
@@ -267,7 +254,7 @@
     }
     if (!isObject(user)) user = {};
     var current = ++lookUp;
-    var parts = shown(user.playerUid).split(UID_SEPARATOR);
+    var parts = fieldText(user.playerUid).split(UID_SEPARATOR);
     if (parts.length !== 3) {
       $('#tabs, #panes').prop('hidden', true);
       $('#notice').prop('hidden', false);
@@ -277,9 +264,9 @@
     $('#notice').prop('hidden', true);
     showLoading();
     var fields = [
-      ['productCode', shown(user.playerProductCode)],
-      ['uid', shown(user.uid)],
-      ['token', shown(user.token)],
+      ['productCode', fieldText(user.playerProductCode)],
+      ['uid', fieldText(user.uid)],
+      ['token', fieldText(user.token)],
       ['userId', parts[2]],
       ['channelCode', parts[1]],
       ['format', 'json'],

@@ -41,13 +41,6 @@ var sayLines = (function () {
     });
   }
 
-  function element(tag, className, text) {
-    var el = document.createElement(tag);
-    if (className) el.className = className;
-    if (text !== undefined) el.textContent = text;
-    return el;
-  }
-
   function timeLabel(seconds, id) {
     var t = sayText.times(seconds);
     var label = element('span', 'say-time', t.short);

@@ -12,10 +12,6 @@
   var selected = new Set();
   var order = [];
 
-  function textOf(value) {
-    return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
-  }
-
   function byId(id) {
     return doc.getElementById(id);
   }
@@ -33,11 +29,11 @@
   }
 
   global.setProductList = function (suid, stoken, string) {
-    uid = textOf(suid);
-    token = textOf(stoken);
+    uid = fieldText(suid);
+    token = fieldText(stoken);
     var list;
     try {
-      list = JSON.parse(global.base64_decode(textOf(string)));
+      list = JSON.parse(global.base64_decode(fieldText(string)));
     } catch (e) {
       list = null;
     }
@@ -47,7 +43,7 @@
     box.textContent = '';
     var fragment = doc.createDocumentFragment();
     (Array.isArray(list) ? list : []).forEach(function (p) {
-      var id = p && typeof p === 'object' ? textOf(p.id) : '';
+      var id = p && typeof p === 'object' ? fieldText(p.id) : '';
       if (!id || order.indexOf(id) >= 0) return;
       order.push(id);
       var row = doc.createElement('li');
@@ -58,7 +54,7 @@
       mark.className = 'sb-check';
       var name = doc.createElement('span');
       name.className = 'sb-name';
-      name.textContent = textOf(p.productName);
+      name.textContent = fieldText(p.productName);
       row.appendChild(mark);
       row.appendChild(name);
       row.addEventListener('click', function () { toggle(row, id); });

@@ -12,10 +12,6 @@
   // Each loadServiceData starts a new look-up; answers of an earlier one are dropped.
   var lookUp = 0;
 
-  function textOf(value) {
-    return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
-  }
-
   function byId(id) {
     return doc.getElementById(id);
   }
@@ -41,13 +37,13 @@
 
   function show(data) {
     var detail = data && typeof data.detail === 'object' && data.detail ? data.detail : {};
-    setText('trueName', textOf(detail.trueName));
-    setText('account', textOf(detail.username) + '(' + textOf(detail.gname) + ')');
-    setText('regTime', textOf(detail.regTime));
-    setText('lastLoginTime', textOf(detail.lastLoginTime));
-    setText('todayService', textOf(detail.todayService));
-    setText('allService', textOf(detail.allService));
-    setText('avgScore', textOf(detail.avgScore));
+    setText('trueName', fieldText(detail.trueName));
+    setText('account', fieldText(detail.username) + '(' + fieldText(detail.gname) + ')');
+    setText('regTime', fieldText(detail.regTime));
+    setText('lastLoginTime', fieldText(detail.lastLoginTime));
+    setText('todayService', fieldText(detail.todayService));
+    setText('allService', fieldText(detail.allService));
+    setText('avgScore', fieldText(detail.avgScore));
     var list = byId('statusLog');
     list.textContent = '';
     var entries = Array.isArray(data && data.list) ? data.list : [];
@@ -58,10 +54,10 @@
       row.className = 'sd-log-line';
       var time = doc.createElement('span');
       time.className = 'sd-log-time';
-      time.textContent = textOf(entry.time);
+      time.textContent = fieldText(entry.time);
       var content = doc.createElement('span');
       content.className = 'sd-log-content';
-      content.textContent = textOf(entry.content);
+      content.textContent = fieldText(entry.content);
       row.appendChild(time);
       row.appendChild(content);
       fragment.appendChild(row);

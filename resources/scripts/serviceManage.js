@@ -41,10 +41,6 @@
 
   // ---- small helpers ----------------------------------------------------------------------
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
   function nowSeconds() {
     return Date.now() / 1000;
   }

@@ -15,18 +15,6 @@
 
   var lookUp = 0;
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
-  function shown(value) {
-    return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
-  }
-
-  function isObject(value) {
-    return value !== null && typeof value === 'object' && !Array.isArray(value);
-  }
-
   // The answer's data when it is a success with data, otherwise null (failed, refused, unreadable).
   function answerData(text) {
     var answer;
@@ -77,7 +65,7 @@
     $('#result').append(place, note('当前尚未接入电话系统'));
     ask('api/getPhone', [['phone', textOf(phone)], ['format', 'json']]).then(function (data) {
       if (current !== lookUp) return;
-      var text = data ? shown(data.catName) + ' ' + shown(data.province) : '';
+      var text = data ? fieldText(data.catName) + ' ' + fieldText(data.province) : '';
       place.find('.lookup-text').text(text.trim() === '' ? '无法确定归属地' : text);
     });
   };
@@ -93,13 +81,13 @@
     var status = Number(data.status);
     var paid = status === 2 || status === 3 || status === 4;
     var delivered = status === 4;
-    var paidAt = paid ? shown(data.updated_at) : '';
-    var deliveredAt = delivered ? shown(data.asy_game_time) : '';
+    var paidAt = paid ? fieldText(data.updated_at) : '';
+    var deliveredAt = delivered ? fieldText(data.asy_game_time) : '';
     return [
-      line('订单金额', '￥' + shown(data.amount)),
+      line('订单金额', '￥' + fieldText(data.amount)),
       line('支付状态', paid ? SUCCESS : FAILURE, paid ? SUCCESS : FAILURE),
       line('发货状态', delivered ? SUCCESS : FAILURE, delivered ? SUCCESS : FAILURE),
-      line('商品名称', shown(data.goods_name) || '-'),
+      line('商品名称', fieldText(data.goods_name) || '-'),
       line('支付时间', paidAt || '-'),
       line('发货时间', deliveredAt || '-'),
     ];

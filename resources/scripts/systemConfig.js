@@ -33,16 +33,6 @@
     hotKey: ''          // the last complete custom key
   };
 
-  function textOf(value) {
-    return value === undefined || value === null ? '' : String(value);
-  }
-
-  function callSlot(name) {
-    var bridge = global.mainWindowObject;
-    var args = Array.prototype.slice.call(arguments, 1);
-    if (bridge && typeof bridge[name] === 'function') bridge[name].apply(bridge, args);
-  }
-
   function decodeRights(text) {
     try {
       var value = JSON.parse(global.base64_decode(textOf(text)));

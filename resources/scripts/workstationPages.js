@@ -3,23 +3,12 @@
  * the shared page script and before the page's own script.
  */
 
-function textOf(value) {
-  return value === undefined || value === null ? '' : String(value);
-}
-
-function isObject(value) {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
-}
-
-// Calls a slot of the main window with text arguments; before the channel is open there is no
-// window to tell, and the call is dropped.
-function callSlot(name) {
-  var target = window.mainWindowObject;
-  if (!target || typeof target[name] !== 'function') return false;
-  var args = [];
-  for (var i = 1; i < arguments.length; i++) args.push(textOf(arguments[i]));
-  target[name].apply(target, args);
-  return true;
+// An element with a class and a text, both optional; the text goes in as text.
+function element(tag, className, text) {
+  var el = document.createElement(tag);
+  if (className) el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
 }
 
 // A size handed over as decimal text, in whole pixels; null when it is empty, negative or not a
