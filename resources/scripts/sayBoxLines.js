@@ -184,32 +184,53 @@ var sayLines = (function () {
     offline: { className: 'is-offline', title: '作为留言发给玩家' },
   };
 
+  // A line that has left the document (sayScrollback) gets the change when it is built again.
   function setStatus(key, status) {
-    var mark = document.getElementById('messageStatus' + key);
-    if (!mark) return;
     var look = STATUS[status] || STATUS.offline;
+    var mark = document.getElementById('messageStatus' + key);
+    var kept = mark ? null : sayScrollback.keptByKey(key);
+    if (kept && kept.status) kept.status = { className: 'say-status ' + look.className, title: look.title };
+    if (!mark) return;
     mark.className = 'say-status ' + look.className;
     mark.title = look.title;
   }
 
   function setTime(key, seconds) {
-    var label = document.getElementById('messageTime' + key);
-    if (!label) return;
     var t = sayText.times(seconds);
+    var label = document.getElementById('messageTime' + key);
+    var kept = label ? null : sayScrollback.keptByKey(key);
+    if (kept && kept.time) kept.time = { text: t.short, title: t.long };
+    if (!label) return;
     label.textContent = t.short;
     label.title = t.long;
   }
 
-  // Whether the pane shows the stored line of that id (ids are the service's numbers).
+  // Whether the pane has the stored line of that id (ids are the service's numbers), shown or kept.
   function hasLineId(pane, id) {
     var lines = pane.querySelectorAll('.say-line[data-line-id]');
     for (var i = 0; i < lines.length; i++) if (lines[i].dataset.lineId === id) return true;
-    return false;
+    return sayScrollback.kept(pane).some(function (kept) { return kept.lineId === id; });
+  }
+
+  // Whether the own line of a message key is in a pane, shown or kept.
+  function ownLineShown(key) {
+    return !!document.getElementById('userKey_' + key) || sayScrollback.keptByKey(key) !== null;
+  }
+
+  // Every line carries what built it, so that a pane can let it go and build it again later
+  // (sayScrollback).
+  function remembered(build) {
+    return function () {
+      var line = build.apply(null, arguments);
+      line.source = { build: build, args: Array.prototype.slice.call(arguments) };
+      return line;
+    };
   }
 
   return {
-    player: player, own: own, earlierAgent: earlierAgent, colleague: colleague, group: group, notice: notice, ownNotice: ownNotice,
-    rating: rating, form: form, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
-    redrawProducts: redrawProducts, hasLineId: hasLineId,
+    player: remembered(player), own: remembered(own), earlierAgent: remembered(earlierAgent), colleague: remembered(colleague),
+    group: remembered(group), notice: remembered(notice), ownNotice: remembered(ownNotice), rating: remembered(rating),
+    form: remembered(form), remembered: remembered, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
+    redrawProducts: redrawProducts, hasLineId: hasLineId, ownLineShown: ownLineShown,
   };
 })();

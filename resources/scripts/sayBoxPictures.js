@@ -48,6 +48,7 @@ var sayPictures = (function () {
     var pane = img.closest('.say-pane');
     if (!pane) return;
     var list = [];
+    sayScrollback.kept(pane).forEach(function (kept) { list.push.apply(list, kept.pictures || []); });
     pane.querySelectorAll('img.openImage').forEach(function (picture) { list.push(picture.getAttribute('src')); });
     list.reverse();
     callSlot('openImage', img.getAttribute('src'), base64_encode(JSON.stringify(list)));
