@@ -41,6 +41,17 @@ var sayLines = (function () {
     });
   }
 
+  // A picture of a line; when it cannot be loaded the page's one error listener (sayPictures)
+  // shows the fallback instead, so a line holds no listener of its own.
+  function picture(src, fallback, className) {
+    var img = element('img', className);
+    img.alt = '';
+    img.dataset.address = src || fallback || '';
+    if (fallback) img.dataset.fallback = fallback;
+    img.setAttribute('src', src || fallback || '');
+    return img;
+  }
+
   function element(tag, className, text) {
     var el = document.createElement(tag);
     if (className) el.className = className;
@@ -82,7 +93,7 @@ var sayLines = (function () {
 
   // live: the message arrived as an event (not with a history page).
   function player(message, time, productCode, live) {
-    var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
+    var head = picture(productPicture(productCode), iconPath(DEFAULT_HEAD));
     head.dataset.product = textOf(productCode);
     var line = frame('player', head, bubble(sayText.line(message, 'player')), time);
     // What the line says, to know it again when the same message also comes with the history.
@@ -95,7 +106,7 @@ var sayLines = (function () {
   function own(html, time, key, options) {
     options = options || {};
     var processed = sayText.line(html, 'own', { sentHere: Boolean(options.fromAgent) });
-    var head = pictureElement(ownHeadAddress(), iconPath(DEFAULT_HEAD));
+    var head = picture(ownHeadAddress(), iconPath(DEFAULT_HEAD));
     head.classList.add('is-own');
     var line = frame('own', head, bubble(processed, processed.changed), time, undefined,
                      key !== '' ? 'messageTime' + key : undefined);
@@ -118,7 +129,7 @@ var sayLines = (function () {
   // A line another agent wrote to the player (the one who served it before a transfer): on the
   // agent's side, with that agent's head picture; not the reader's own, so it cannot be recalled.
   function earlierAgent(html, time, agentUid, avatar) {
-    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var head = picture(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     head.dataset.agent = textOf(agentUid);
     var processed = sayText.line(html, 'own');
     var line = frame('own', head, bubble(processed, processed.changed), time);
@@ -127,14 +138,14 @@ var sayLines = (function () {
   }
 
   function colleague(message, avatar, time, productCode) {
-    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var head = picture(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     var line = frame('colleague', head, bubble(sayText.line(message, 'colleague')), time);
     line.dataset.product = textOf(productCode);
     return line;
   }
 
   function group(message, nickName, avatar, time) {
-    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var head = picture(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     return frame('group', head, bubble(sayText.line(message, 'group')), time, textOf(nickName));
   }
 
@@ -154,14 +165,14 @@ var sayLines = (function () {
   }
 
   function rating(value, time, productCode) {
-    var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
+    var head = picture(productPicture(productCode), iconPath(DEFAULT_HEAD));
     head.dataset.product = textOf(productCode);
     var box = element('div', 'say-bubble say-rating');
     box.appendChild(element('div', 'say-rating-title', '玩家评分'));
     var stars = element('div', 'say-stars');
     // A count, not a length: a damaged value draws no more than a row of stars.
     var count = Math.max(0, Math.min(MAX_STARS, parseInt(textOf(value), 10) || 0));
-    for (var i = 0; i < count; i++) stars.appendChild(pictureElement(iconPath('star.png'), '', 'say-star'));
+    for (var i = 0; i < count; i++) stars.appendChild(picture(iconPath('star.png'), '', 'say-star'));
     box.appendChild(stars);
     var line = frame('rating', head, box, time);
     line.classList.add('is-player');

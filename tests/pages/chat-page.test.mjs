@@ -532,3 +532,12 @@ test('a hidden pane keeps its newest lines only, and history fetched while lines
   assert.equal(await page.evaluate((u) => sayScrollback.kept(paneOf(u))[0].source.args[0], OTHER), '最早的一条');
   await call('removePlayer', OTHER);
 });
+
+test('a head picture that cannot be loaded shows the default one, once', async () => {
+  await call('pushGroupMessage', b64Json({ showType: 1, message: '大家好', nickName: '同事', avatarUrl: 'http://127.0.0.1:1/head.png', sendTime: now() }));
+  const fallback = await page.evaluate(() => iconPath('defaultAvatar.png'));
+  await page.waitForFunction((f) => paneOf('system').querySelector('.say-lines').lastElementChild
+    .querySelector('img.say-head').getAttribute('src') === f, fallback);
+  assert.equal(await page.evaluate(() => paneOf('system').querySelector('.say-lines').lastElementChild
+    .querySelector('img.say-head').dataset.address), 'http://127.0.0.1:1/head.png');
+});
