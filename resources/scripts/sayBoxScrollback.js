@@ -11,6 +11,9 @@
 var sayScrollback = (function () {
   var SHOWN_LINES = 200;
   var READ_BACK_LINES = 50;
+  // Lines are let go in batches: taking lines from the top makes the engine place every line below
+  // again, so that is done once per batch, not once per new line.
+  var TRIM_BATCH = 50;
   // A pane scrolled this close to its end (pixels) follows the conversation.
   var END_MARGIN = 48;
   // A pane scrolled this close to its top reads kept lines back.
@@ -78,12 +81,12 @@ var sayScrollback = (function () {
     return pane.hidden || atEnd(pane);
   }
 
-  // Moves the oldest lines beyond SHOWN_LINES out of the document. Elements that are no lines (the
-  // loading mark) stay where they are.
+  // Once a batch has gathered beyond SHOWN_LINES, moves the oldest lines out of the document down to
+  // SHOWN_LINES. Elements that are no lines (the loading mark) stay where they are.
   function trim(pane) {
     var box = pane.querySelector('.say-lines');
+    if (box.childElementCount < SHOWN_LINES + TRIM_BATCH) return;
     var extra = box.childElementCount - SHOWN_LINES;
-    if (extra <= 0) return;
     var kept = keptOf(pane);
     for (var el = box.firstElementChild; el && extra > 0;) {
       var next = el.nextElementSibling;
@@ -183,7 +186,7 @@ var sayScrollback = (function () {
   document.addEventListener('scroll', onScroll, true);
 
   return {
-    SHOWN_LINES: SHOWN_LINES, following: following, trim: trim, addOlder: addOlder, readBack: readBack,
+    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, trim: trim, addOlder: addOlder, readBack: readBack,
     addKeptInOrder: addKeptInOrder, clear: clear, kept: kept, keptByKey: keptByKey, replaceKept: replaceKept,
   };
 })();

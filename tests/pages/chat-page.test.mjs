@@ -474,7 +474,7 @@ test('a long pane keeps its newest lines in the document and reads older ones ba
   await playerWithHistory(PLAYER, history(1, 1));
   const shown = () => page.evaluate((u) => paneOf(u).querySelectorAll('.say-lines > .say-line').length, PLAYER);
   const kept = () => page.evaluate((u) => sayScrollback.kept(paneOf(u)).length, PLAYER);
-  const limit = await page.evaluate(() => sayScrollback.SHOWN_LINES);
+  const [limit, batch] = await page.evaluate(() => [sayScrollback.SHOWN_LINES, sayScrollback.TRIM_BATCH]);
   const total = limit + 120;
   // Stored lines 2..total+1 as events; an own line early on that is still waiting for its receipt.
   await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'k-early', sendTime: now(), message: b64('早先的回复') }));
@@ -483,14 +483,15 @@ test('a long pane keeps its newest lines in the document and reads older ones ba
       pushMessage(base64_encode(JSON.stringify({ uid: u, id: String(i), showType: 1, message: `第${i}条`, productCode: 'dragon', sendTime: 1700000000 + i })));
     }
   }, [PLAYER, total]);
-  assert.equal(await shown(), limit, 'the document holds the newest lines only');
-  assert.equal(await kept(), total + 2 - limit, 'the rest is kept');
+  const inDocument = await shown();
+  assert.ok(inDocument >= limit && inDocument < limit + batch, `the document holds the newest lines only (${inDocument})`);
+  assert.equal(await kept(), total + 2 - inDocument, 'the rest is kept');
   // While kept: the receipt of the early own line, the same stored line sent again, a late stored
   // line older than everything shown.
   await call('messageBack', JSON.stringify({ messageKey: 'k-early', playerUid: PLAYER, status: 'online', recTime: now() }));
   await call('pushMessage', b64Json({ uid: PLAYER, id: '5', showType: 1, message: '第5条', productCode: 'dragon', sendTime: 1700000005 }));
   await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'k-early', sendTime: now(), message: b64('早先的回复') }));
-  assert.equal(await kept(), total + 2 - limit, 'nothing kept is added twice');
+  assert.equal(await kept(), total + 2 - inDocument, 'nothing kept is added twice');
   assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-top').offsetParent, PLAYER), null,
                'the history links wait while lines are kept');
 
@@ -526,7 +527,9 @@ test('a hidden pane keeps its newest lines only, and history fetched while lines
     for (let i = 0; i < n; i++) pushMessage(base64_encode(JSON.stringify({ uid: u, showType: 1, message: `隐藏${i}`, sendTime: 1700000000 + i })));
   }, [OTHER, 250]);
   const counts = await page.evaluate((u) => [paneOf(u).querySelectorAll('.say-line').length, sayScrollback.kept(paneOf(u)).length], OTHER);
-  assert.deepEqual(counts, [200, 51]);
+  const [limit, batch] = await page.evaluate(() => [sayScrollback.SHOWN_LINES, sayScrollback.TRIM_BATCH]);
+  assert.ok(counts[0] >= limit && counts[0] < limit + batch, `lines in the document: ${counts[0]}`);
+  assert.equal(counts[0] + counts[1], 251);
   // Older history arrives for a pane with kept lines: it is kept in front of them.
   await page.evaluate((u) => sayHistory.insertAtTop(paneOf(u), [sayLines.notice('最早的一条')]), OTHER);
   assert.equal(await page.evaluate((u) => sayScrollback.kept(paneOf(u))[0].source.args[0], OTHER), '最早的一条');
