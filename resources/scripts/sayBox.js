@@ -65,8 +65,12 @@ function scrollToEnd(pane) {
   if (pane && !pane.hidden) pane.scrollTop = pane.scrollHeight;
 }
 
+// A pane that follows its conversation lets its oldest lines go (sayScrollback); one the agent has
+// scrolled up in keeps them until the agent is back at its end.
 function addLine(pane, line) {
+  var following = sayScrollback.following(pane);
   pane.querySelector('.say-lines').appendChild(line);
+  if (following) sayScrollback.trim(pane);
   return line;
 }
 
@@ -77,7 +81,13 @@ function addLineInOrder(pane, line, id) {
   var stored = box.querySelectorAll('.say-line[data-line-id]');
   var before = null;
   for (var i = stored.length - 1; i >= 0 && Number(stored[i].dataset.lineId) > id; i--) before = stored[i];
+  if (before && before === stored[0] && sayScrollback.kept(pane).length > 0) {
+    sayScrollback.addKeptInOrder(pane, line, id);
+    return line;
+  }
+  var following = sayScrollback.following(pane);
   box.insertBefore(line, before);
+  if (following) sayScrollback.trim(pane);
   return line;
 }
 
@@ -178,7 +188,7 @@ function sendMessage(b64) {
   }
   var toUid = textOf(message.toUid);
   var key = textOf(message.md5Key);
-  if (key !== '' && document.getElementById('userKey_' + key)) return;
+  if (key !== '' && sayLines.ownLineShown(key)) return;
   var html = base64_decode(textOf(message.message));
   var toPlayer = sayText.isPlayerUid(toUid);
   var pane = toPlayer ? playerPane(toUid) : paneOf(toUid) || addPane(toUid, true);
@@ -258,7 +268,7 @@ function setGroupMessage(jsonText) {
   sayHistory.setGroupPage(paneOf(GROUP_UID), jsonText);
 }
 
-function endedNotice(playerUid) {
+var endedNotice = sayLines.remembered(function (playerUid) {
   var line = sayLines.ownNotice(ENDED_TEXT);
   line.classList.add('is-ended');
   var link = document.createElement('a');
@@ -267,7 +277,7 @@ function endedNotice(playerUid) {
   link.addEventListener('click', function () { callSlot('getPlayer', playerUid); });
   line.firstChild.appendChild(link);
   return line;
-}
+});
 
 // The delivery receipt of an own message.
 function messageBack(jsonText) {
@@ -304,7 +314,7 @@ function callbackMessageStatus(b64) {
 // An own line the service wrote for the agent (the answer to an urge).
 function appendMessage(playerUid, message, sendTime, md5Key) {
   var key = textOf(md5Key);
-  if (key !== '' && document.getElementById('userKey_' + key)) return;
+  if (key !== '' && sayLines.ownLineShown(key)) return;
   var pane = playerPane(playerUid);
   addLine(pane, sayLines.own(message, sendTime, key));
   scrollToEnd(pane);
@@ -334,7 +344,10 @@ function setFont(text) {
 function setUserData(uid, token, avatarUrl) {
   // Another agent signs in: the panes left (the group chat) hold what the previous agent saw.
   if (sayState.uid !== '' && sayState.uid !== textOf(uid)) {
-    panes.forEach(function (pane) { pane.querySelector('.say-lines').replaceChildren(); });
+    panes.forEach(function (pane) {
+      pane.querySelector('.say-lines').replaceChildren();
+      sayScrollback.clear(pane);
+    });
     sayHistory.groupLink(paneOf(GROUP_UID));
   }
   sayState.uid = textOf(uid);

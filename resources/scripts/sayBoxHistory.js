@@ -72,6 +72,7 @@ var sayHistory = (function () {
   function entryLines(pane, list, playerUid) {
     var shown = new Set();
     pane.querySelectorAll('.say-line[data-sig]').forEach(function (line) { shown.add(line.dataset.sig); });
+    sayScrollback.kept(pane).forEach(function (kept) { if (kept.sig !== undefined) shown.add(kept.sig); });
     var lines = [];
     list.filter(isObject).forEach(function (entry) {
       var id = textOf(entry.id);
@@ -79,7 +80,7 @@ var sayHistory = (function () {
       if (Number(entry.showType) === 1 && textOf(entry.sendUid) === textOf(playerUid) &&
           shown.has(textOf(entry.time) + '|' + textOf(entry.message))) return;
       var key = textOf(entry.messageKey);
-      if (key !== '' && Number(entry.showType) === 1 && document.getElementById('userKey_' + key)) return;
+      if (key !== '' && Number(entry.showType) === 1 && sayLines.ownLineShown(key)) return;
       var line = entryLine(entry, playerUid);
       if (!line) return;
       if (id !== '') line.dataset.lineId = id;
@@ -88,16 +89,9 @@ var sayHistory = (function () {
     return lines;
   }
 
-  // Puts lines above everything shown, keeping the visible part of the pane where it was.
+  // Older lines go above everything in the pane, kept ones included.
   function insertAtTop(pane, lines) {
-    if (lines.length === 0) return;
-    var before = pane.scrollHeight;
-    var keep = pane.scrollTop;
-    var fragment = document.createDocumentFragment();
-    lines.forEach(function (line) { fragment.appendChild(line); });
-    var box = pane.querySelector('.say-lines');
-    box.insertBefore(fragment, box.firstChild);
-    pane.scrollTop = keep + (pane.scrollHeight - before);
+    sayScrollback.addOlder(pane, lines);
   }
 
   function answerList(answer) {
@@ -196,7 +190,7 @@ var sayHistory = (function () {
     if (kind !== 1) return null;
     if (textOf(entry.sendUid) === sayState.uid && sayState.uid !== '') {
       var key = textOf(entry.sendTime) + sayState.uid;
-      if (document.getElementById('userKey_' + key)) return null;
+      if (sayLines.ownLineShown(key)) return null;
       return sayLines.own(content, entry.sendTime, key);
     }
     return sayLines.group(content, entry.sendNickName, entry.avatarUrl, entry.sendTime);

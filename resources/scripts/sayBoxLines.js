@@ -41,6 +41,17 @@ var sayLines = (function () {
     });
   }
 
+  // A picture of a line; when it cannot be loaded the page's one error listener (sayPictures)
+  // shows the fallback instead, so a line holds no listener of its own.
+  function picture(src, fallback, className) {
+    var img = element('img', className);
+    img.alt = '';
+    img.dataset.address = src || fallback || '';
+    if (fallback) img.dataset.fallback = fallback;
+    img.setAttribute('src', src || fallback || '');
+    return img;
+  }
+
   function timeLabel(seconds, id) {
     var t = sayText.times(seconds);
     var label = element('span', 'say-time', t.short);
@@ -75,7 +86,7 @@ var sayLines = (function () {
 
   // live: the message arrived as an event (not with a history page).
   function player(message, time, productCode, live) {
-    var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
+    var head = picture(productPicture(productCode), iconPath(DEFAULT_HEAD));
     head.dataset.product = textOf(productCode);
     var line = frame('player', head, bubble(sayText.line(message, 'player')), time);
     // What the line says, to know it again when the same message also comes with the history.
@@ -88,7 +99,7 @@ var sayLines = (function () {
   function own(html, time, key, options) {
     options = options || {};
     var processed = sayText.line(html, 'own', { sentHere: Boolean(options.fromAgent) });
-    var head = pictureElement(ownHeadAddress(), iconPath(DEFAULT_HEAD));
+    var head = picture(ownHeadAddress(), iconPath(DEFAULT_HEAD));
     head.classList.add('is-own');
     var line = frame('own', head, bubble(processed, processed.changed), time, undefined,
                      key !== '' ? 'messageTime' + key : undefined);
@@ -111,7 +122,7 @@ var sayLines = (function () {
   // A line another agent wrote to the player (the one who served it before a transfer): on the
   // agent's side, with that agent's head picture; not the reader's own, so it cannot be recalled.
   function earlierAgent(html, time, agentUid, avatar) {
-    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var head = picture(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     head.dataset.agent = textOf(agentUid);
     var processed = sayText.line(html, 'own');
     var line = frame('own', head, bubble(processed, processed.changed), time);
@@ -120,14 +131,14 @@ var sayLines = (function () {
   }
 
   function colleague(message, avatar, time, productCode) {
-    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var head = picture(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     var line = frame('colleague', head, bubble(sayText.line(message, 'colleague')), time);
     line.dataset.product = textOf(productCode);
     return line;
   }
 
   function group(message, nickName, avatar, time) {
-    var head = pictureElement(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
+    var head = picture(webPicture(avatar, iconPath(DEFAULT_AVATAR)), iconPath(DEFAULT_AVATAR));
     return frame('group', head, bubble(sayText.line(message, 'group')), time, textOf(nickName));
   }
 
@@ -147,14 +158,14 @@ var sayLines = (function () {
   }
 
   function rating(value, time, productCode) {
-    var head = pictureElement(productPicture(productCode), iconPath(DEFAULT_HEAD));
+    var head = picture(productPicture(productCode), iconPath(DEFAULT_HEAD));
     head.dataset.product = textOf(productCode);
     var box = element('div', 'say-bubble say-rating');
     box.appendChild(element('div', 'say-rating-title', '玩家评分'));
     var stars = element('div', 'say-stars');
     // A count, not a length: a damaged value draws no more than a row of stars.
     var count = Math.max(0, Math.min(MAX_STARS, parseInt(textOf(value), 10) || 0));
-    for (var i = 0; i < count; i++) stars.appendChild(pictureElement(iconPath('star.png'), '', 'say-star'));
+    for (var i = 0; i < count; i++) stars.appendChild(picture(iconPath('star.png'), '', 'say-star'));
     box.appendChild(stars);
     var line = frame('rating', head, box, time);
     line.classList.add('is-player');
@@ -177,32 +188,53 @@ var sayLines = (function () {
     offline: { className: 'is-offline', title: '作为留言发给玩家' },
   };
 
+  // A line that has left the document (sayScrollback) gets the change when it is built again.
   function setStatus(key, status) {
-    var mark = document.getElementById('messageStatus' + key);
-    if (!mark) return;
     var look = STATUS[status] || STATUS.offline;
+    var mark = document.getElementById('messageStatus' + key);
+    var kept = mark ? null : sayScrollback.keptByKey(key);
+    if (kept && kept.status) kept.status = { className: 'say-status ' + look.className, title: look.title };
+    if (!mark) return;
     mark.className = 'say-status ' + look.className;
     mark.title = look.title;
   }
 
   function setTime(key, seconds) {
-    var label = document.getElementById('messageTime' + key);
-    if (!label) return;
     var t = sayText.times(seconds);
+    var label = document.getElementById('messageTime' + key);
+    var kept = label ? null : sayScrollback.keptByKey(key);
+    if (kept && kept.time) kept.time = { text: t.short, title: t.long };
+    if (!label) return;
     label.textContent = t.short;
     label.title = t.long;
   }
 
-  // Whether the pane shows the stored line of that id (ids are the service's numbers).
+  // Whether the pane has the stored line of that id (ids are the service's numbers), shown or kept.
   function hasLineId(pane, id) {
     var lines = pane.querySelectorAll('.say-line[data-line-id]');
     for (var i = 0; i < lines.length; i++) if (lines[i].dataset.lineId === id) return true;
-    return false;
+    return sayScrollback.kept(pane).some(function (kept) { return kept.lineId === id; });
+  }
+
+  // Whether the own line of a message key is in a pane, shown or kept.
+  function ownLineShown(key) {
+    return !!document.getElementById('userKey_' + key) || sayScrollback.keptByKey(key) !== null;
+  }
+
+  // Every line carries what built it, so that a pane can let it go and build it again later
+  // (sayScrollback).
+  function remembered(build) {
+    return function () {
+      var line = build.apply(null, arguments);
+      line.source = { build: build, args: Array.prototype.slice.call(arguments) };
+      return line;
+    };
   }
 
   return {
-    player: player, own: own, earlierAgent: earlierAgent, colleague: colleague, group: group, notice: notice, ownNotice: ownNotice,
-    rating: rating, form: form, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
-    redrawProducts: redrawProducts, hasLineId: hasLineId,
+    player: remembered(player), own: remembered(own), earlierAgent: remembered(earlierAgent), colleague: remembered(colleague),
+    group: remembered(group), notice: remembered(notice), ownNotice: remembered(ownNotice), rating: remembered(rating),
+    form: remembered(form), remembered: remembered, setStatus: setStatus, setTime: setTime, setOwnHead: setOwnHead,
+    redrawProducts: redrawProducts, hasLineId: hasLineId, ownLineShown: ownLineShown,
   };
 })();

@@ -41,8 +41,10 @@ var sayMenu = (function () {
   function recallAnswered(answer) {
     closeFloating();
     if (!isObject(answer) || answer.status !== true) return;
-    var line = document.getElementById('userKey_' + textOf(answer.messageKey));
+    var key = textOf(answer.messageKey);
+    var line = document.getElementById('userKey_' + key);
     if (line) line.replaceWith(sayLines.ownNotice(RECALLED_TEXT));
+    else sayScrollback.replaceKept(key, sayLines.ownNotice(RECALLED_TEXT));
   }
 
   function selectLine(line) {
@@ -84,7 +86,9 @@ var sayMenu = (function () {
   // Empties what the selected pane shows; nothing is deleted anywhere else.
   function clearScreen() {
     var pane = paneOf(sayState.nowUid);
-    if (pane) pane.querySelector('.say-lines').replaceChildren();
+    if (!pane) return;
+    pane.querySelector('.say-lines').replaceChildren();
+    sayScrollback.clear(pane);
   }
 
   function onContextMenu(e) {

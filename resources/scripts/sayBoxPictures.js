@@ -34,6 +34,12 @@ var sayPictures = (function () {
 
   function onError(e) {
     var img = e.target;
+    if (img instanceof HTMLImageElement && img.dataset.fallback !== undefined && img.closest('.say-line')) {
+      var fallback = img.dataset.fallback;
+      delete img.dataset.fallback;
+      if (fallback && img.getAttribute('src') !== fallback) img.setAttribute('src', fallback);
+      return;
+    }
     if (!(img instanceof HTMLImageElement) || !img.closest('.say-bubble, .say-form')) return;
     if (img.dataset.failed) return;
     img.dataset.failed = '1';
@@ -48,6 +54,7 @@ var sayPictures = (function () {
     var pane = img.closest('.say-pane');
     if (!pane) return;
     var list = [];
+    sayScrollback.kept(pane).forEach(function (kept) { list.push.apply(list, kept.pictures || []); });
     pane.querySelectorAll('img.openImage').forEach(function (picture) { list.push(picture.getAttribute('src')); });
     list.reverse();
     callSlot('openImage', img.getAttribute('src'), base64_encode(JSON.stringify(list)));

@@ -467,3 +467,80 @@ test('another agent signing in finds the group chat empty; the same agent again 
   assert.equal(await page.evaluate(() => paneOf('system').querySelector('.say-older').dataset.page), '1');
   await call('setUserData', AGENT, 'token', '');
 });
+
+// A long conversation keeps only its newest lines in the document; the older ones come back, in
+// order and as they were, when the agent scrolls to the top; closing the session lets them all go.
+test('a long pane keeps its newest lines in the document and reads older ones back at the top', async () => {
+  await playerWithHistory(PLAYER, history(1, 1));
+  const shown = () => page.evaluate((u) => paneOf(u).querySelectorAll('.say-lines > .say-line').length, PLAYER);
+  const kept = () => page.evaluate((u) => sayScrollback.kept(paneOf(u)).length, PLAYER);
+  const [limit, batch] = await page.evaluate(() => [sayScrollback.SHOWN_LINES, sayScrollback.TRIM_BATCH]);
+  const total = limit + 120;
+  // Stored lines 2..total+1 as events; an own line early on that is still waiting for its receipt.
+  await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'k-early', sendTime: now(), message: b64('早先的回复') }));
+  await page.evaluate(([u, n]) => {
+    for (let i = 2; i <= n + 1; i++) {
+      pushMessage(base64_encode(JSON.stringify({ uid: u, id: String(i), showType: 1, message: `第${i}条`, productCode: 'dragon', sendTime: 1700000000 + i })));
+    }
+  }, [PLAYER, total]);
+  const inDocument = await shown();
+  assert.ok(inDocument >= limit && inDocument < limit + batch, `the document holds the newest lines only (${inDocument})`);
+  assert.equal(await kept(), total + 2 - inDocument, 'the rest is kept');
+  // While kept: the receipt of the early own line, the same stored line sent again, a late stored
+  // line older than everything shown.
+  await call('messageBack', JSON.stringify({ messageKey: 'k-early', playerUid: PLAYER, status: 'online', recTime: now() }));
+  await call('pushMessage', b64Json({ uid: PLAYER, id: '5', showType: 1, message: '第5条', productCode: 'dragon', sendTime: 1700000005 }));
+  await call('sendMessage', b64Json({ toUid: PLAYER, md5Key: 'k-early', sendTime: now(), message: b64('早先的回复') }));
+  assert.equal(await kept(), total + 2 - inDocument, 'nothing kept is added twice');
+  assert.equal(await page.evaluate((u) => paneOf(u).querySelector('.say-top').offsetParent, PLAYER), null,
+               'the history links wait while lines are kept');
+
+  // Scrolling to the top reads kept lines back until none is left.
+  for (let rounds = 0; (await kept()) > 0; rounds++) {
+    assert.ok(rounds < 20, 'every scroll to the top reads lines back');
+    const before = await kept();
+    await page.evaluate((u) => { paneOf(u).scrollTop = 0; }, PLAYER);
+    await page.waitForFunction(([u, n]) => sayScrollback.kept(paneOf(u)).length < n, [PLAYER, before]);
+    assert.ok(await page.evaluate((u) => paneOf(u).scrollTop > 0, PLAYER), 'the view stays on what was shown');
+  }
+  const lines = await page.evaluate((u) => [...paneOf(u).querySelectorAll('.say-lines > .say-line')].map((l) =>
+    l.dataset.lineId || l.querySelector('.say-bubble').textContent), PLAYER);
+  assert.deepEqual(lines, ['1', '早先的回复', ...Array.from({ length: total }, (_, i) => String(i + 2))], 'every line once, in order');
+  assert.equal(await page.evaluate(() => document.querySelector('#userKey_k-early .say-status').className),
+               'say-status is-online', 'the receipt that came while the line was kept');
+  assert.ok(await page.evaluate((u) => paneOf(u).querySelector('.say-top').offsetParent !== null, PLAYER),
+            'the history links are back once nothing is kept');
+
+  // Back at the end the pane lets its older lines go again; closing the session frees the pane.
+  await page.evaluate((u) => { const p = paneOf(u); p.scrollTop = p.scrollHeight; }, PLAYER);
+  await page.waitForFunction((u) => sayScrollback.kept(paneOf(u)).length > 0, PLAYER);
+  assert.equal(await shown(), limit);
+  await call('removePlayer', PLAYER);
+  assert.deepEqual(await page.evaluate((u) => [panes.has(u), document.querySelectorAll('.say-pane').length], PLAYER), [false, 1]);
+});
+
+test('a hidden pane keeps its newest lines only, and history fetched while lines are kept goes before them', async () => {
+  const OTHER = 'dragon___ios___90002';
+  await playerWithHistory(OTHER);
+  await playerWithHistory(PLAYER);
+  await page.evaluate(([u, n]) => {
+    for (let i = 0; i < n; i++) pushMessage(base64_encode(JSON.stringify({ uid: u, showType: 1, message: `隐藏${i}`, sendTime: 1700000000 + i })));
+  }, [OTHER, 250]);
+  const counts = await page.evaluate((u) => [paneOf(u).querySelectorAll('.say-line').length, sayScrollback.kept(paneOf(u)).length], OTHER);
+  const [limit, batch] = await page.evaluate(() => [sayScrollback.SHOWN_LINES, sayScrollback.TRIM_BATCH]);
+  assert.ok(counts[0] >= limit && counts[0] < limit + batch, `lines in the document: ${counts[0]}`);
+  assert.equal(counts[0] + counts[1], 251);
+  // Older history arrives for a pane with kept lines: it is kept in front of them.
+  await page.evaluate((u) => sayHistory.insertAtTop(paneOf(u), [sayLines.notice('最早的一条')]), OTHER);
+  assert.equal(await page.evaluate((u) => sayScrollback.kept(paneOf(u))[0].source.args[0], OTHER), '最早的一条');
+  await call('removePlayer', OTHER);
+});
+
+test('a head picture that cannot be loaded shows the default one, once', async () => {
+  await call('pushGroupMessage', b64Json({ showType: 1, message: '大家好', nickName: '同事', avatarUrl: 'http://127.0.0.1:1/head.png', sendTime: now() }));
+  const fallback = await page.evaluate(() => iconPath('defaultAvatar.png'));
+  await page.waitForFunction((f) => paneOf('system').querySelector('.say-lines').lastElementChild
+    .querySelector('img.say-head').getAttribute('src') === f, fallback);
+  assert.equal(await page.evaluate(() => paneOf('system').querySelector('.say-lines').lastElementChild
+    .querySelector('img.say-head').dataset.address), 'http://127.0.0.1:1/head.png');
+});

@@ -1,0 +1,192 @@
+/*
+ * The older lines of a chat pane. A line's nodes, styles and layout cost the page tens of
+ * kilobytes, kept or not in the document, while what the line says is a few hundred bytes. So a
+ * pane keeps at most SHOWN_LINES lines in the document; older ones leave it and are kept as what
+ * built them (the builder and its arguments, which sayLines puts on every line as `source`) with
+ * what has changed on them since (stored id, delivery mark, time, translations). Scrolling to the
+ * top of the pane builds them again, a page at a time, in their order; history fetched while lines
+ * are kept goes in front of them.
+ */
+
+var sayScrollback = (function () {
+  var SHOWN_LINES = 200;
+  var READ_BACK_LINES = 50;
+  // Lines are let go in batches: taking lines from the top makes the engine place every line below
+  // again, so that is done once per batch, not once per new line.
+  var TRIM_BATCH = 50;
+  // A pane scrolled this close to its end (pixels) follows the conversation.
+  var END_MARGIN = 48;
+  // A pane scrolled this close to its top reads kept lines back.
+  var TOP_MARGIN = 48;
+
+  function keptOf(pane) {
+    if (!pane.keptLines) pane.keptLines = [];
+    return pane.keptLines;
+  }
+
+  function markKept(pane) {
+    pane.classList.toggle('has-kept', keptOf(pane).length > 0);
+  }
+
+  // What it takes to build the line again as it is now. Only what differs from a fresh build is
+  // kept beside the builder's arguments.
+  function record(line) {
+    var kept = { source: line.source, key: line.dataset.key || '' };
+    if (line.dataset.lineId !== undefined) kept.lineId = line.dataset.lineId;
+    if (line.dataset.sig !== undefined) kept.sig = line.dataset.sig;
+    var status = line.querySelector('.say-status');
+    if (status) kept.status = { className: status.className, title: status.title };
+    var time = line.querySelector('.say-time[id]');
+    if (time) kept.time = { text: time.textContent, title: time.title };
+    var translations = line.querySelectorAll('.say-translation');
+    if (translations.length) kept.translations = Array.prototype.map.call(translations, function (p) { return p.textContent; });
+    if (!line.querySelector('.translate-mark')) kept.markSpent = true;
+    var pictures = line.querySelectorAll('img.openImage');
+    if (pictures.length) kept.pictures = Array.prototype.map.call(pictures, function (img) { return img.getAttribute('src'); });
+    return kept;
+  }
+
+  function rebuild(kept) {
+    var line = kept.source.build.apply(null, kept.source.args);
+    line.source = kept.source;
+    if (kept.lineId !== undefined) line.dataset.lineId = kept.lineId;
+    var status = kept.status && line.querySelector('.say-status');
+    if (status) {
+      status.className = kept.status.className;
+      status.title = kept.status.title;
+    }
+    var time = kept.time && line.querySelector('.say-time[id]');
+    if (time) {
+      time.textContent = kept.time.text;
+      time.title = kept.time.title;
+    }
+    var mark = kept.markSpent && line.querySelector('.translate-mark');
+    if (mark) mark.remove();
+    var bubble = line.querySelector('.say-bubble');
+    (kept.translations || []).forEach(function (text) {
+      var paragraph = document.createElement('p');
+      paragraph.className = 'say-translation';
+      paragraph.textContent = text;
+      if (bubble) bubble.appendChild(paragraph);
+    });
+    return line;
+  }
+
+  function atEnd(pane) {
+    return pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN;
+  }
+
+  // Whether the pane follows its conversation: a hidden pane always does (it is shown at its end).
+  function following(pane) {
+    return pane.hidden || atEnd(pane);
+  }
+
+  // Once a batch has gathered beyond SHOWN_LINES, moves the oldest lines out of the document down to
+  // SHOWN_LINES. Elements that are no lines (the loading mark) stay where they are.
+  function trim(pane) {
+    var box = pane.querySelector('.say-lines');
+    if (box.childElementCount < SHOWN_LINES + TRIM_BATCH) return;
+    var extra = box.childElementCount - SHOWN_LINES;
+    var kept = keptOf(pane);
+    for (var el = box.firstElementChild; el && extra > 0;) {
+      var next = el.nextElementSibling;
+      if (el.source) {
+        kept.push(record(el));
+        el.remove();
+        extra--;
+      }
+      el = next;
+    }
+    markKept(pane);
+  }
+
+  // Puts lines above everything shown, keeping the visible part of the pane where it was.
+  function showAtTop(pane, lines) {
+    if (lines.length === 0) return;
+    var before = pane.scrollHeight;
+    var keep = pane.scrollTop;
+    var fragment = document.createDocumentFragment();
+    lines.forEach(function (line) { fragment.appendChild(line); });
+    var box = pane.querySelector('.say-lines');
+    box.insertBefore(fragment, box.firstChild);
+    pane.scrollTop = keep + (pane.scrollHeight - before);
+  }
+
+  // Lines older than any in the pane: shown at the top, or, while older lines are kept, kept in
+  // front of them.
+  function addOlder(pane, lines) {
+    var kept = keptOf(pane);
+    if (kept.length === 0) {
+      showAtTop(pane, lines);
+      return;
+    }
+    kept.unshift.apply(kept, lines.map(record));
+  }
+
+  // Builds the newest kept lines again above the shown ones; returns how many.
+  function readBack(pane) {
+    var kept = keptOf(pane);
+    if (kept.length === 0) return 0;
+    var back = kept.splice(Math.max(0, kept.length - READ_BACK_LINES));
+    showAtTop(pane, back.map(rebuild));
+    markKept(pane);
+    return back.length;
+  }
+
+  // A stored line arriving late goes among the kept ones when it is older than every line shown.
+  function addKeptInOrder(pane, line, id) {
+    var kept = keptOf(pane);
+    var at = kept.length;
+    while (at > 0 && kept[at - 1].lineId !== undefined && Number(kept[at - 1].lineId) > id) at--;
+    kept.splice(at, 0, record(line));
+    markKept(pane);
+  }
+
+  function clear(pane) {
+    if (!pane) return;
+    pane.keptLines = [];
+    markKept(pane);
+  }
+
+  function kept(pane) {
+    return pane ? keptOf(pane) : [];
+  }
+
+  // The kept line of an own message key in any pane, or null.
+  function keptByKey(key) {
+    var found = null;
+    document.querySelectorAll('.say-pane.has-kept').forEach(function (pane) {
+      if (!found) found = keptOf(pane).find(function (k) { return k.key === key; }) || null;
+    });
+    return found;
+  }
+
+  // Puts another line in the place of a kept one (a recalled message becomes its notice).
+  function replaceKept(key, line) {
+    var done = false;
+    document.querySelectorAll('.say-pane.has-kept').forEach(function (pane) {
+      var list = keptOf(pane);
+      var at = list.findIndex(function (k) { return k.key === key; });
+      if (at >= 0 && !done) {
+        list[at] = record(line);
+        done = true;
+      }
+    });
+    return done;
+  }
+
+  function onScroll(e) {
+    var pane = e.target;
+    if (!(pane instanceof HTMLElement) || !pane.classList.contains('say-pane') || pane.hidden) return;
+    if (pane.scrollTop <= TOP_MARGIN) readBack(pane);
+    else if (atEnd(pane)) trim(pane);
+  }
+
+  // Scroll events do not bubble; one listener catching them serves every pane.
+  document.addEventListener('scroll', onScroll, true);
+
+  return {
+    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, trim: trim, addOlder: addOlder, readBack: readBack,
+    addKeptInOrder: addKeptInOrder, clear: clear, kept: kept, keptByKey: keptByKey, replaceKept: replaceKept,
+  };
+})();
