@@ -42,8 +42,8 @@ ServiceManage::ServiceManage(QWidget *parent)
 {
     setObjectName(QStringLiteral("ServiceManage"));
     setWindowTitle(QStringLiteral("客服会话总览"));
-    resize(OverviewGeometry::kInitialSize);
-    setMinimumSize(OverviewGeometry::kMinimumSize);
+    resize(m_geometry.rules().initialRestoreSize);
+    setMinimumSize(m_geometry.rules().minimumSize);
 
     connect(chrome().minimiseButton, &QPushButton::clicked, this, &ServiceManage::smallSelf);
 
@@ -186,12 +186,12 @@ void ServiceManage::maxSlef()
 
 void ServiceManage::changeWindowSize()
 {
-    m_geometry.pressGrip(OverviewGeometry::Grip::BottomRight, QCursor::pos());
+    m_geometry.pressGrip(ui::FramelessGeometry::Grip::BottomRight, QCursor::pos());
 }
 
 void ServiceManage::changeWindowSize2()
 {
-    m_geometry.pressGrip(OverviewGeometry::Grip::TopRight, QCursor::pos());
+    m_geometry.pressGrip(ui::FramelessGeometry::Grip::TopRight, QCursor::pos());
 }
 
 void ServiceManage::releaseGrip()

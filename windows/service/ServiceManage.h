@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/AgentRecord.h"
+#include "ui/FramelessGeometry.h"
 #include "web/PageWindow.h"
 #include "web/base/PageCall.h"
-#include "windows/service/OverviewGeometry.h"
 
 #include <QList>
 
@@ -23,7 +23,7 @@ public:
 
     explicit ServiceManage(QWidget *parent = nullptr);
 
-    const OverviewGeometry &geometryRules() const { return m_geometry; }
+    const ui::FramelessGeometry &geometryRules() const { return m_geometry; }
     QPushButton *maxButton() const { return m_maxButton; }
 
     // Who is looking and what the company sells, handed over at every opening; the page gets the
@@ -71,7 +71,7 @@ private:
     QString m_productListText;
     // What came while the page was loading: the last full overview and the events after it.
     QList<web::PageCall> m_waitingCalls;
-    OverviewGeometry m_geometry;
+    ui::FramelessGeometry m_geometry{ui::FramelessGeometry::Rules::sessionOverview()};
     QPushButton *m_maxButton;
     QPushButton *m_grip;
     QPushButton *m_grip2;
