@@ -978,7 +978,7 @@ void TarvoDesk_Service::setWindowSize(int widthDelta, int heightDelta)
 
 void TarvoDesk_Service::resizeBy(int widthDelta, int heightDelta)
 {
-    applyFrame(WindowGeometry::resizedBy(geometry(), widthDelta, heightDelta));
+    applyFrame(m_geometry.resizedBy(geometry(), widthDelta, heightDelta));
 }
 
 void TarvoDesk_Service::maxSelf()
@@ -989,12 +989,12 @@ void TarvoDesk_Service::maxSelf()
 
 void TarvoDesk_Service::changeWindowSize()
 {
-    m_geometry.pressGrip(WindowGeometry::Grip::BottomRight, QCursor::pos());
+    m_geometry.pressGrip(ui::FramelessGeometry::Grip::BottomRight, QCursor::pos());
 }
 
 void TarvoDesk_Service::changeWindowSize2()
 {
-    m_geometry.pressGrip(WindowGeometry::Grip::TopRight, QCursor::pos());
+    m_geometry.pressGrip(ui::FramelessGeometry::Grip::TopRight, QCursor::pos());
 }
 
 void TarvoDesk_Service::applyFrame(const QRect &frame)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/AgentRecord.h"
+#include "ui/FramelessGeometry.h"
 #include "ui/TarvoDesk_baseUi.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/core/ArrivalToast.h"
-#include "workstation/core/WindowGeometry.h"
 #include "workstation/core/WorkstationShell.h"
 
 #include <QMap>
@@ -58,7 +58,7 @@ class WorkViewsWindowHost;
 // The workstation's main window: the agent's working day in one frameless window with four pages
 // (the hidden protocol page, the session list, the conversation and the action centre), the tray
 // icon and the window's own buttons. It is thin: the working day's rules live in
-// WorkstationController, the size rules in WindowGeometry; this class builds the widgets and
+// WorkstationController, the size rules in ui::FramelessGeometry; this class builds the widgets and
 // pages, keeps the fixed slot names other windows and pages use, and carries out what the
 // controllers ask (WorkstationShell).
 class TarvoDesk_Service : public ui::TarvoDesk_baseUi, private WorkstationShell {
@@ -237,7 +237,7 @@ private:
 
     api::QApi &m_api;
     WorkstationForm m_form;
-    WindowGeometry m_geometry;
+    ui::FramelessGeometry m_geometry{ui::FramelessGeometry::Rules::mainWindow()};
     web::PageHttp *m_pageHttp = nullptr;
     web::PageHost *m_protocolPage = nullptr;
     web::PageHost *m_userListPage = nullptr;

@@ -9,9 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QUrl>
-#include <QWebEngineView>
 
 namespace tarvo::windows {
 
@@ -44,7 +41,7 @@ SystemConfigController::Environment systemConfigEnvironment(const api::QApi &api
 
 SystemConfig::SystemConfig(const api::AgentRecord &agent, SystemConfigController::Environment environment,
                            web::PageHttp *http, QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(ui::ChromeOptions(QStringLiteral("系统设置"), QStringLiteral("关闭并保存配置")), parent)
 {
     setObjectName(QStringLiteral("SystemConfig"));
     setWindowTitle(QStringLiteral("SystemConfig"));
@@ -57,26 +54,13 @@ SystemConfig::SystemConfig(const api::AgentRecord &agent, SystemConfigController
     connect(m_controller, &SystemConfigController::accountValuesSaved, this, &SystemConfig::accountValuesSaved);
     connect(m_controller, &SystemConfigController::accountValuesRefused, this, &SystemConfig::accountValuesRefused);
 
-    m_chrome =
-        ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("系统设置"), QStringLiteral("关闭并保存配置")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &SystemConfig::closeClick);
-
-    m_host = new web::PageHost(m_chrome.body);
-    m_host->setRemoteAccess(true);
+    pageHost()->setRemoteAccess(true);
     if (http)
-        m_host->setPageHttp(http);
-    m_chrome.setBodyWidget(m_host->view());
-    m_bridge = new SystemConfigBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { sysConfUi(true); });
+        pageHost()->setPageHttp(http);
+    publish(new SystemConfigBridge(this));
 
     setWindowFlags(ui::kSecondaryWindowFlags);
-    loadPage();
-}
-
-void SystemConfig::loadPage()
-{
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QLatin1String(kPage));
 }
 
 void SystemConfig::open(const api::AgentRecord &agent)
@@ -85,7 +69,7 @@ void SystemConfig::open(const api::AgentRecord &agent)
         // The page still shows the previous agent's settings; saving them now would write them
         // into this agent's file.
         m_controller->setAgent(agent);
-        loadPage();
+        loadPage(QLatin1String(kPage));
     }
     showFadeIn();
 }
@@ -97,12 +81,12 @@ void SystemConfig::saveAndHide()
     hide();
 }
 
-void SystemConfig::sysConfUi(bool)
+void SystemConfig::pageReady()
 {
-    m_host->call(m_controller->showConfigCall());
+    pageHost()->call(m_controller->showConfigCall());
 }
 
-void SystemConfig::closeClick()
+void SystemConfig::closeWindow()
 {
     saveConfig();
     hide();
@@ -110,65 +94,7 @@ void SystemConfig::closeClick()
 
 void SystemConfig::saveConfig()
 {
-    m_host->call(web::PageCall(QStringLiteral("saveConfig")));
-}
-
-SystemConfigBridge::SystemConfigBridge(SystemConfig *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void SystemConfigBridge::sysConfUi(bool ok)
-{
-    if (m_window)
-        m_window->sysConfUi(ok);
-}
-
-void SystemConfigBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
-}
-
-void SystemConfigBridge::saveConfig()
-{
-    if (m_window)
-        m_window->saveConfig();
-}
-
-void SystemConfigBridge::saveConfigJson(const QString &str)
-{
-    if (m_window)
-        m_window->controller()->saveConfigJson(str);
-}
-
-void SystemConfigBridge::registerAutoLauther(const QString &s)
-{
-    if (m_window)
-        m_window->controller()->registerAutoLauther(s);
-}
-
-void SystemConfigBridge::changeNickName(const QString &s)
-{
-    if (m_window)
-        m_window->controller()->changeNickName(s);
-}
-
-void SystemConfigBridge::checkVersionClick(const QString &)
-{
-    if (m_window)
-        m_window->controller()->checkVersionClick();
-}
-
-void SystemConfigBridge::changeCanSave(const QString &)
-{
-    // The page reports every click; saving happens on closing only.
-}
-
-void SystemConfigBridge::changeUserDataEnd(const QString &answer)
-{
-    if (m_window)
-        m_window->controller()->changeUserDataEnd(answer);
+    pageHost()->call(web::PageCall(QStringLiteral("saveConfig")));
 }
 
 } // namespace tarvo::windows

@@ -1,24 +1,17 @@
 #pragma once
 
 #include "api/AgentRecord.h"
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
+#include "web/PageWindow.h"
 #include "windows/config/SystemConfigController.h"
-
-#include <QObject>
-#include <QPointer>
 
 namespace tarvo::api {
 class QApi;
 }
 namespace tarvo::web {
-class PageHost;
 class PageHttp;
-} // namespace tarvo::web
+}
 
 namespace tarvo::windows {
-
-class SystemConfigBridge;
 
 // The running workstation's side of the window: the agents' files through api, and the entry that
 // starts this executable at logon in the current folder (the installation).
@@ -27,7 +20,7 @@ SystemConfigController::Environment systemConfigEnvironment(const api::QApi &api
 // The agent's settings: presence automation, session habits, hot keys, updates, translation
 // credentials and the close button, saved when the window is closed. The page keeps unsaved edits
 // between openings; it is loaded again only for another agent.
-class SystemConfig : public ui::TarvoDesk_baseUi {
+class SystemConfig : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 650;
@@ -42,12 +35,11 @@ public:
     // Going back to the login window: what the agent left in the page is saved, then it hides.
     void saveAndHide();
 
-    web::PageHost *pageHost() const { return m_host; }
     SystemConfigController *controller() const { return m_controller; }
 
-    // What the page and the close button reach.
-    void sysConfUi(bool ok);
-    void closeClick();
+    // The close button and the page's: what the agent left in the page is saved, then it hides.
+    void closeWindow() override;
+    // Asks the page for its settings; they come back through the controller.
     void saveConfig();
 
 signals:
@@ -57,34 +49,43 @@ signals:
     void accountValuesSaved(const QString &uid, const QMap<QString, QString> &values);
     void accountValuesRefused(const QString &notice);
 
-private:
-    void loadPage();
+protected:
+    void pageReady() override;
+    // Escape hides without saving.
+    void reject() override { ui::TarvoDesk_baseUi::reject(); }
 
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
+private:
     SystemConfigController *m_controller;
-    SystemConfigBridge *m_bridge;
 };
 
 // Published to "systemConfig.html" as "mainWindowObject".
-class SystemConfigBridge : public QObject {
+class SystemConfigBridge : public QObject, web::BridgeTo<SystemConfig> {
     Q_OBJECT
 public:
-    explicit SystemConfigBridge(SystemConfig *window);
+    explicit SystemConfigBridge(SystemConfig *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void sysConfUi(bool ok);
-    void closeClick();
-    void saveConfig();
-    void saveConfigJson(const QString &str);
-    void registerAutoLauther(const QString &s);
-    void changeNickName(const QString &s);
-    void checkVersionClick(const QString &unused);
-    void changeCanSave(const QString &unused);
-    void changeUserDataEnd(const QString &answer);
+    void sysConfUi(bool) { forward(&SystemConfig::pageLoadEnd); }
+    void closeClick() { forward(&SystemConfig::closeWindow); }
+    void saveConfig() { forward(&SystemConfig::saveConfig); }
+    void saveConfigJson(const QString &str) { toController(&SystemConfigController::saveConfigJson, str); }
+    void registerAutoLauther(const QString &s) { toController(&SystemConfigController::registerAutoLauther, s); }
+    void changeNickName(const QString &s) { toController(&SystemConfigController::changeNickName, s); }
+    void checkVersionClick(const QString &) { toController(&SystemConfigController::checkVersionClick); }
+    // The page reports every click; saving happens on closing only.
+    void changeCanSave(const QString &) {}
+    void changeUserDataEnd(const QString &answer) { toController(&SystemConfigController::changeUserDataEnd, answer); }
 
 private:
-    QPointer<SystemConfig> m_window;
+    template <class Method, class... Args>
+    void toController(Method method, const Args &...args) const
+    {
+        if (SystemConfig *config = window())
+            (config->controller()->*method)(args...);
+    }
 };
 
 } // namespace tarvo::windows

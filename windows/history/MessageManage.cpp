@@ -3,10 +3,6 @@
 #include "common/Json.h"
 #include "web/PageHost.h"
 
-#include <QPushButton>
-#include <QUrl>
-#include <QWebEngineView>
-
 namespace tarvo::windows {
 
 namespace {
@@ -41,30 +37,22 @@ QList<web::PageCall> messageManageStartCalls(const MessageManageStart &start)
 }
 
 MessageManage::MessageManage(const api::RecentPlayerStore &store, QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(ui::ChromeOptions(QStringLiteral("消息盒子"), QStringLiteral("关闭")), parent)
     , m_store(store)
 {
     setObjectName(QStringLiteral("MessageManage"));
     setWindowTitle(QStringLiteral("MessageManage"));
     resize(kWidth, kHeight);
 
-    m_chrome = ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("消息盒子"), QStringLiteral("关闭")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &MessageManage::closeClick);
-
-    m_host = new web::PageHost(m_chrome.body);
-    m_host->setRemoteAccess(true);
-    m_chrome.setBodyWidget(m_host->view());
-
-    m_bridge = new MessageManageBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { webViewLoadEnd(true); });
+    pageHost()->setRemoteAccess(true);
+    publish(new MessageManageBridge(this));
 
     setWindowFlags(ui::kSecondaryWindowFlags);
 }
 
 void MessageManage::setPageHttp(web::PageHttp *http)
 {
-    m_host->setPageHttp(http);
+    pageHost()->setPageHttp(http);
 }
 
 void MessageManage::setEntry(const QString &uid, const QString &nickName, const QString &avatarUrl)
@@ -92,66 +80,15 @@ void MessageManage::setProductListText(const QString &text)
 
 void MessageManage::reloadPage()
 {
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QLatin1String(kPage));
 }
 
-void MessageManage::closeClick()
+void MessageManage::pageReady()
 {
-    hide();
-}
-
-void MessageManage::reject()
-{
-    closeClick();
-}
-
-void MessageManage::webViewLoadEnd(bool)
-{
-    if (!m_host->isReady())
-        return;
     // The recent contacts are read at every load, so each opening lists the contacts served since.
     m_start.recentPlayersJson = m_store.recentPlayersJson(m_start.agentUid);
     for (const web::PageCall &call : messageManageStartCalls(m_start))
-        m_host->call(call);
-}
-
-void MessageManage::reStartPlayer(const QString &s)
-{
-    emit reStartPlayerMessageForLog(s);
-}
-
-void MessageManage::openImage(const QString &src)
-{
-    emit openMessageManageImage(src);
-}
-
-MessageManageBridge::MessageManageBridge(MessageManage *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void MessageManageBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
-}
-
-void MessageManageBridge::webViewLoadEnd(bool ok)
-{
-    if (m_window)
-        m_window->webViewLoadEnd(ok);
-}
-
-void MessageManageBridge::reStartPlayer(const QString &s)
-{
-    if (m_window)
-        m_window->reStartPlayer(s);
-}
-
-void MessageManageBridge::openImage(const QString &src)
-{
-    if (m_window)
-        m_window->openImage(src);
+        pageHost()->call(call);
 }
 
 } // namespace tarvo::windows

@@ -1,24 +1,18 @@
 #pragma once
 
 #include "api/RecentPlayerStore.h"
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
+#include "web/PageWindow.h"
 #include "web/base/PageCall.h"
 
 #include <QList>
 #include <QMap>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace tarvo::web {
-class PageHost;
 class PageHttp;
-} // namespace tarvo::web
+}
 
 namespace tarvo::windows {
-
-class MessageManageBridge;
 
 // What the history page starts from: the agent, the conversation to show first, the entry to
 // list at the top and the lists the page draws from.
@@ -40,7 +34,7 @@ QList<web::PageCall> messageManageStartCalls(const MessageManageStart &start);
 // The message box: the stored conversations of the contacts served before, searched and paged by
 // the page "messageManage.html", which talks to the back end itself. The window hands the page
 // its start and passes the page's two requests on (reopen a player, show a picture).
-class MessageManage : public ui::TarvoDesk_baseUi {
+class MessageManage : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 862;
@@ -48,7 +42,6 @@ public:
 
     explicit MessageManage(const api::RecentPlayerStore &store, QWidget *parent = nullptr);
 
-    web::PageHost *pageHost() const { return m_host; }
     void setPageHttp(web::PageHttp *http);
 
     // Empties the entries and lists uid first, with its name and picture.
@@ -62,41 +55,32 @@ public:
     const QMap<QString, QString> &entries() const { return m_start.entries; }
     const MessageManageStart &start() const { return m_start; }
 
-    // What the page reaches through the bridge.
-    void closeClick();
-    void webViewLoadEnd(bool ok);
-    void reStartPlayer(const QString &s);
-    void openImage(const QString &src);
-
 signals:
     void reStartPlayerMessageForLog(const QString &uid);
     void openMessageManageImage(const QString &src);
 
 protected:
-    void reject() override;
+    void pageReady() override;
 
 private:
     api::RecentPlayerStore m_store;
     MessageManageStart m_start;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    MessageManageBridge *m_bridge;
 };
 
 // Published to "messageManage.html" as "mainWindowObject": exactly the slots the page may call.
-class MessageManageBridge : public QObject {
+class MessageManageBridge : public QObject, web::BridgeTo<MessageManage> {
     Q_OBJECT
 public:
-    explicit MessageManageBridge(MessageManage *window);
+    explicit MessageManageBridge(MessageManage *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void webViewLoadEnd(bool ok);
-    void reStartPlayer(const QString &s);
-    void openImage(const QString &src);
-
-private:
-    QPointer<MessageManage> m_window;
+    void closeClick() { forward(&MessageManage::closeWindow); }
+    void webViewLoadEnd(bool) { forward(&MessageManage::pageLoadEnd); }
+    void reStartPlayer(const QString &uid) { forward(&MessageManage::reStartPlayerMessageForLog, uid); }
+    void openImage(const QString &src) { forward(&MessageManage::openMessageManageImage, src); }
 };
 
 } // namespace tarvo::windows

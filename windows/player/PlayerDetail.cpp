@@ -80,7 +80,7 @@ protected:
 } // namespace
 
 PlayerDetail::PlayerDetail(const api::DataFolder &dataFolder, QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(ui::ChromeOptions(QStringLiteral("Tarvo云客服"), QStringLiteral("关闭")), parent, Place::Window)
     , m_dataFolder(dataFolder)
 {
     setObjectName(QStringLiteral("PlayerDetail"));
@@ -88,10 +88,7 @@ PlayerDetail::PlayerDetail(const api::DataFolder &dataFolder, QWidget *parent)
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kHeight);
 
-    m_chrome = ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("Tarvo云客服"), QStringLiteral("关闭")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &PlayerDetail::closeSelf);
-
-    auto *panel = new QWidget(m_chrome.body);
+    auto *panel = new QWidget(chrome().body);
     panel->setObjectName(QStringLiteral("playerPanel"));
     panel->setStyleSheet(headerStyleSheet());
     auto *panelLayout = new QVBoxLayout(panel);
@@ -117,14 +114,10 @@ PlayerDetail::PlayerDetail(const api::DataFolder &dataFolder, QWidget *parent)
     headerLayout->addWidget(m_name, 1);
     panelLayout->addWidget(header);
 
-    m_host = new web::PageHost(panel);
-    m_host->setRemoteAccess(true);
-    panelLayout->addWidget(m_host->view(), 1);
-    m_chrome.setBodyWidget(panel);
-
-    m_bridge = new PlayerDetailBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { webViewLoadEnd(true); });
+    pageHost()->setRemoteAccess(true);
+    panelLayout->addWidget(pageHost()->view(), 1);
+    chrome().setBodyWidget(panel);
+    publish(new PlayerDetailBridge(this));
 
     m_grip = new GripButton(this);
     m_grip->setObjectName(QStringLiteral("moveButton"));
@@ -140,7 +133,7 @@ PlayerDetail::PlayerDetail(const api::DataFolder &dataFolder, QWidget *parent)
 
 void PlayerDetail::setPageHttp(web::PageHttp *http)
 {
-    m_host->setPageHttp(http);
+    pageHost()->setPageHttp(http);
 }
 
 bool PlayerDetail::open(const PlayerDetailData &data)
@@ -149,7 +142,7 @@ bool PlayerDetail::open(const PlayerDetailData &data)
         return false;
     m_data = data;
     setPlayerName(data.roleName, data.playerProductCode);
-    loadPage();
+    loadPage(QLatin1String(kPage));
     if (isHidden())
         showFadeIn();
     return true;
@@ -168,35 +161,18 @@ void PlayerDetail::setPlayerName(const QString &roleName, const QString &product
     m_avatar->setPixmap(roundedPicture(icon, kAvatarSize, devicePixelRatio()));
 }
 
-void PlayerDetail::loadPage()
+void PlayerDetail::pageReady()
 {
-    m_host->load(QUrl(QLatin1String(kPage)));
-}
-
-void PlayerDetail::webViewLoadEnd(bool)
-{
-    if (!m_host->isReady())
-        return;
     // The page sizes itself from the window as drawn with its shadow margin; without that margin
     // the view is larger by it on each side.
-    const int noMargin = 2 * (ui::WindowChrome::kShadowMargin - m_chrome.edge.cardInset());
+    const int noMargin = 2 * (ui::WindowChrome::kShadowMargin - chrome().edge.cardInset());
     for (const web::PageCall &call : playerDetailStartCalls(m_data, m_lastTag, size() + QSize(noMargin, noMargin)))
-        m_host->call(call);
+        pageHost()->call(call);
 }
 
 void PlayerDetail::lastTag(const QString &str)
 {
     m_lastTag = str;
-}
-
-void PlayerDetail::closeSelf()
-{
-    hide();
-}
-
-void PlayerDetail::reject()
-{
-    closeSelf();
 }
 
 void PlayerDetail::clickDragWindow()
@@ -214,19 +190,19 @@ bool PlayerDetail::eventFilter(QObject *watched, QEvent *event)
         // The pressed grip holds the mouse, so the release arrives here, not at the window.
         finishDrag(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     }
-    return ui::TarvoDesk_baseUi::eventFilter(watched, event);
+    return web::PageWindow::eventFilter(watched, event);
 }
 
 void PlayerDetail::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_dragging)
         finishDrag(event->globalPosition().toPoint());
-    ui::TarvoDesk_baseUi::mouseReleaseEvent(event);
+    web::PageWindow::mouseReleaseEvent(event);
 }
 
 void PlayerDetail::resizeEvent(QResizeEvent *event)
 {
-    ui::TarvoDesk_baseUi::resizeEvent(event);
+    web::PageWindow::resizeEvent(event);
     placeGrip();
 }
 
@@ -236,9 +212,9 @@ void PlayerDetail::finishDrag(const QPoint &cursor)
     const QScreen *on = screen();
     const int screenWidth = on ? on->geometry().width() : width();
     const GripGrowth growth = gripGrowth(m_dragStart, cursor, size(), screenWidth, minimumSize());
-    m_host->call(web::PageCall(QStringLiteral("resize"))
-                     .literal(QString::number(growth.dx))
-                     .literal(QString::number(growth.dy)));
+    pageHost()->call(web::PageCall(QStringLiteral("resize"))
+                         .literal(QString::number(growth.dx))
+                         .literal(QString::number(growth.dy)));
     resize(width() + growth.dx, height() + growth.dy);
 }
 
@@ -248,35 +224,6 @@ void PlayerDetail::placeGrip()
         return;
     m_grip->move(width() - kGripInset, height() - kGripInset);
     m_grip->raise();
-}
-
-PlayerDetailBridge::PlayerDetailBridge(PlayerDetail *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void PlayerDetailBridge::webViewLoadEnd(bool ok)
-{
-    if (m_window)
-        m_window->webViewLoadEnd(ok);
-}
-
-void PlayerDetailBridge::lastTag(const QString &str)
-{
-    if (m_window)
-        m_window->lastTag(str);
-}
-
-void PlayerDetailBridge::closeSelf()
-{
-    if (m_window)
-        m_window->closeSelf();
-}
-
-void PlayerDetailBridge::clickDragWindow()
-{
-    if (m_window)
-        m_window->clickDragWindow();
 }
 
 } // namespace tarvo::windows

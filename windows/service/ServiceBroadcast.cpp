@@ -3,36 +3,17 @@
 #include "web/PageHost.h"
 #include "web/base/PageCall.h"
 
-#include <QPushButton>
-#include <QUrl>
-#include <QWebEngineView>
-
 namespace tarvo::windows {
 
-namespace {
-
-const char *const kPage = "qrc:/Scripts/Resources/scripts/serviceBroadcast.html";
-
-} // namespace
-
 ServiceBroadcast::ServiceBroadcast(QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(ui::ChromeOptions(QStringLiteral("在线广播"), QStringLiteral("关闭")), parent)
 {
     setObjectName(QStringLiteral("ServiceBroadcast"));
     setWindowTitle(QStringLiteral("ServiceBroadcast"));
     setFixedSize(kWidth, kHeight);
-
-    m_chrome = ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("在线广播"), QStringLiteral("关闭")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &ServiceBroadcast::closeClick);
-
-    m_host = new web::PageHost(m_chrome.body);
-    m_chrome.setBodyWidget(m_host->view());
-    m_bridge = new ServiceBroadcastBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { loadEnd(true); });
-
+    publish(new ServiceBroadcastBridge(this));
     setWindowFlags(ui::kSecondaryWindowFlags);
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QStringLiteral("qrc:/Scripts/Resources/scripts/serviceBroadcast.html"));
 }
 
 void ServiceBroadcast::open(const QString &agentUid, const QString &agentToken, const QString &productListText)
@@ -43,64 +24,19 @@ void ServiceBroadcast::open(const QString &agentUid, const QString &agentToken, 
     m_productListText = productListText;
     // After a change of account or of the products the page must not act for the old ones.
     if (changed)
-        sendProducts();
+        refreshPage();
     if (isHidden())
         showFadeIn();
     else
         raise();
 }
 
-void ServiceBroadcast::sendProducts()
+void ServiceBroadcast::pageReady()
 {
-    if (!m_host->isReady())
-        return; // loadEnd sends them
-    m_host->call(web::PageCall(QStringLiteral("setProductList"))
-                     .literal(m_agentUid)
-                     .literal(m_agentToken)
-                     .literal(m_productListText));
-}
-
-void ServiceBroadcast::loadEnd(bool)
-{
-    sendProducts();
-}
-
-void ServiceBroadcast::sendServiceBroadcast(const QString &string)
-{
-    emit sendServiceSignals(string);
-}
-
-void ServiceBroadcast::closeClick()
-{
-    hide();
-}
-
-void ServiceBroadcast::reject()
-{
-    closeClick();
-}
-
-ServiceBroadcastBridge::ServiceBroadcastBridge(ServiceBroadcast *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void ServiceBroadcastBridge::loadEnd(bool ok)
-{
-    if (m_window)
-        m_window->loadEnd(ok);
-}
-
-void ServiceBroadcastBridge::sendServiceBroadcast(const QString &string)
-{
-    if (m_window)
-        m_window->sendServiceBroadcast(string);
-}
-
-void ServiceBroadcastBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
+    pageHost()->call(web::PageCall(QStringLiteral("setProductList"))
+                         .literal(m_agentUid)
+                         .literal(m_agentToken)
+                         .literal(m_productListText));
 }
 
 } // namespace tarvo::windows

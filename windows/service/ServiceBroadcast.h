@@ -1,22 +1,12 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
-
-#include <QObject>
-#include <QPointer>
-
-namespace tarvo::web {
-class PageHost;
-}
+#include "web/PageWindow.h"
 
 namespace tarvo::windows {
 
-class ServiceBroadcastBridge;
-
 // The online broadcast ("serviceBroadcast.html"): the supervisor picks products and writes a
 // text for every online player of them; the page's request leaves through sendServiceSignals.
-class ServiceBroadcast : public ui::TarvoDesk_baseUi {
+class ServiceBroadcast : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 560;
@@ -24,47 +14,36 @@ public:
 
     explicit ServiceBroadcast(QWidget *parent = nullptr);
 
-    web::PageHost *pageHost() const { return m_host; }
-    ServiceBroadcastBridge *bridge() const { return m_bridge; }
-
     // The agent and the products (Base64 JSON array of {id, productName}), at every opening.
     void open(const QString &agentUid, const QString &agentToken, const QString &productListText);
 
-public slots:
-    void loadEnd(bool ok);
-    void sendServiceBroadcast(const QString &string);
-    void closeClick();
+    void closeClick() { closeWindow(); }
 
 signals:
     void sendServiceSignals(const QString &string);
 
 protected:
-    void reject() override;
+    void pageReady() override;
 
 private:
-    void sendProducts();
-
     QString m_agentUid;
     QString m_agentToken;
     QString m_productListText;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    ServiceBroadcastBridge *m_bridge;
 };
 
 // Published to the broadcast page as "mainWindowObject".
-class ServiceBroadcastBridge : public QObject {
+class ServiceBroadcastBridge : public QObject, web::BridgeTo<ServiceBroadcast> {
     Q_OBJECT
 public:
-    explicit ServiceBroadcastBridge(ServiceBroadcast *window);
+    explicit ServiceBroadcastBridge(ServiceBroadcast *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void loadEnd(bool ok);
-    void sendServiceBroadcast(const QString &string);
-    void closeClick();
-
-private:
-    QPointer<ServiceBroadcast> m_window;
+    void loadEnd(bool) { forward(&ServiceBroadcast::pageLoadEnd); }
+    void sendServiceBroadcast(const QString &string) { forward(&ServiceBroadcast::sendServiceSignals, string); }
+    void closeClick() { forward(&ServiceBroadcast::closeWindow); }
 };
 
 } // namespace tarvo::windows

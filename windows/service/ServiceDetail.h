@@ -1,23 +1,16 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
-
-#include <QObject>
-#include <QPointer>
+#include "web/PageWindow.h"
 
 namespace tarvo::web {
-class PageHost;
 class PageHttp;
-} // namespace tarvo::web
+}
 
 namespace tarvo::windows {
 
-class ServiceDetailBridge;
-
 // A colleague's profile and status log ("serviceDetail.html"), fetched by the page from the
 // back end. Built once; open() reloads the page for each colleague shown.
-class ServiceDetail : public ui::TarvoDesk_baseUi {
+class ServiceDetail : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 426;
@@ -25,8 +18,6 @@ public:
 
     explicit ServiceDetail(QWidget *parent = nullptr);
 
-    web::PageHost *pageHost() const { return m_host; }
-    ServiceDetailBridge *bridge() const { return m_bridge; }
     // Where the page's request goes.
     void setPageHttp(web::PageHttp *http);
 
@@ -34,34 +25,29 @@ public:
     void open(const QString &agentUid, const QString &agentToken, const QString &serviceUid);
     const QString &serviceUid() const { return m_serviceUid; }
 
-public slots:
-    void webViewLoadEnd(bool ok);
-    void closeSelf();
+    void closeSelf() { closeWindow(); }
 
 protected:
-    void reject() override;
+    void pageReady() override;
 
 private:
     QString m_agentUid;
     QString m_agentToken;
     QString m_serviceUid;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    ServiceDetailBridge *m_bridge;
 };
 
 // Published to the detail page as "mainWindowObject".
-class ServiceDetailBridge : public QObject {
+class ServiceDetailBridge : public QObject, web::BridgeTo<ServiceDetail> {
     Q_OBJECT
 public:
-    explicit ServiceDetailBridge(ServiceDetail *window);
+    explicit ServiceDetailBridge(ServiceDetail *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void webViewLoadEnd(bool ok);
-    void closeSelf();
-
-private:
-    QPointer<ServiceDetail> m_window;
+    void webViewLoadEnd(bool) { forward(&ServiceDetail::pageLoadEnd); }
+    void closeSelf() { forward(&ServiceDetail::closeWindow); }
 };
 
 } // namespace tarvo::windows

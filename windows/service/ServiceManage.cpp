@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QWebEngineView>
 
 #include <utility>
@@ -37,21 +36,19 @@ QScreen *screenOf(const QWidget *window)
 } // namespace
 
 ServiceManage::ServiceManage(QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(
+          ui::ChromeOptions(QStringLiteral("会话总览"), QStringLiteral("关闭")).withMinimise(QStringLiteral("最小化")),
+          parent)
 {
     setObjectName(QStringLiteral("ServiceManage"));
     setWindowTitle(QStringLiteral("客服会话总览"));
-    resize(OverviewGeometry::kInitialSize);
-    setMinimumSize(OverviewGeometry::kMinimumSize);
+    resize(m_geometry.rules().initialRestoreSize);
+    setMinimumSize(m_geometry.rules().minimumSize);
 
-    m_chrome = ui::WindowChrome::build(
-        this,
-        ui::ChromeOptions(QStringLiteral("会话总览"), QStringLiteral("关闭")).withMinimise(QStringLiteral("最小化")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &ServiceManage::closeClick);
-    connect(m_chrome.minimiseButton, &QPushButton::clicked, this, &ServiceManage::smallSelf);
+    connect(chrome().minimiseButton, &QPushButton::clicked, this, &ServiceManage::smallSelf);
 
     // The maximise button sits between the other two and looks like them.
-    m_maxButton = new QPushButton(m_chrome.title);
+    m_maxButton = new QPushButton(chrome().title);
     m_maxButton->setObjectName(QStringLiteral("maxButton"));
     m_maxButton->setToolTip(QStringLiteral("最大化"));
     m_maxButton->setIcon(QIcon(QLatin1String(kMaxIcon)));
@@ -64,23 +61,19 @@ ServiceManage::ServiceManage(QWidget *parent)
                        " QPushButton:hover { background: %2; } QPushButton:pressed { background: %3; }")
             .arg(ui::palette::kRadius)
             .arg(QLatin1String(ui::palette::kTitleButtonHover), QLatin1String(ui::palette::kTitleButtonPressed)));
-    if (auto *buttons = m_chrome.closeButton->parentWidget()->layout()) {
+    if (auto *buttons = chrome().closeButton->parentWidget()->layout()) {
         for (int i = 0; i < buttons->count(); ++i) {
             auto *row = qobject_cast<QHBoxLayout *>(buttons->itemAt(i)->layout());
-            if (row && row->indexOf(m_chrome.closeButton) >= 0) {
-                row->insertWidget(row->indexOf(m_chrome.closeButton), m_maxButton);
+            if (row && row->indexOf(chrome().closeButton) >= 0) {
+                row->insertWidget(row->indexOf(chrome().closeButton), m_maxButton);
                 break;
             }
         }
     }
     connect(m_maxButton, &QPushButton::clicked, this, &ServiceManage::maxSlef);
 
-    m_host = new web::PageHost(m_chrome.body);
-    m_chrome.setBodyWidget(m_host->view());
-    m_host->view()->installEventFilter(this);
-    m_bridge = new ServiceManageBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { loadEnd(true); });
+    pageHost()->view()->installEventFilter(this);
+    publish(new ServiceManageBridge(this));
 
     // The grips take the press, so their release comes to them rather than to the window.
     m_grip = new QPushButton(this);
@@ -100,7 +93,7 @@ ServiceManage::ServiceManage(QWidget *parent)
     connect(m_grip2, &QPushButton::pressed, this, &ServiceManage::changeWindowSize2);
     placeGrips();
 
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QLatin1String(kPage));
 }
 
 void ServiceManage::setAgent(const api::AgentRecord &agent, const QString &productListText)
@@ -110,14 +103,15 @@ void ServiceManage::setAgent(const api::AgentRecord &agent, const QString &produ
                          productListText != m_productListText;
     m_agent = agent;
     m_productListText = productListText;
-    if (changed)
+    // A page not ready yet gets them on ready.
+    if (changed && pageHost()->isReady())
         sendProducts();
 }
 
 void ServiceManage::call(const web::PageCall &pageCall)
 {
-    if (m_host->isReady()) {
-        m_host->call(pageCall);
+    if (pageHost()->isReady()) {
+        pageHost()->call(pageCall);
         return;
     }
     // The first overview is asked for as the window opens, before its page is up: it is kept
@@ -154,22 +148,19 @@ void ServiceManage::updateServiceGetUser(const QString &text)
 
 void ServiceManage::sendProducts()
 {
-    if (!m_host->isReady())
-        return; // loadEnd sends them
     Json::Object rights;
     rights.set("assignPlayer", m_agent.hasRight(QLatin1String(kAssignRight)));
-    m_host->call(web::PageCall(QStringLiteral("setProductList")).literal(m_productListText).jsonBase64(rights.write()));
+    pageHost()->call(
+        web::PageCall(QStringLiteral("setProductList")).literal(m_productListText).jsonBase64(rights.write()));
 }
 
-void ServiceManage::loadEnd(bool)
+void ServiceManage::pageReady()
 {
-    if (!m_host->isReady())
-        return;
     sendProducts();
     announcePageSize();
     const QList<web::PageCall> waiting = std::exchange(m_waitingCalls, {});
     for (const web::PageCall &pageCall : waiting)
-        m_host->call(pageCall);
+        pageHost()->call(pageCall);
 }
 
 void ServiceManage::wantServiceGetPlayer(const QString &request)
@@ -180,26 +171,6 @@ void ServiceManage::wantServiceGetPlayer(const QString &request)
         return;
     }
     emit assignServiceGetPlayer(request);
-}
-
-void ServiceManage::openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl)
-{
-    emit needCreateMessage(uid, nickName, avatarUrl);
-}
-
-void ServiceManage::openServiceUi(const QString &uid)
-{
-    emit openServiceDetail(uid);
-}
-
-void ServiceManage::closeClick()
-{
-    hide();
-}
-
-void ServiceManage::reject()
-{
-    closeClick();
 }
 
 void ServiceManage::smallSelf()
@@ -215,12 +186,12 @@ void ServiceManage::maxSlef()
 
 void ServiceManage::changeWindowSize()
 {
-    m_geometry.pressGrip(OverviewGeometry::Grip::BottomRight, QCursor::pos());
+    m_geometry.pressGrip(ui::FramelessGeometry::Grip::BottomRight, QCursor::pos());
 }
 
 void ServiceManage::changeWindowSize2()
 {
-    m_geometry.pressGrip(OverviewGeometry::Grip::TopRight, QCursor::pos());
+    m_geometry.pressGrip(ui::FramelessGeometry::Grip::TopRight, QCursor::pos());
 }
 
 void ServiceManage::releaseGrip()
@@ -239,17 +210,17 @@ void ServiceManage::placeGrips()
 
 void ServiceManage::announcePageSize()
 {
-    if (!m_host->isReady())
+    if (!pageHost()->isReady())
         return;
-    const QSize size = m_host->view()->size();
-    m_host->call(web::PageCall(QStringLiteral("resize")).literal(size.width()).literal(size.height()));
+    const QSize size = pageHost()->view()->size();
+    pageHost()->call(web::PageCall(QStringLiteral("resize")).literal(size.width()).literal(size.height()));
 }
 
 bool ServiceManage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_host->view() && event->type() == QEvent::Resize)
+    if (watched == pageHost()->view() && event->type() == QEvent::Resize)
         announcePageSize();
-    return ui::TarvoDesk_baseUi::eventFilter(watched, event);
+    return web::PageWindow::eventFilter(watched, event);
 }
 
 void ServiceManage::windowMoveStarting()
@@ -262,51 +233,16 @@ void ServiceManage::windowMoveStarting()
 
 void ServiceManage::resizeEvent(QResizeEvent *event)
 {
-    ui::TarvoDesk_baseUi::resizeEvent(event);
+    web::PageWindow::resizeEvent(event);
     placeGrips();
 }
 
 void ServiceManage::changeEvent(QEvent *event)
 {
-    ui::TarvoDesk_baseUi::changeEvent(event);
+    web::PageWindow::changeEvent(event);
     // Back from the task bar: draw again at once rather than showing a stale frame.
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         update();
-}
-
-ServiceManageBridge::ServiceManageBridge(ServiceManage *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void ServiceManageBridge::loadEnd(bool ok)
-{
-    if (m_window)
-        m_window->loadEnd(ok);
-}
-
-void ServiceManageBridge::wantServiceGetPlayer(const QString &request)
-{
-    if (m_window)
-        m_window->wantServiceGetPlayer(request);
-}
-
-void ServiceManageBridge::openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl)
-{
-    if (m_window)
-        m_window->openMessageManageForUid(uid, nickName, avatarUrl);
-}
-
-void ServiceManageBridge::openServiceUi(const QString &uid)
-{
-    if (m_window)
-        m_window->openServiceUi(uid);
-}
-
-void ServiceManageBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
 }
 
 } // namespace tarvo::windows

@@ -1,41 +1,29 @@
 #pragma once
 
 #include "api/AgentRecord.h"
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
+#include "ui/FramelessGeometry.h"
+#include "web/PageWindow.h"
 #include "web/base/PageCall.h"
-#include "windows/service/OverviewGeometry.h"
 
 #include <QList>
-#include <QObject>
-#include <QPointer>
 
 class QPushButton;
 
-namespace tarvo::web {
-class PageCall;
-class PageHost;
-} // namespace tarvo::web
-
 namespace tarvo::windows {
-
-class ServiceManageBridge;
 
 // The session overview ("serviceManage.html"): the waiting players on the left, the agents and
 // the players they serve on the right. The main window hands it the events of the service; the
 // page reports a supervisor's choices, which leave through the signals. An ordinary top-level
 // window (task-bar entry, not on top) that the supervisor resizes with its two grips or
 // maximises.
-class ServiceManage : public ui::TarvoDesk_baseUi {
+class ServiceManage : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kGripSize = 16;
 
     explicit ServiceManage(QWidget *parent = nullptr);
 
-    web::PageHost *pageHost() const { return m_host; }
-    ServiceManageBridge *bridge() const { return m_bridge; }
-    const OverviewGeometry &geometryRules() const { return m_geometry; }
+    const ui::FramelessGeometry &geometryRules() const { return m_geometry; }
     QPushButton *maxButton() const { return m_maxButton; }
 
     // Who is looking and what the company sells, handed over at every opening; the page gets the
@@ -50,12 +38,11 @@ public:
     void serviceUserOnWait(const QString &text);
     void updateServiceGetUser(const QString &text);
 
-public slots:
-    void loadEnd(bool ok);
+    // The page's assignment request: passed on only with the right to assign.
     void wantServiceGetPlayer(const QString &request);
-    void openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl);
-    void openServiceUi(const QString &uid);
-    void closeClick();
+    void closeClick() { closeWindow(); }
+
+public slots:
     void smallSelf();
     void maxSlef();
     void changeWindowSize();
@@ -67,11 +54,11 @@ signals:
     void openServiceDetail(const QString &serviceUid);
 
 protected:
+    void pageReady() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void windowMoveStarting() override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void reject() override;
 
 private:
     void sendProducts();
@@ -84,30 +71,30 @@ private:
     QString m_productListText;
     // What came while the page was loading: the last full overview and the events after it.
     QList<web::PageCall> m_waitingCalls;
-    OverviewGeometry m_geometry;
-    ui::WindowChrome m_chrome;
+    ui::FramelessGeometry m_geometry{ui::FramelessGeometry::Rules::sessionOverview()};
     QPushButton *m_maxButton;
     QPushButton *m_grip;
     QPushButton *m_grip2;
-    web::PageHost *m_host;
-    ServiceManageBridge *m_bridge;
 };
 
 // Published to the overview page as "mainWindowObject": exactly what the page may call.
-class ServiceManageBridge : public QObject {
+class ServiceManageBridge : public QObject, web::BridgeTo<ServiceManage> {
     Q_OBJECT
 public:
-    explicit ServiceManageBridge(ServiceManage *window);
+    explicit ServiceManageBridge(ServiceManage *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void loadEnd(bool ok);
-    void wantServiceGetPlayer(const QString &request);
-    void openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl);
-    void openServiceUi(const QString &uid);
-    void closeClick();
-
-private:
-    QPointer<ServiceManage> m_window;
+    void loadEnd(bool) { forward(&ServiceManage::pageLoadEnd); }
+    void wantServiceGetPlayer(const QString &request) { forward(&ServiceManage::wantServiceGetPlayer, request); }
+    void openMessageManageForUid(const QString &uid, const QString &nickName, const QString &avatarUrl)
+    {
+        forward(&ServiceManage::needCreateMessage, uid, nickName, avatarUrl);
+    }
+    void openServiceUi(const QString &uid) { forward(&ServiceManage::openServiceDetail, uid); }
+    void closeClick() { forward(&ServiceManage::closeWindow); }
 };
 
 } // namespace tarvo::windows

@@ -6,8 +6,6 @@
 #include "web/base/PageCall.h"
 
 #include <QLabel>
-#include <QPushButton>
-#include <QUrl>
 #include <QWebEngineView>
 
 namespace tarvo::windows {
@@ -20,26 +18,19 @@ const char *const kLoadingPicture = ":/Icon/Resources/icon/loading.gif";
 } // namespace
 
 CenterTips::CenterTips(const QString &text, web::PageHttp *http, QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(ui::ChromeOptions(QStringLiteral("公告通知"), QStringLiteral("关闭")), parent)
     , m_text(text)
 {
     setObjectName(QStringLiteral("CenterTips"));
     setWindowTitle(QStringLiteral("公告通知"));
     setFixedSize(kWidth, kHeight);
 
-    m_chrome = ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("公告通知"), QStringLiteral("关闭")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &CenterTips::closeClick);
-
-    m_host = new web::PageHost(m_chrome.body);
-    m_host->setRemoteAccess(true);
-    m_host->setPageHttp(http);
-    m_chrome.setBodyWidget(m_host->view());
-    m_bridge = new CenterTipsBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { loadSuccess(true); });
+    pageHost()->setRemoteAccess(true);
+    pageHost()->setPageHttp(http);
+    publish(new CenterTipsBridge(this));
 
     // Over the page, not in the layout: it covers the page's centre while the notice is fetched.
-    m_loading = new QLabel(m_chrome.body);
+    m_loading = new QLabel(chrome().body);
     m_loading->setObjectName(QStringLiteral("loadingFrame"));
     m_loading->setFixedSize(kLoadingWidth, kLoadingHeight);
     m_loading->setAlignment(Qt::AlignCenter);
@@ -49,7 +40,7 @@ CenterTips::CenterTips(const QString &text, web::PageHttp *http, QWidget *parent
     ui::showMovieWhileShown(m_loading, QLatin1String(kLoadingPicture));
 
     // The notice window keeps the base flags: it has a task-bar entry of its own.
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QLatin1String(kPage));
 }
 
 void CenterTips::setAgentRecord(const api::AgentRecord &agent)
@@ -60,7 +51,7 @@ void CenterTips::setAgentRecord(const api::AgentRecord &agent)
 void CenterTips::reloadPage()
 {
     m_text.clear();
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QLatin1String(kPage));
     m_loading->show();
     m_loading->raise();
     placeLoadingFrame();
@@ -73,8 +64,7 @@ void CenterTips::showCenterTips(const QString &text, const api::AgentRecord &age
     // A new notice replaces the one shown; another agent must not see the last one's notice.
     if (text != m_text || otherAgent) {
         m_text = text;
-        if (m_host->isReady())
-            sendNotice();
+        refreshPage();
     }
     if (showNotice == QLatin1String("1"))
         showFadeIn();
@@ -92,20 +82,10 @@ bool CenterTips::isLoadingShown() const
     return m_loading->isVisible();
 }
 
-void CenterTips::closeClick()
+void CenterTips::pageReady()
 {
-    hide();
-}
-
-void CenterTips::loadSuccess(bool)
-{
-    sendNotice();
-}
-
-void CenterTips::sendNotice()
-{
-    m_host->call(web::PageCall(QStringLiteral("setUser")).literal(m_agent.uid).literal(m_agent.token));
-    m_host->call(web::PageCall(QStringLiteral("setContent")).base64(m_text));
+    pageHost()->call(web::PageCall(QStringLiteral("setUser")).literal(m_agent.uid).literal(m_agent.token));
+    pageHost()->call(web::PageCall(QStringLiteral("setContent")).base64(m_text));
 }
 
 void CenterTips::showLoad(const QString &status)
@@ -121,37 +101,14 @@ void CenterTips::showLoad(const QString &status)
 
 void CenterTips::resizeEvent(QResizeEvent *event)
 {
-    ui::TarvoDesk_baseUi::resizeEvent(event);
+    web::PageWindow::resizeEvent(event);
     placeLoadingFrame();
 }
 
 void CenterTips::placeLoadingFrame()
 {
-    const QRect page = m_host->view()->geometry();
+    const QRect page = pageHost()->view()->geometry();
     m_loading->move(page.center() - QPoint(kLoadingWidth / 2, kLoadingHeight / 2));
-}
-
-CenterTipsBridge::CenterTipsBridge(CenterTips *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void CenterTipsBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
-}
-
-void CenterTipsBridge::loadSuccess(bool ok)
-{
-    if (m_window)
-        m_window->loadSuccess(ok);
-}
-
-void CenterTipsBridge::showLoad(const QString &status)
-{
-    if (m_window)
-        m_window->showLoad(status);
 }
 
 } // namespace tarvo::windows

@@ -1,27 +1,20 @@
 #pragma once
 
 #include "api/AgentRecord.h"
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
-
-#include <QObject>
-#include <QPointer>
+#include "web/PageWindow.h"
 
 class QLabel;
 
 namespace tarvo::web {
-class PageHost;
 class PageHttp;
-} // namespace tarvo::web
+}
 
 namespace tarvo::windows {
-
-class CenterTipsBridge;
 
 // The notice window: the company notice, either handed over (HTML text) or, when there is none,
 // fetched by its page from the back end. A loading frame over the page's centre shows while the
 // page waits for the notice.
-class CenterTips : public ui::TarvoDesk_baseUi {
+class CenterTips : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 750;
@@ -44,41 +37,35 @@ public:
 
     const QString &noticeText() const { return m_text; }
     bool isLoadingShown() const;
-    web::PageHost *pageHost() const { return m_host; }
 
-    // What the page reaches through the bridge.
-    void closeClick();
-    void loadSuccess(bool ok);
+    // The page's fetch: "1" while it waits for the notice.
     void showLoad(const QString &status);
 
 protected:
+    void pageReady() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void placeLoadingFrame();
-    void sendNotice();
 
     QString m_text;
     api::AgentRecord m_agent;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    CenterTipsBridge *m_bridge;
     QLabel *m_loading;
 };
 
 // Published to "centerTips.html" as "mainWindowObject".
-class CenterTipsBridge : public QObject {
+class CenterTipsBridge : public QObject, web::BridgeTo<CenterTips> {
     Q_OBJECT
 public:
-    explicit CenterTipsBridge(CenterTips *window);
+    explicit CenterTipsBridge(CenterTips *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void loadSuccess(bool ok);
-    void showLoad(const QString &status);
-
-private:
-    QPointer<CenterTips> m_window;
+    void closeClick() { forward(&CenterTips::closeWindow); }
+    void loadSuccess(bool) { forward(&CenterTips::pageLoadEnd); }
+    void showLoad(const QString &status) { forward(&CenterTips::showLoad, status); }
 };
 
 } // namespace tarvo::windows

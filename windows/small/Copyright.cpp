@@ -4,16 +4,7 @@
 #include "web/PageHost.h"
 #include "web/base/PageCall.h"
 
-#include <QPushButton>
-#include <QWebEngineView>
-
 namespace tarvo::windows {
-
-namespace {
-
-const char *const kPage = "qrc:/Scripts/Resources/scripts/copyright.html";
-
-} // namespace
 
 CopyrightTexts CopyrightTexts::fromApi(const api::QApi &api)
 {
@@ -29,7 +20,7 @@ CopyrightTexts CopyrightTexts::fromApi(const api::QApi &api)
 }
 
 Copyright::Copyright(const CopyrightTexts &texts, OpenUrl openUrl, QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(ui::ChromeOptions(QStringLiteral("关于Tarvo云客服"), QStringLiteral("关闭")), parent)
     , m_texts(texts)
     , m_openUrl(std::move(openUrl))
 {
@@ -37,18 +28,9 @@ Copyright::Copyright(const CopyrightTexts &texts, OpenUrl openUrl, QWidget *pare
     setWindowTitle(QStringLiteral("Copyright"));
     setFixedSize(kWidth, kHeight);
 
-    m_chrome =
-        ui::WindowChrome::build(this, ui::ChromeOptions(QStringLiteral("关于Tarvo云客服"), QStringLiteral("关闭")));
-    connect(m_chrome.closeButton, &QPushButton::clicked, this, &Copyright::closeClick);
-
-    m_host = new web::PageHost(m_chrome.body);
-    m_chrome.setBodyWidget(m_host->view());
-    m_bridge = new CopyrightBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { loadEnd(true); });
-
+    publish(new CopyrightBridge(this));
     setWindowFlags(ui::kSecondaryWindowFlags);
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QStringLiteral("qrc:/Scripts/Resources/scripts/copyright.html"));
 }
 
 void Copyright::toggle()
@@ -59,18 +41,14 @@ void Copyright::toggle()
         showFadeIn();
 }
 
-void Copyright::closeClick()
+void Copyright::pageReady()
 {
-    hide();
-}
-
-void Copyright::loadEnd(bool)
-{
-    m_host->call(web::PageCall(QStringLiteral("setVersion")).literal(m_texts.versionName).literal(m_texts.versionDate));
+    pageHost()->call(
+        web::PageCall(QStringLiteral("setVersion")).literal(m_texts.versionName).literal(m_texts.versionDate));
     // Deployment texts are free text: escaped, and inserted by the page as text.
-    m_host->call(web::PageCall(QStringLiteral("setPublisher"))
-                     .literal(m_texts.publisherName)
-                     .literal(m_texts.publisherCopyright));
+    pageHost()->call(web::PageCall(QStringLiteral("setPublisher"))
+                         .literal(m_texts.publisherName)
+                         .literal(m_texts.publisherCopyright));
 }
 
 void Copyright::buttonClick(const QString &id)
@@ -83,29 +61,6 @@ void Copyright::buttonClick(const QString &id)
         openAddress(m_openUrl, m_texts.agreementUrl);
     else if (id == QLatin1String("helpCenter"))
         openAddress(m_openUrl, m_texts.helpUrl);
-}
-
-CopyrightBridge::CopyrightBridge(Copyright *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void CopyrightBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
-}
-
-void CopyrightBridge::loadEnd(bool ok)
-{
-    if (m_window)
-        m_window->loadEnd(ok);
-}
-
-void CopyrightBridge::buttonClick(const QString &id)
-{
-    if (m_window)
-        m_window->buttonClick(id);
 }
 
 } // namespace tarvo::windows

@@ -1,22 +1,12 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
+#include "web/PageWindow.h"
 #include "windows/BrowserLink.h"
-
-#include <QObject>
-#include <QPointer>
 
 namespace tarvo::api {
 class QApi;
 }
-namespace tarvo::web {
-class PageHost;
-}
-
 namespace tarvo::windows {
-
-class CopyrightBridge;
 
 // What the help window shows and links to.
 struct CopyrightTexts {
@@ -33,7 +23,7 @@ struct CopyrightTexts {
 
 // The help window: version line, publisher, links to the agreement and the manual, the plans
 // page and the manual version check.
-class Copyright : public ui::TarvoDesk_baseUi {
+class Copyright : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 480;
@@ -44,37 +34,33 @@ public:
     // The main window's help button: shows the window, or hides it when it is shown.
     void toggle();
 
-    web::PageHost *pageHost() const { return m_host; }
-
-    // What the page reaches through the bridge.
-    void closeClick();
-    void loadEnd(bool ok);
+    // The page's buttons.
     void buttonClick(const QString &id);
 
 signals:
     void playerNeedCheckVersion();
 
+protected:
+    void pageReady() override;
+
 private:
     CopyrightTexts m_texts;
     OpenUrl m_openUrl;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    CopyrightBridge *m_bridge;
 };
 
 // Published to "copyright.html" as "mainWindowObject".
-class CopyrightBridge : public QObject {
+class CopyrightBridge : public QObject, web::BridgeTo<Copyright> {
     Q_OBJECT
 public:
-    explicit CopyrightBridge(Copyright *window);
+    explicit CopyrightBridge(Copyright *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void loadEnd(bool ok);
-    void buttonClick(const QString &id);
-
-private:
-    QPointer<Copyright> m_window;
+    void closeClick() { forward(&Copyright::closeWindow); }
+    void loadEnd(bool) { forward(&Copyright::pageLoadEnd); }
+    void buttonClick(const QString &id) { forward(&Copyright::buttonClick, id); }
 };
 
 } // namespace tarvo::windows

@@ -1,22 +1,12 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
+#include "web/PageWindow.h"
 #include "windows/BrowserLink.h"
-
-#include <QObject>
-#include <QPointer>
-
-namespace tarvo::web {
-class PageHost;
-}
 
 namespace tarvo::windows {
 
-class NoRightsBridge;
-
 // Says that the company's edition lacks a feature and links to the portal.
-class NoRights : public ui::TarvoDesk_baseUi {
+class NoRights : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 310;
@@ -26,35 +16,28 @@ public:
     NoRights(const QString &pointUrl, const QString &vipUrl, OpenUrl openUrl = systemBrowser(),
              QWidget *parent = nullptr);
 
-    web::PageHost *pageHost() const { return m_host; }
-
-    // What the page reaches through the bridge.
-    void closeClick();
-    void loadEnd(bool ok);
+    // The page's buttons.
     void buttonClick(const QString &id);
 
 private:
     QString m_pointUrl;
     QString m_vipUrl;
     OpenUrl m_openUrl;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    NoRightsBridge *m_bridge;
 };
 
 // Published to "noRights.html" as "mainWindowObject".
-class NoRightsBridge : public QObject {
+class NoRightsBridge : public QObject, web::BridgeTo<NoRights> {
     Q_OBJECT
 public:
-    explicit NoRightsBridge(NoRights *window);
+    explicit NoRightsBridge(NoRights *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void loadEnd(bool ok);
-    void buttonClick(const QString &str);
-
-private:
-    QPointer<NoRights> m_window;
+    void closeClick() { forward(&NoRights::closeWindow); }
+    void loadEnd(bool) { forward(&NoRights::pageLoadEnd); }
+    void buttonClick(const QString &id) { forward(&NoRights::buttonClick, id); }
 };
 
 } // namespace tarvo::windows

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "api/AgentRecord.h"
-#include "ui/TarvoDesk_baseUi.h"
-
-#include <QObject>
-#include <QPointer>
+#include "web/PageWindow.h"
 
 namespace tarvo::web {
-class PageHost;
 class PageHttp;
-} // namespace tarvo::web
+}
 
 namespace tarvo::windows {
 
-class SelectFormBridge;
-
 // The form picker of the chat input: the company's forms, fetched by the page, with a search field.
-class SelectForm : public ui::TarvoDesk_baseUi {
+class SelectForm : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 212;
@@ -30,33 +24,34 @@ public:
     // The chat's form button: hides a shown picker, otherwise shows it for agent at x, y.
     void toggleAt(const api::AgentRecord &agent, int x, int y);
 
-    web::PageHost *pageHost() const { return m_host; }
-
-    // What the page reaches through the bridge.
-    void loadEnd(bool ok);
+    // The page's choice.
     void sendPlayerForm(const QString &formId, const QString &formName);
 
 signals:
     void requestSendForm(const QString &formId, const QString &formName);
 
+protected:
+    void pageReady() override;
+
 private:
     api::AgentRecord m_agent;
-    web::PageHost *m_host;
-    SelectFormBridge *m_bridge;
 };
 
 // Published to "selectForm.html" as "mainWindowObject".
-class SelectFormBridge : public QObject {
+class SelectFormBridge : public QObject, web::BridgeTo<SelectForm> {
     Q_OBJECT
 public:
-    explicit SelectFormBridge(SelectForm *window);
+    explicit SelectFormBridge(SelectForm *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void loadEnd(bool ok);
-    void sendPlayerForm(const QString &formId, const QString &formName);
-
-private:
-    QPointer<SelectForm> m_window;
+    void loadEnd(bool) { forward(&SelectForm::pageLoadEnd); }
+    void sendPlayerForm(const QString &formId, const QString &formName)
+    {
+        forward(&SelectForm::sendPlayerForm, formId, formName);
+    }
 };
 
 } // namespace tarvo::windows

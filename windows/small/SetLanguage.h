@@ -1,21 +1,11 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
-
-#include <QObject>
-#include <QPointer>
-
-namespace tarvo::web {
-class PageHost;
-}
+#include "web/PageWindow.h"
 
 namespace tarvo::windows {
 
-class SetLanguageBridge;
-
 // The target-language picker of the translation mode.
-class SetLanguage : public ui::TarvoDesk_baseUi {
+class SetLanguage : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 626;
@@ -23,36 +13,27 @@ public:
 
     explicit SetLanguage(QWidget *parent = nullptr);
 
-    web::PageHost *pageHost() const { return m_host; }
-
-    // What the page reaches through the bridge.
-    void closeClick();
-    void loadEnd(bool ok);
+    // The page's choice.
     void selectLanguage(const QString &lang);
 
 signals:
     // The translation service's language code.
     void selectDefaultLanguage(const QString &lang);
-
-private:
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    SetLanguageBridge *m_bridge;
 };
 
 // Published to "language.html" as "mainWindowObject".
-class SetLanguageBridge : public QObject {
+class SetLanguageBridge : public QObject, web::BridgeTo<SetLanguage> {
     Q_OBJECT
 public:
-    explicit SetLanguageBridge(SetLanguage *window);
+    explicit SetLanguageBridge(SetLanguage *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void loadEnd(bool ok);
-    void selectLanguage(const QString &lang);
-
-private:
-    QPointer<SetLanguage> m_window;
+    void closeClick() { forward(&SetLanguage::closeWindow); }
+    void loadEnd(bool) { forward(&SetLanguage::pageLoadEnd); }
+    void selectLanguage(const QString &lang) { forward(&SetLanguage::selectLanguage, lang); }
 };
 
 } // namespace tarvo::windows

@@ -20,25 +20,22 @@ const char *const kPage = "qrc:/Scripts/Resources/scripts/showImage.html";
 } // namespace
 
 ShowImage::ShowImage(QWidget *parent)
-    : ui::TarvoDesk_baseUi(parent)
+    : web::PageWindow(Frame(), parent)
 {
     setObjectName(QStringLiteral("ShowImage"));
     setWindowTitle(QStringLiteral("ShowImage"));
     setFixedSize(kWidth, kHeight);
 
-    m_host = new web::PageHost(this);
-    m_host->view()->setGeometry(rect());
-    m_host->page()->setBackgroundColor(Qt::transparent);
-    m_bridge = new ShowImageBridge(this);
-    m_host->publish(m_bridge);
-    connect(m_host, &web::PageHost::ready, this, [this] { loadEnd(true); });
+    pageHost()->view()->setGeometry(rect());
+    pageHost()->page()->setBackgroundColor(Qt::transparent);
+    publish(new ShowImageBridge(this));
 
     moveBand("topMoveButton", QRect(0, 0, kWidth - kCornerFree, kBand));
     moveBand("leftMoveButton", QRect(0, kBand, kBand, kHeight - kBand));
     moveBand("rightMoveButton", QRect(kWidth - kBand, kCornerFree, kBand, kHeight - kCornerFree));
 
     setWindowFlags(ui::kSecondaryWindowFlags);
-    m_host->load(QUrl(QLatin1String(kPage)));
+    loadPage(QLatin1String(kPage));
 }
 
 QPushButton *ShowImage::moveBand(const char *name, const QRect &geometry)
@@ -58,15 +55,9 @@ QPushButton *ShowImage::moveBand(const char *name, const QRect &geometry)
 
 void ShowImage::showImage(const QString &image, const QString &imageList)
 {
-    m_image = image;
     m_imageList = imageList;
-    if (!m_host->isReady()) {
-        // The first picture asked for before the page is up is shown once it is.
-        m_pending = true;
-        return;
-    }
-    m_pending = false;
-    m_host->call(web::PageCall(QStringLiteral("showImage")).literal(image).literal(imageList));
+    // The first picture asked for before the page is up is shown once it is.
+    callWhenReady(web::PageCall(QStringLiteral("showImage")).literal(image).literal(imageList));
 }
 
 void ShowImage::openImage(const QString &image, const QString &imageList)
@@ -75,25 +66,9 @@ void ShowImage::openImage(const QString &image, const QString &imageList)
     show();
 }
 
-void ShowImage::closeClick()
+void ShowImage::removeOldImage()
 {
-    m_host->call(web::PageCall(QStringLiteral("removeOldImage")));
-}
-
-void ShowImage::loadEnd(bool)
-{
-    if (m_pending)
-        showImage(m_image, m_imageList);
-}
-
-void ShowImage::closeSelf(const QString &)
-{
-    hide();
-}
-
-void ShowImage::showSelf(const QString &)
-{
-    show();
+    pageHost()->call(web::PageCall(QStringLiteral("removeOldImage")));
 }
 
 void ShowImage::moveWindow()
@@ -105,7 +80,7 @@ void ShowImage::moveWindow()
 bool ShowImage::eventFilter(QObject *watched, QEvent *event)
 {
     if (!qobject_cast<QPushButton *>(watched) || watched->parent() != this)
-        return ui::TarvoDesk_baseUi::eventFilter(watched, event);
+        return web::PageWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_bandDrag.press(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
@@ -120,37 +95,8 @@ bool ShowImage::eventFilter(QObject *watched, QEvent *event)
         m_bandDrag.release();
         return true;
     default:
-        return ui::TarvoDesk_baseUi::eventFilter(watched, event);
+        return web::PageWindow::eventFilter(watched, event);
     }
-}
-
-ShowImageBridge::ShowImageBridge(ShowImage *window)
-    : QObject(window)
-    , m_window(window)
-{}
-
-void ShowImageBridge::closeClick()
-{
-    if (m_window)
-        m_window->closeClick();
-}
-
-void ShowImageBridge::loadEnd(bool ok)
-{
-    if (m_window)
-        m_window->loadEnd(ok);
-}
-
-void ShowImageBridge::closeSelf(const QString &str)
-{
-    if (m_window)
-        m_window->closeSelf(str);
-}
-
-void ShowImageBridge::showSelf(const QString &str)
-{
-    if (m_window)
-        m_window->showSelf(str);
 }
 
 } // namespace tarvo::windows

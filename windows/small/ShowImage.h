@@ -1,23 +1,14 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-
-#include <QObject>
-#include <QPointer>
+#include "web/PageWindow.h"
 
 class QPushButton;
 
-namespace tarvo::web {
-class PageHost;
-}
-
 namespace tarvo::windows {
-
-class ShowImageBridge;
 
 // The picture viewer of the chat: a transparent page over the whole window that shows the
 // clicked picture and lets the agent step through the others of the conversation.
-class ShowImage : public ui::TarvoDesk_baseUi {
+class ShowImage : public web::PageWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 1000;
@@ -37,13 +28,8 @@ public:
     void openImage(const QString &image, const QString &imageList);
 
     const QString &imageList() const { return m_imageList; }
-    web::PageHost *pageHost() const { return m_host; }
-
-    // What the page reaches through the bridge.
-    void closeClick();
-    void loadEnd(bool ok);
-    void closeSelf(const QString &ignored);
-    void showSelf(const QString &ignored);
+    // The page's close control: the page drops its picture, then asks to be hidden (closeWindow).
+    void removeOldImage();
 
 public slots:
     // Moves the window with the pointer: a press on one of the bands that has become a drag.
@@ -55,28 +41,24 @@ protected:
 private:
     QPushButton *moveBand(const char *name, const QRect &geometry);
 
-    QString m_image;
     QString m_imageList;
-    bool m_pending = false;
     platform::PressToMove m_bandDrag;
-    web::PageHost *m_host;
-    ShowImageBridge *m_bridge;
 };
 
 // Published to "showImage.html" as "mainWindowObject".
-class ShowImageBridge : public QObject {
+class ShowImageBridge : public QObject, web::BridgeTo<ShowImage> {
     Q_OBJECT
 public:
-    explicit ShowImageBridge(ShowImage *window);
+    explicit ShowImageBridge(ShowImage *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void loadEnd(bool ok);
-    void closeSelf(const QString &str);
-    void showSelf(const QString &str);
-
-private:
-    QPointer<ShowImage> m_window;
+    void closeClick() { forward(&ShowImage::removeOldImage); }
+    void loadEnd(bool) { forward(&ShowImage::pageLoadEnd); }
+    void closeSelf(const QString &) { forward(&ShowImage::closeWindow); }
+    void showSelf(const QString &) { forward(&ShowImage::show); }
 };
 
 } // namespace tarvo::windows

@@ -1,28 +1,16 @@
 #pragma once
 
-#include "ui/TarvoDesk_baseUi.h"
-#include "ui/WindowChrome.h"
-#include "web/base/PageCall.h"
-
-#include <QObject>
-#include <QPointer>
-
-#include <optional>
-
-namespace tarvo::web {
-class PageHost;
-}
+#include "web/PageWindow.h"
 
 namespace tarvo::windows {
 
-class ChangeServiceBridge;
 class LoadingCover;
 
 // The transfer window in one of two modes. Request mode ("showChange"): the agent picks a
 // colleague and writes a note; the request leaves through changeServiceRun. Confirmation mode
 // (any other mode; the workstation uses "showChangeConfirm"): the receiving agent answers a
 // colleague's request through changeServiceConfirmRun and cannot close the window otherwise.
-class ChangeService : public ui::TarvoDesk_baseUi {
+class ChangeService : public web::PageWindow {
     Q_OBJECT
 public:
     static const char *const kRequestMode; // "showChange"
@@ -33,8 +21,6 @@ public:
     explicit ChangeService(const QString &mode, QWidget *parent = nullptr);
 
     bool isConfirmation() const { return m_confirmation; }
-    web::PageHost *pageHost() const { return m_host; }
-    ChangeServiceBridge *bridge() const { return m_bridge; }
     // Shown over the page until it has loaded.
     LoadingCover *loadingCover() const { return m_loadingCover; }
 
@@ -49,10 +35,8 @@ public:
     // Hands the confirmation page a colleague's request (its JSON text, as received).
     void setChangeConfirm(const QString &messageJson);
 
-    // What the page reaches through the bridge.
-    void closeClick();
-    void loadEnd(bool ok);
-    void requestChangeService(const QString &request);
+    void closeClick() { closeWindow(); }
+    // The confirmation page's answer: passed on, then the window hides.
     void requestChangeServiceConfirm(const QString &answeredMessage);
 
 signals:
@@ -62,38 +46,35 @@ signals:
     void changeServiceConfirmRun(const QString &answeredMessage);
 
 protected:
+    void pageReady() override;
     void reject() override;
 
 private:
-    void deliver(const web::PageCall &call);
-
     bool m_confirmation;
     QString m_playerUid = QStringLiteral("system");
     QString m_selfUid;
-    ui::WindowChrome m_chrome;
-    web::PageHost *m_host;
-    ChangeServiceBridge *m_bridge;
     LoadingCover *m_loadingCover;
-    // The last call made before the page was ready, delivered once it is.
-    std::optional<web::PageCall> m_pending;
 };
 
 // Published to the transfer pages as "mainWindowObject". Its public slots are exactly what the
 // pages may call; each forwards to the window.
-class ChangeServiceBridge : public QObject {
+class ChangeServiceBridge : public QObject, web::BridgeTo<ChangeService> {
     Q_OBJECT
 public:
-    explicit ChangeServiceBridge(ChangeService *window);
+    explicit ChangeServiceBridge(ChangeService *window)
+        : QObject(window)
+        , BridgeTo(window)
+    {}
 
 public slots:
-    void closeClick();
-    void loadEnd(bool ok);
-    void requestChangeService(const QString &str);
+    void closeClick() { forward(&ChangeService::closeWindow); }
+    void loadEnd(bool) { forward(&ChangeService::pageLoadEnd); }
+    void requestChangeService(const QString &str) { forward(&ChangeService::changeServiceRun, str); }
     // The argument is the answered confirmation message as JSON text; the name is the fixed one.
-    void requestChangeServiceConfirm(const QString &toServiceUid);
-
-private:
-    QPointer<ChangeService> m_window;
+    void requestChangeServiceConfirm(const QString &toServiceUid)
+    {
+        forward(&ChangeService::requestChangeServiceConfirm, toServiceUid);
+    }
 };
 
 } // namespace tarvo::windows
