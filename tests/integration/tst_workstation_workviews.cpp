@@ -234,7 +234,7 @@ private slots:
             shownTopLevel(QStringLiteral("NoRights"))->hide();
         }
         // The overview is refused the same way, before its tool right is looked at.
-        window()->openServiceManageClick();
+        window()->workViews().openServiceManage();
         QTRY_VERIFY_WITH_TIMEOUT(shownTopLevel(QStringLiteral("NoRights")), 5000);
         shownTopLevel(QStringLiteral("NoRights"))->hide();
         QCOMPARE(window()->workViews().currentView(), WorkView::Chat);

@@ -122,7 +122,7 @@ int main(int argc, char **argv)
     window.workViewsHost()->showLoading(true);
     hideNotice();
     ok &= screens::saveScreen(&window, QStringLiteral("workviews-loading"), 600);
-    window.changeToChatView();
+    window.workViews().changeToChatView();
 
     window.changeAccountSlot();
     windows::TvMessageBox::instance()->okClick();
