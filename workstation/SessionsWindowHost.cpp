@@ -2,8 +2,6 @@
 
 #include "windows/dialogs/TvMessageBox.h"
 #include "workstation/WorkstationForm.h"
-#include "workstation/core/ChatController.h"
-#include "workstation/core/Logging.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -56,19 +54,6 @@ void SessionsWindowHost::refreshPlayerDetail()
 void SessionsWindowHost::askQuestion(const QString &text, int callbackCode)
 {
     windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
-}
-
-void SessionsWindowHost::sendTextToPlayer(const QString &uid, const QString &text)
-{
-    if (m_chat)
-        m_chat->sendTextToSession(uid, text);
-    else
-        qCWarning(lcWorkstation) << "no chat to send the text to" << uid;
-}
-
-QString SessionsWindowHost::prepareMessageList(const QString &messageListBase64)
-{
-    return m_chat ? m_chat->prepareMessageList(messageListBase64) : messageListBase64;
 }
 
 } // namespace tarvo::workstation

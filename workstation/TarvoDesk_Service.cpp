@@ -699,14 +699,4 @@ void TarvoDesk_Service::quitApplication()
     QCoreApplication::exit(0);
 }
 
-bool TarvoDesk_Service::serviceOverviewVisible() const
-{
-    return teamWindows().overviewVisible();
-}
-
-void TarvoDesk_Service::openColleagueConversation(const QString &, const QString &description)
-{
-    sessions().imCreateService(description);
-}
-
 } // namespace tarvo::workstation

@@ -123,8 +123,6 @@ private:
     void showCloseConfirm(const QString &needSign, int playersInSession) override;
     void unloadProtocolPage() override;
     void quitApplication() override;
-    bool serviceOverviewVisible() const override;
-    void openColleagueConversation(const QString &uid, const QString &description) override;
 
     void buildPages();
     void loadPages();

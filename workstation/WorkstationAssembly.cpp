@@ -130,6 +130,10 @@ void WorkstationAssembly::buildWorkstation()
     environment.clientVersion = m_api.getVersionNumber();
     // The sessions controller is made just below; the count is asked for only later, on leaving.
     environment.playersInSession = [this] { return m_sessions ? m_sessions->playersInSession() : 0; };
+    environment.serviceOverviewVisible = [this] { return m_teamHost->overviewVisible(); };
+    environment.openColleagueConversation = [this](const QString &, const QString &description) {
+        m_sessions->imCreateService(description);
+    };
     m_controller = new WorkstationController(pages(), m_shell, environment, this);
     connect(m_controller, &WorkstationController::loadFail, this, &WorkstationAssembly::loadFail);
     connect(m_controller, &WorkstationController::hideLoginUi, this, &WorkstationAssembly::hideLoginUi);
@@ -156,6 +160,11 @@ void WorkstationAssembly::buildSessions()
                                          const QString &friendType) {
         m_api.addRecentPlayer(agentUid, contact, friendType);
     };
+    // The chat is made later; a session arrives only once the pages are up.
+    environment.sendTextToPlayer = [this](const QString &uid, const QString &text) {
+        m_chat->sendTextToSession(uid, text);
+    };
+    environment.prepareMessageList = [this](const QString &list) { return m_chat->prepareMessageList(list); };
     m_sessionsHost = std::make_unique<SessionsWindowHost>(m_window, m_form);
     m_sessions =
         new SessionsController(pages(), *m_sessionsHost, m_controller->state().pendingColleagues, environment, this);
@@ -321,7 +330,6 @@ void WorkstationAssembly::buildChat()
     environment.imageFolder = m_api.dataFolder().userImageDir();
     environment.serviceBaseUrl = m_api.getServiceBaseUrl();
     m_chat = new ChatController(m_controller->state(), pages(), *m_chatShell, environment, this);
-    m_sessionsHost->setChat(m_chat);
 
     const WorkstationForm &f = m_form;
     connect(f.chatInputBox, &QTextEdit::textChanged, m_chat, &ChatController::inputEnd);

@@ -83,10 +83,11 @@ struct WorkstationBundle {
 //
 // How controllers talk to each other: only through what they are given here. Each one's needs of
 // another are functions of its Environment (or Actions), filled in below from the other's public
-// methods; a controller's signals are connected to another's slots only below. The working day
-// (WorkstationController: the agent and the shared state) is handed by reference to the
-// controllers whose rules read it. No controller and no window-side shell reaches another through
-// the main window, and the pages' bridges hold the controllers they serve.
+// methods; a window-side object's signals reach a controller only through connections made below.
+// The working day (WorkstationController: the agent and the shared state) is handed by reference
+// to the controllers whose rules read it, and the team gets the sessions it hands over. No
+// controller and no window-side shell reaches another controller through the main window, and the
+// pages' bridges hold the controllers they serve.
 //
 // The agent is the one the working day holds (controller().agent()); the settings are the agent's
 // system configuration (one function, systemConf), the pages the one list (pages()).

@@ -56,11 +56,6 @@ struct RecordedShell : WorkstationShell {
     }
     void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
     void quitApplication() override { done << QStringLiteral("quit"); }
-    bool serviceOverviewVisible() const override { return false; }
-    void openColleagueConversation(const QString &uid, const QString &) override
-    {
-        done << QStringLiteral("open colleague ") + uid;
-    }
 };
 
 // The chat input and the pickers around it. The input box is a plain text in which a picture is
@@ -156,8 +151,6 @@ struct QuietSessionsHost : SessionsHost {
     void setChatInput(const QString &) override {}
     void refreshPlayerDetail() override {}
     void askQuestion(const QString &, int) override {}
-    void sendTextToPlayer(const QString &, const QString &) override {}
-    QString prepareMessageList(const QString &list) override { return list; }
 };
 
 // The message box and the team's windows, logged as short words into a shared log.

@@ -153,7 +153,8 @@ void SessionsController::imGetPlayer(const QString &str)
     record.isRecing = Json::boolean(data, "isRecing");
     record.pushToken = Json::text(data, "pushToken");
     record.noReadNum = wholeNumber(Json::number(data, "hasNoRead"));
-    record.messageList = m_host.prepareMessageList(Json::text(data, "messageList"));
+    const QString messageList = Json::text(data, "messageList");
+    record.messageList = m_environment.prepareMessageList ? m_environment.prepareMessageList(messageList) : messageList;
     record.isService = false;
     if (record.uid.isEmpty()) {
         // A session needs its key; the pages could not address one without it.
@@ -192,7 +193,7 @@ void SessionsController::imGetPlayer(const QString &str)
             }
             const QString welcome = agent().welcomeSay;
             if (conf("autoRelyUsed") == QLatin1String("1") && !welcome.isEmpty())
-                m_host.sendTextToPlayer(record.uid, welcome);
+                sendWelcome(record.uid, welcome);
             if (m_host.outOfSight())
                 showArrivalToast(record);
         } else {
@@ -210,6 +211,14 @@ void SessionsController::imGetPlayer(const QString &str)
         if (m_productListPushed && m_host.outOfSight())
             showArrivalToast(record);
     }
+}
+
+void SessionsController::sendWelcome(const QString &uid, const QString &text)
+{
+    if (m_environment.sendTextToPlayer)
+        m_environment.sendTextToPlayer(uid, text);
+    else
+        qCWarning(lcWorkstation) << "no chat to send the text to" << uid;
 }
 
 void SessionsController::showArrivalToast(const PlayerRecord &record)

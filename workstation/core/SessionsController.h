@@ -36,6 +36,11 @@ public:
         // Remembers a contact in the recent-player store; friendType "0" player, "1" colleague.
         std::function<void(const QString &agentUid, const api::RecentContact &contact, const QString &friendType)>
             addRecentPlayer;
+        // The chat: sends a text from the agent to a player as if typed and sent (the welcome
+        // reply), and prepares a player's latest messages as the chat page shows them. Without
+        // them no reply is sent and the messages pass unchanged.
+        std::function<void(const QString &uid, const QString &text)> sendTextToPlayer;
+        std::function<QString(const QString &messageListBase64)> prepareMessageList;
     };
 
     // pendingColleagues: the workstation's colleague uid -> description map for colleague messages
@@ -102,6 +107,7 @@ private:
     // Takes a session off the pages without a word to the service.
     void dropSession(const QString &uid);
     void showArrivalToast(const PlayerRecord &record);
+    void sendWelcome(const QString &uid, const QString &text);
     // The product list goes to the pages once per run; a moment that comes before the list is
     // known hands it out as soon as it arrives.
     void handOutProductList();
