@@ -11,7 +11,7 @@
 #include "windows/dialogs/TvMessageBox.h"
 #include "windows/small/SmallWindows.h"
 #include "windows/transfer/ChangeService.h"
-#include "workstation/TeamWindowHost.h"
+#include "workstation/TeamWindowShell.h"
 #include "workstation/core/AgentAvatar.h"
 #include "workstation/core/ChatController.h"
 #include "workstation/core/Logging.h"

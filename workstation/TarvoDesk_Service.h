@@ -55,10 +55,10 @@ public:
     TranslationController &translation() const { return m_assembly->translation(); }
     PictureActions &pictureActions() const { return m_assembly->pictureActions(); }
     TeamController &team() const { return m_assembly->team(); }
-    TeamWindowHost &teamWindows() const { return m_assembly->teamWindows(); }
+    TeamWindowShell &teamWindows() const { return m_assembly->teamWindows(); }
     WorkViewsController &workViews() const { return m_assembly->workViews(); }
-    WorkViewsWindowHost *workViewsHost() const { return m_assembly->workViewsHost(); }
-    UpdatePromptHost *updatePrompt() const { return m_assembly->updatePrompt(); }
+    WorkViewsWindowShell *workViewsShell() const { return m_assembly->workViewsShell(); }
+    UpdateWindowShell *updatePrompt() const { return m_assembly->updatePrompt(); }
     windows::SystemConfig *systemConfig() const { return m_assembly->systemConfig(); }
     web::PageHost *protocolPage() const { return m_pages.protocol; }
     web::PageHost *userListPage() const { return m_pages.userList; }

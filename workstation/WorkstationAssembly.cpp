@@ -19,15 +19,15 @@
 #include "workstation/ActionCenterBridge.h"
 #include "workstation/ChatPageBridge.h"
 #include "workstation/ChatWindowShell.h"
-#include "workstation/DesktopAttention.h"
+#include "workstation/NotificationsWindowShell.h"
 #include "workstation/PictureWindowShell.h"
 #include "workstation/ProtocolPageBridge.h"
-#include "workstation/SessionsWindowHost.h"
-#include "workstation/TeamWindowHost.h"
+#include "workstation/SessionsWindowShell.h"
+#include "workstation/TeamWindowShell.h"
 #include "workstation/TranslationWindowShell.h"
-#include "workstation/UpdatePromptHost.h"
+#include "workstation/UpdateWindowShell.h"
 #include "workstation/UserListBridge.h"
-#include "workstation/WorkViewsWindowHost.h"
+#include "workstation/WorkViewsWindowShell.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/core/ChatController.h"
 #include "workstation/core/Logging.h"
@@ -130,7 +130,7 @@ void WorkstationAssembly::buildWorkstation()
     environment.clientVersion = m_api.getVersionNumber();
     // The sessions controller is made just below; the count is asked for only later, on leaving.
     environment.playersInSession = [this] { return m_sessions ? m_sessions->playersInSession() : 0; };
-    environment.serviceOverviewVisible = [this] { return m_teamHost->overviewVisible(); };
+    environment.serviceOverviewVisible = [this] { return m_teamShell->overviewVisible(); };
     environment.openColleagueConversation = [this](const QString &, const QString &description) {
         m_sessions->imCreateService(description);
     };
@@ -143,11 +143,11 @@ void WorkstationAssembly::buildWorkstation()
     update::UpdaterLaunch launch{m_api.getVersionNumber(), QCoreApplication::applicationDirPath()};
     launch.workingFolder = QDir::currentPath();
     launch.bySystemPackage = m_api.deploymentSettings().updatesBySystemPackage;
-    m_update = new UpdatePromptHost(
+    m_update = new UpdateWindowShell(
         &m_window, launch, [this] { return systemConf(QStringLiteral("updateSet")); },
         update::ArchiveSource(m_api.deploymentSettings().serviceBaseUrl, m_api.deploymentSettings().updateBaseUrl),
         this);
-    connect(m_update, &UpdatePromptHost::noUpdateTips, m_controller, &WorkstationController::noUpdateTips);
+    connect(m_update, &UpdateWindowShell::noUpdateTips, m_controller, &WorkstationController::noUpdateTips);
 }
 
 void WorkstationAssembly::buildSessions()
@@ -165,16 +165,16 @@ void WorkstationAssembly::buildSessions()
         m_chat->sendTextToSession(uid, text);
     };
     environment.prepareMessageList = [this](const QString &list) { return m_chat->prepareMessageList(list); };
-    m_sessionsHost = std::make_unique<SessionsWindowHost>(m_window, m_form);
+    m_sessionsShell = std::make_unique<SessionsWindowShell>(m_window, m_form);
     m_sessions =
-        new SessionsController(pages(), *m_sessionsHost, m_controller->state().pendingColleagues, environment, this);
+        new SessionsController(pages(), *m_sessionsShell, m_controller->state().pendingColleagues, environment, this);
     m_sessions->createGroupChat();
 }
 
 void WorkstationAssembly::buildAttention()
 {
     installSounds(m_api.dataFolder().soundDir());
-    m_attention = new DesktopAttention(
+    m_notificationsShell = new NotificationsWindowShell(
         &m_window, m_trayIcon, [this](const QString &uid) { return m_api.dataFolder().playerHeadFile(uid); }, this);
 
     NotificationsController::Environment environment;
@@ -193,8 +193,9 @@ void WorkstationAssembly::buildAttention()
     actions.selectPlayer = [this](const QString &uid) { m_sessions->selectPlayer(uid); };
     actions.hideLoginUi = [this] { emit hideLoginUi(); };
     m_notifications =
-        new NotificationsController(m_controller->state(), pages(), *m_attention, environment, actions, this);
-    connect(m_attention, &DesktopAttention::hotKeyPressed, m_notifications, &NotificationsController::hotKeyPressed);
+        new NotificationsController(m_controller->state(), pages(), *m_notificationsShell, environment, actions, this);
+    connect(m_notificationsShell, &NotificationsWindowShell::hotKeyPressed, m_notifications,
+            &NotificationsController::hotKeyPressed);
 
     PresenceController::Environment presence;
     presence.systemConf = environment.systemConf;
@@ -212,7 +213,7 @@ void WorkstationAssembly::buildSecondaryWindows()
             &WorkstationAssembly::checkVersionPlayer);
 
     m_playerWindows = new windows::PlayerWindows(m_api.dataFolder(), m_pageHttp, &m_window, this);
-    m_sessionsHost->setPlayerDetailFollower([this] { m_playerWindows->followSelection(playerDetailData()); });
+    m_sessionsShell->setPlayerDetailFollower([this] { m_playerWindows->followSelection(playerDetailData()); });
     connect(m_playerWindows, &windows::PlayerWindows::changeNoteNameEnd, m_sessions,
             &SessionsController::changeNoteNameEndSlots);
 
@@ -236,19 +237,19 @@ void WorkstationAssembly::buildSecondaryWindows()
         m_playerWindows->hideAll();
         if (m_systemConfig)
             m_systemConfig->saveAndHide();
-        m_teamHost->hideAll();
+        m_teamShell->hideAll();
     });
 }
 
 void WorkstationAssembly::buildTeam()
 {
-    m_teamHost = std::make_unique<TeamWindowHost>(m_window, m_pageHttp);
-    m_team = new TeamController(*m_controller, *m_sessions, pages(), *m_teamHost, systemConfFunction(), this);
-    connect(m_teamHost->requestWindow(), &windows::ChangeService::changeServiceRun, m_team,
+    m_teamShell = std::make_unique<TeamWindowShell>(m_window, m_pageHttp);
+    m_team = new TeamController(*m_controller, *m_sessions, pages(), *m_teamShell, systemConfFunction(), this);
+    connect(m_teamShell->requestWindow(), &windows::ChangeService::changeServiceRun, m_team,
             &TeamController::changeServiceRunRequest);
-    connect(m_teamHost->confirmWindow(), &windows::ChangeService::changeServiceConfirmRun, m_team,
+    connect(m_teamShell->confirmWindow(), &windows::ChangeService::changeServiceConfirmRun, m_team,
             &TeamController::sendChangeServiceConfirmRun);
-    windows::ServiceWindows *service = m_teamHost->serviceWindows();
+    windows::ServiceWindows *service = m_teamShell->serviceWindows();
     connect(service, &windows::ServiceWindows::assignServiceGetPlayer, m_team,
             &TeamController::assignServiceGetPlayerSlot);
     connect(service, &windows::ServiceWindows::openServiceDetail, m_team, &TeamController::openServiceDetail);
@@ -262,7 +263,7 @@ void WorkstationAssembly::buildTeam()
 
 void WorkstationAssembly::buildWorkViews()
 {
-    WorkViewsWindowHost::Actions actions;
+    WorkViewsWindowShell::Actions actions;
     actions.viewUrl = [this](WorkView view) {
         switch (view) {
         case WorkView::JobOrder:
@@ -281,10 +282,10 @@ void WorkstationAssembly::buildWorkViews()
     actions.openServiceOverview = [this] { m_team->openServiceManage(); };
     actions.openTransferWindow = [this] { m_team->openChangeServicePanel(); };
     actions.openPlayerConversation = [this](const QString &uid) { m_sessions->openConversation(uid); };
-    m_workViewsHost =
-        new WorkViewsWindowHost(m_form, QUrl(m_api.deploymentSettings().portalBaseUrl), std::move(actions), this);
-    m_workViews = new WorkViewsController(*m_controller, *m_workViewsHost, this);
-    m_workViewsHost->setController(m_workViews);
+    m_workViewsShell =
+        new WorkViewsWindowShell(m_form, QUrl(m_api.deploymentSettings().portalBaseUrl), std::move(actions), this);
+    m_workViews = new WorkViewsController(*m_controller, *m_workViewsShell, this);
+    m_workViewsShell->setController(m_workViews);
 }
 
 void WorkstationAssembly::buildChat()
@@ -465,8 +466,8 @@ void WorkstationAssembly::closeWindows()
     m_messageManage = nullptr;
     delete m_playerWindows;
     m_playerWindows = nullptr;
-    if (m_teamHost)
-        m_teamHost->closeWindows();
+    if (m_teamShell)
+        m_teamShell->closeWindows();
     delete m_smallWindows;
     m_smallWindows = nullptr;
 }
@@ -571,7 +572,7 @@ void WorkstationAssembly::openSystemNoticeClick()
 void WorkstationAssembly::updateWaitUserNum(const QString &count)
 {
     m_notifications->updateWaitUserNum(count);
-    m_teamHost->overviewUpdateWaitUserNum(count);
+    m_teamShell->overviewUpdateWaitUserNum(count);
 }
 
 void WorkstationAssembly::updateProductList(const QString &productListBase64)

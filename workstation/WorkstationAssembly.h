@@ -38,7 +38,7 @@ namespace tarvo::workstation {
 
 class ChatController;
 class ChatWindowShell;
-class DesktopAttention;
+class NotificationsWindowShell;
 class HttpPictureFetcher;
 class NotificationsController;
 class PictureActions;
@@ -46,14 +46,14 @@ class PictureWindowShell;
 class PresenceController;
 class ProductIcons;
 class SessionsController;
-class SessionsWindowHost;
+class SessionsWindowShell;
 class TeamController;
-class TeamWindowHost;
+class TeamWindowShell;
 class TranslationController;
 class TranslationWindowShell;
-class UpdatePromptHost;
+class UpdateWindowShell;
 class WorkViewsController;
-class WorkViewsWindowHost;
+class WorkViewsWindowShell;
 class WorkstationController;
 class WorkstationShell;
 struct WorkstationForm;
@@ -105,10 +105,10 @@ public:
     TranslationController &translation() const { return *m_translation; }
     PictureActions &pictureActions() const { return *m_pictureActions; }
     TeamController &team() const { return *m_team; }
-    TeamWindowHost &teamWindows() const { return *m_teamHost; }
+    TeamWindowShell &teamWindows() const { return *m_teamShell; }
     WorkViewsController &workViews() const { return *m_workViews; }
-    WorkViewsWindowHost *workViewsHost() const { return m_workViewsHost; }
-    UpdatePromptHost *updatePrompt() const { return m_update; }
+    WorkViewsWindowShell *workViewsShell() const { return m_workViewsShell; }
+    UpdateWindowShell *updatePrompt() const { return m_update; }
     windows::SmallWindows &smallWindows() const { return *m_smallWindows; }
     windows::SystemConfig *systemConfig() const; // null before the first opening
 
@@ -185,10 +185,10 @@ private:
     std::function<QSystemTrayIcon *()> m_trayIcon;
 
     WorkstationController *m_controller = nullptr;
-    UpdatePromptHost *m_update = nullptr;
-    std::unique_ptr<SessionsWindowHost> m_sessionsHost;
+    UpdateWindowShell *m_update = nullptr;
+    std::unique_ptr<SessionsWindowShell> m_sessionsShell;
     SessionsController *m_sessions = nullptr;
-    DesktopAttention *m_attention = nullptr;
+    NotificationsWindowShell *m_notificationsShell = nullptr;
     NotificationsController *m_notifications = nullptr;
     PresenceController *m_presence = nullptr;
     std::unique_ptr<ChatWindowShell> m_chatShell;
@@ -197,9 +197,9 @@ private:
     TranslationController *m_translation = nullptr;
     std::unique_ptr<PictureWindowShell> m_pictureShell;
     PictureActions *m_pictureActions = nullptr;
-    std::unique_ptr<TeamWindowHost> m_teamHost;
+    std::unique_ptr<TeamWindowShell> m_teamShell;
     TeamController *m_team = nullptr;
-    WorkViewsWindowHost *m_workViewsHost = nullptr;
+    WorkViewsWindowShell *m_workViewsShell = nullptr;
     WorkViewsController *m_workViews = nullptr;
     windows::SmallWindows *m_smallWindows = nullptr;
     windows::PlayerWindows *m_playerWindows = nullptr;

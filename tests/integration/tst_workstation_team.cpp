@@ -11,7 +11,7 @@
 #include "windows/service/ServiceWindows.h"
 #include "windows/transfer/ChangeService.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TeamWindowHost.h"
+#include "workstation/TeamWindowShell.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/core/SessionsController.h"
 #include "workstation/core/TeamController.h"

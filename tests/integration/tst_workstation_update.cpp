@@ -8,7 +8,7 @@
 #include "web/PageHost.h"
 #include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/UpdatePromptHost.h"
+#include "workstation/UpdateWindowShell.h"
 #include "workstation/core/WorkstationController.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "web/base/PageCall.h"
 #include "web/base/PageSink.h"
 #include "workstation/core/ChatShell.h"
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 #include "workstation/core/TeamShell.h"
 #include "workstation/core/WorkViewsShell.h"
 #include "workstation/core/WorkstationShell.h"
@@ -143,7 +143,7 @@ struct LoggedPage : web::PageSink {
 };
 
 // The window around the sessions controller, for tests that only need sessions to exist.
-struct QuietSessionsHost : SessionsHost {
+struct QuietSessionsHost : SessionsShell {
     bool outOfSight() const override { return false; }
     void showPlayerTools(bool) override {}
     bool translationModeOn() const override { return false; }

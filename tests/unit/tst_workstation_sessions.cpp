@@ -4,7 +4,7 @@
 #include "web/base/PageSink.h"
 #include "workstation/core/ArrivalToast.h"
 #include "workstation/core/SessionsController.h"
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 
 #include <QtTest>
 
@@ -44,7 +44,7 @@ struct RecordedPage : web::PageSink {
     }
 };
 
-struct RecordedHost : SessionsHost {
+struct RecordedHost : SessionsShell {
     Log &log;
     bool hidden = false;
     bool translating = false;

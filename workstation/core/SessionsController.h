@@ -15,7 +15,7 @@
 namespace tarvo::workstation {
 
 class ArrivalToast;
-class SessionsHost;
+class SessionsShell;
 
 // The open conversations of the main window: players the service hands over, colleagues and the
 // group chat. It keeps one record per session, the selected one, the tagged players and the
@@ -45,7 +45,7 @@ public:
 
     // pendingColleagues: the workstation's colleague uid -> description map for colleague messages
     // whose conversation is not open; it outlives this controller.
-    SessionsController(WorkstationPages pages, SessionsHost &host, QMap<QString, QString> &pendingColleagues,
+    SessionsController(WorkstationPages pages, SessionsShell &shell, QMap<QString, QString> &pendingColleagues,
                        Environment environment, QObject *parent = nullptr);
 
     // The toast for arrivals while the window is out of sight; none means arrivals are not announced.
@@ -116,7 +116,7 @@ private:
     api::AgentRecord agent() const;
 
     WorkstationPages m_pages;
-    SessionsHost &m_host;
+    SessionsShell &m_shell;
     QMap<QString, QString> &m_pendingColleagues;
     Environment m_environment;
     ArrivalToast *m_toast = nullptr;

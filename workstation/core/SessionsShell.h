@@ -7,9 +7,9 @@ namespace tarvo::workstation {
 // What the sessions controller asks of the window around it: the chat area's widgets and the
 // message box. The main window implements it; unit tests
 // record the requests.
-class SessionsHost {
+class SessionsShell {
 public:
-    virtual ~SessionsHost() = default;
+    virtual ~SessionsShell() = default;
 
     // The main window is hidden or minimised, so an arriving player needs the toast.
     virtual bool outOfSight() const = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 
 #include <functional>
 
@@ -12,9 +12,9 @@ struct WorkstationForm;
 
 // The main window's side of the sessions: its chat tools, input box, message box and the player
 // detail window that follows the selection.
-class SessionsWindowHost : public SessionsHost {
+class SessionsWindowShell : public SessionsShell {
 public:
-    SessionsWindowHost(QWidget &window, const WorkstationForm &form);
+    SessionsWindowShell(QWidget &window, const WorkstationForm &form);
 
     // What makes the player detail window follow the selection; until it is set nothing does.
     void setPlayerDetailFollower(std::function<void()> follow) { m_followPlayerDetail = std::move(follow); }

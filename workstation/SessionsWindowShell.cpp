@@ -1,4 +1,4 @@
-#include "workstation/SessionsWindowHost.h"
+#include "workstation/SessionsWindowShell.h"
 
 #include "windows/dialogs/TvMessageBox.h"
 #include "workstation/WorkstationForm.h"
@@ -9,35 +9,35 @@
 
 namespace tarvo::workstation {
 
-SessionsWindowHost::SessionsWindowHost(QWidget &window, const WorkstationForm &form)
+SessionsWindowShell::SessionsWindowShell(QWidget &window, const WorkstationForm &form)
     : m_window(window)
     , m_form(form)
 {}
 
-bool SessionsWindowHost::outOfSight() const
+bool SessionsWindowShell::outOfSight() const
 {
     return !m_window.isVisible() || m_window.isMinimized();
 }
 
-void SessionsWindowHost::showPlayerTools(bool shown)
+void SessionsWindowShell::showPlayerTools(bool shown)
 {
     for (QWidget *tool :
          std::initializer_list<QWidget *>{m_form.changeService, m_form.sendScore, m_form.sendForm, m_form.openFanyi})
         tool->setVisible(shown);
 }
 
-bool SessionsWindowHost::translationModeOn() const
+bool SessionsWindowShell::translationModeOn() const
 {
     return m_form.openFanyi->isChecked();
 }
 
-void SessionsWindowHost::switchTranslationModeOn()
+void SessionsWindowShell::switchTranslationModeOn()
 {
     // Checked without a click, so the stored choice is not written again.
     m_form.openFanyi->setChecked(true);
 }
 
-void SessionsWindowHost::setChatInput(const QString &html)
+void SessionsWindowShell::setChatInput(const QString &html)
 {
     if (html.isEmpty())
         m_form.chatInputBox->clear();
@@ -45,13 +45,13 @@ void SessionsWindowHost::setChatInput(const QString &html)
         m_form.chatInputBox->setHtml(html);
 }
 
-void SessionsWindowHost::refreshPlayerDetail()
+void SessionsWindowShell::refreshPlayerDetail()
 {
     if (m_followPlayerDetail)
         m_followPlayerDetail();
 }
 
-void SessionsWindowHost::askQuestion(const QString &text, int callbackCode)
+void SessionsWindowShell::askQuestion(const QString &text, int callbackCode)
 {
     windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
 }
