@@ -1,116 +1,106 @@
 #include "workstation/ActionCenterBridge.h"
 
-#include "workstation/TarvoDesk_Service.h"
+#include "workstation/PageRequests.h"
 #include "workstation/core/ChatController.h"
 #include "workstation/core/SessionsController.h"
+#include "workstation/core/TeamController.h"
+#include "workstation/core/WorkViewsController.h"
 
 namespace tarvo::workstation {
 
-ActionCenterBridge::ActionCenterBridge(TarvoDesk_Service *window)
-    : QObject(window)
-    , m_window(window)
+ActionCenterBridge::ActionCenterBridge(SessionsController &sessions, ChatController &chat, TeamController &team,
+                                       WorkViewsController &workViews, PageRequests &requests, QObject *parent)
+    : QObject(parent)
+    , m_sessions(sessions)
+    , m_chat(chat)
+    , m_team(team)
+    , m_workViews(workViews)
+    , m_requests(requests)
 {}
 
 void ActionCenterBridge::changePlayerNote(const QString &text)
 {
-    if (m_window)
-        m_window->changePlayerNote(text);
+    m_requests.changePlayerNote(text);
 }
 
 void ActionCenterBridge::checkVersionUpdateResult(const QString &answer)
 {
-    if (m_window)
-        m_window->checkVersionUpdateResult(answer);
+    m_requests.checkVersionUpdateResult(answer);
 }
 
 void ActionCenterBridge::imCreateService(const QString &colleague)
 {
-    if (m_window)
-        m_window->sessions().imCreateService(colleague);
+    m_sessions.imCreateService(colleague);
 }
 
 void ActionCenterBridge::localGetPlayer(const QString &playerUid)
 {
-    if (m_window)
-        m_window->sessions().localGetPlayer(playerUid);
+    m_sessions.localGetPlayer(playerUid);
 }
 
 void ActionCenterBridge::openConfigPanel()
 {
-    if (m_window)
-        m_window->openConfigPanel();
+    m_requests.openConfigPanel();
 }
 
-void ActionCenterBridge::openPlayerBoradcastUi(const QString &text)
+void ActionCenterBridge::openPlayerBoradcastUi(const QString &)
 {
-    if (m_window)
-        m_window->openPlayerBoradcastUi(text);
+    m_team.openPlayerBoradcastUi();
 }
 
 void ActionCenterBridge::openPlayerDetail(const QString &text)
 {
-    if (m_window)
-        m_window->openPlayerDetail(text);
+    m_requests.openPlayerDetail(text);
 }
 
 void ActionCenterBridge::openServiceDetail(const QString &serviceUid)
 {
-    if (m_window)
-        m_window->openServiceDetail(serviceUid);
+    m_team.openServiceDetail(serviceUid);
 }
 
-void ActionCenterBridge::openServiceManage(const QString &text)
+void ActionCenterBridge::openServiceManage(const QString &)
 {
-    if (m_window)
-        m_window->openServiceManage(text);
+    m_workViews.openServiceManage();
 }
 
 void ActionCenterBridge::selectHs(const QString &html)
 {
-    if (m_window)
-        m_window->chat().selectHs(html);
+    m_chat.selectHs(html);
 }
 
 void ActionCenterBridge::selectHs(const QString &html, const QString &replace)
 {
-    if (m_window)
-        m_window->chat().selectHs(html, replace);
+    m_chat.selectHs(html, replace);
 }
 
 void ActionCenterBridge::showCenterTips(const QString &text)
 {
-    if (m_window)
-        m_window->showCenterTips(text);
+    m_requests.showCenterTips(text);
 }
 
 void ActionCenterBridge::showMessageSlots(const QString &text)
 {
-    if (m_window)
-        m_window->showMessageSlots(text);
+    m_requests.showMessageSlots(text);
 }
 
 void ActionCenterBridge::submitOrderSuccess(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().submitOrderSuccess(uid);
+    m_sessions.submitOrderSuccess(uid);
 }
 
 void ActionCenterBridge::tagPlayer(const QString &uid, const QString &status)
 {
-    if (m_window)
-        m_window->sessions().tagPlayer(uid, status);
+    m_sessions.tagPlayer(uid, status);
 }
 
 void ActionCenterBridge::updateProductList(const QString &products)
 {
-    if (m_window)
-        m_window->updateProductList(products);
+    m_requests.updateProductList(products);
 }
 
 void ActionCenterBridge::updateTagPlayerList(const QString &uids)
 {
-    if (m_window)
-        m_window->sessions().updateTagPlayerList(uids);
+    m_sessions.updateTagPlayerList(uids);
 }
 
 } // namespace tarvo::workstation

@@ -1,21 +1,26 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace tarvo::workstation {
 
-class TarvoDesk_Service;
+class ChatController;
+class SessionsController;
+class TeamController;
+class WorkViewsController;
+class PageRequests;
 
 // "mainWindowObject" of the action centre (actionCenter.html): exactly the slots its scripts call, spelled
-// as they spell them, each handing over to the main window. A slot another page needs belongs on
+// as they spell them, each handing over to the controller that serves it or, for
+// what only the window side does, to the page requests. A slot another page needs belongs on
 // that page's bridge, never here: whatever runs in this page can call every slot of it
 // (tests/support/pageBridges.json lists them; tst_page_bridges holds them to the scripts).
 class ActionCenterBridge : public QObject {
     Q_OBJECT
 public:
-    explicit ActionCenterBridge(TarvoDesk_Service *window);
+    ActionCenterBridge(SessionsController &sessions, ChatController &chat, TeamController &team,
+                       WorkViewsController &workViews, PageRequests &requests, QObject *parent);
 
 public slots:
     void changePlayerNote(const QString &text);
@@ -37,7 +42,11 @@ public slots:
     void updateTagPlayerList(const QString &uids);
 
 private:
-    QPointer<TarvoDesk_Service> m_window;
+    SessionsController &m_sessions;
+    ChatController &m_chat;
+    TeamController &m_team;
+    WorkViewsController &m_workViews;
+    PageRequests &m_requests;
 };
 
 } // namespace tarvo::workstation

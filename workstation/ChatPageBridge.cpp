@@ -1,124 +1,114 @@
 #include "workstation/ChatPageBridge.h"
 
-#include "workstation/TarvoDesk_Service.h"
+#include "workstation/PageRequests.h"
 #include "workstation/core/ChatController.h"
 #include "workstation/core/PictureActions.h"
 #include "workstation/core/SessionsController.h"
+#include "workstation/core/TeamController.h"
 #include "workstation/core/TranslationController.h"
 
 namespace tarvo::workstation {
 
-ChatPageBridge::ChatPageBridge(TarvoDesk_Service *window)
-    : QObject(window)
-    , m_window(window)
+ChatPageBridge::ChatPageBridge(SessionsController &sessions, ChatController &chat, TeamController &team,
+                               TranslationController &translation, PictureActions &pictures, PageRequests &requests,
+                               QObject *parent)
+    : QObject(parent)
+    , m_sessions(sessions)
+    , m_chat(chat)
+    , m_team(team)
+    , m_translation(translation)
+    , m_pictures(pictures)
+    , m_requests(requests)
 {}
 
 void ChatPageBridge::callBackMessage(const QString &messageKey)
 {
-    if (m_window)
-        m_window->chat().callBackMessage(messageKey);
+    m_chat.callBackMessage(messageKey);
 }
 
 void ChatPageBridge::copy(const QString &text)
 {
-    if (m_window)
-        m_window->chat().copy(text);
+    m_chat.copy(text);
 }
 
 void ChatPageBridge::createPlayerConfim(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().createPlayerConfim(uid);
+    m_sessions.createPlayerConfim(uid);
 }
 
 void ChatPageBridge::getPlayer(const QString &text)
 {
-    if (m_window)
-        m_window->getPlayer(text);
+    m_team.getPlayer(text);
 }
 
 void ChatPageBridge::getUserImage(const QString &base64)
 {
-    if (m_window)
-        m_window->chat().getUserImage(base64);
+    m_chat.getUserImage(base64);
 }
 
 void ChatPageBridge::joinConcatToOrder(const QString &uid, const QString &info)
 {
-    if (m_window)
-        m_window->chat().joinConcatToOrder(uid, info);
+    m_chat.joinConcatToOrder(uid, info);
 }
 
 void ChatPageBridge::loadGroupHistoryMessage(const QString &page)
 {
-    if (m_window)
-        m_window->chat().loadGroupHistoryMessage(page);
+    m_chat.loadGroupHistoryMessage(page);
 }
 
 void ChatPageBridge::openImage(const QString &image, const QString &imageList)
 {
-    if (m_window)
-        m_window->chat().openImage(image, imageList);
+    m_chat.openImage(image, imageList);
 }
 
 void ChatPageBridge::openMessageManageUi()
 {
-    if (m_window)
-        m_window->chat().openMessageManageUi();
+    m_chat.openMessageManageUi();
 }
 
 void ChatPageBridge::openPlayerDetail(const QString &text)
 {
-    if (m_window)
-        m_window->openPlayerDetail(text);
+    m_requests.openPlayerDetail(text);
 }
 
 void ChatPageBridge::openServiceDetail(const QString &serviceUid)
 {
-    if (m_window)
-        m_window->openServiceDetail(serviceUid);
+    m_team.openServiceDetail(serviceUid);
 }
 
 void ChatPageBridge::playOffline(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().playOffline(uid);
+    m_sessions.playOffline(uid);
 }
 
 void ChatPageBridge::playOnline(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().playOnline(uid);
+    m_sessions.playOnline(uid);
 }
 
 void ChatPageBridge::reminderOrder(const QString &uid, const QString &ggid)
 {
-    if (m_window)
-        m_window->chat().reminderOrder(uid, ggid);
+    m_chat.reminderOrder(uid, ggid);
 }
 
 void ChatPageBridge::returnFanyiData(const QString &uid, const QString &text)
 {
-    if (m_window)
-        m_window->translation().returnFanyiData(uid, text);
+    m_translation.returnFanyiData(uid, text);
 }
 
 void ChatPageBridge::rightClickImage(const QString &address, const QString &type)
 {
-    if (m_window)
-        m_window->pictureActions().rightClickImage(address, type);
+    m_pictures.rightClickImage(address, type);
 }
 
 void ChatPageBridge::searchProblem(const QString &text)
 {
-    if (m_window)
-        m_window->chat().searchProblem(text);
+    m_chat.searchProblem(text);
 }
 
 void ChatPageBridge::showTipTag(const QString &type, const QString &value)
 {
-    if (m_window)
-        m_window->showTipTag(type, value);
+    m_requests.showTipTag(type, value);
 }
 
 } // namespace tarvo::workstation

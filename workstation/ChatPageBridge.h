@@ -1,21 +1,28 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace tarvo::workstation {
 
-class TarvoDesk_Service;
+class ChatController;
+class PictureActions;
+class SessionsController;
+class TeamController;
+class TranslationController;
+class PageRequests;
 
 // "mainWindowObject" of the chat page (sayBox.html): exactly the slots its scripts call, spelled
-// as they spell them, each handing over to the main window. A slot another page needs belongs on
+// as they spell them, each handing over to the controller that serves it or, for
+// what only the window side does, to the page requests. A slot another page needs belongs on
 // that page's bridge, never here: whatever runs in this page can call every slot of it
 // (tests/support/pageBridges.json lists them; tst_page_bridges holds them to the scripts).
 class ChatPageBridge : public QObject {
     Q_OBJECT
 public:
-    explicit ChatPageBridge(TarvoDesk_Service *window);
+    ChatPageBridge(SessionsController &sessions, ChatController &chat, TeamController &team,
+                   TranslationController &translation, PictureActions &pictures, PageRequests &requests,
+                   QObject *parent);
 
 public slots:
     void callBackMessage(const QString &messageKey);
@@ -38,7 +45,12 @@ public slots:
     void showTipTag(const QString &type, const QString &value);
 
 private:
-    QPointer<TarvoDesk_Service> m_window;
+    SessionsController &m_sessions;
+    ChatController &m_chat;
+    TeamController &m_team;
+    TranslationController &m_translation;
+    PictureActions &m_pictures;
+    PageRequests &m_requests;
 };
 
 } // namespace tarvo::workstation

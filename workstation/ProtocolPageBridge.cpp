@@ -1,202 +1,182 @@
 #include "workstation/ProtocolPageBridge.h"
 
-#include "workstation/TarvoDesk_Service.h"
+#include "workstation/PageRequests.h"
 #include "workstation/core/ChatController.h"
+#include "workstation/core/Logging.h"
+#include "workstation/core/PresenceController.h"
 #include "workstation/core/SessionsController.h"
 #include "workstation/core/TeamController.h"
+#include "workstation/core/WorkstationController.h"
 
 namespace tarvo::workstation {
 
-ProtocolPageBridge::ProtocolPageBridge(TarvoDesk_Service *window)
-    : QObject(window)
-    , m_window(window)
+ProtocolPageBridge::ProtocolPageBridge(WorkstationController &workstation, SessionsController &sessions,
+                                       ChatController &chat, TeamController &team, PresenceController &presence,
+                                       PageRequests &requests, QObject *parent)
+    : QObject(parent)
+    , m_workstation(workstation)
+    , m_sessions(sessions)
+    , m_chat(chat)
+    , m_team(team)
+    , m_presence(presence)
+    , m_requests(requests)
 {}
 
 void ProtocolPageBridge::assginGetPlayer(const QString &text, const QString &playerUid)
 {
-    if (m_window)
-        m_window->team().assginGetPlayer(text, playerUid);
+    m_team.assginGetPlayer(text, playerUid);
 }
 
 void ProtocolPageBridge::callbackMessageStatus(const QString &base64)
 {
-    if (m_window)
-        m_window->chat().callbackMessageStatus(base64);
+    m_chat.callbackMessageStatus(base64);
 }
 
 void ProtocolPageBridge::checkAuthSuccess(const QString &answer)
 {
-    if (m_window)
-        m_window->checkAuthSuccess(answer);
+    qCDebug(lcWorkstation) << "the real-time service answered the announcement:" << answer;
+    m_workstation.checkAuthSuccess(answer);
 }
 
 void ProtocolPageBridge::disconnect(const QString &text)
 {
-    if (m_window)
-        m_window->disconnect(text);
+    m_requests.disconnect(text);
 }
 
 void ProtocolPageBridge::getLastUnEndPlayerNum(const QString &count)
 {
-    if (m_window)
-        m_window->sessions().getLastUnEndPlayerNum(count);
+    m_sessions.getLastUnEndPlayerNum(count);
 }
 
 void ProtocolPageBridge::imGetPlayer(const QString &player)
 {
-    if (m_window)
-        m_window->sessions().imGetPlayer(player);
+    m_sessions.imGetPlayer(player);
 }
 
 void ProtocolPageBridge::imProcessError(const QString &text)
 {
-    if (m_window)
-        m_window->imProcessError(text);
+    m_workstation.imProcessError(text);
 }
 
 void ProtocolPageBridge::messageRecback(const QString &text)
 {
-    if (m_window)
-        m_window->chat().messageRecback(text);
+    m_chat.messageRecback(text);
 }
 
 void ProtocolPageBridge::noMatchWaitPlayer(const QString &text)
 {
-    if (m_window)
-        m_window->team().noMatchWaitPlayer(text);
+    m_team.noMatchWaitPlayer(text);
 }
 
 void ProtocolPageBridge::otherLogined(const QString &text)
 {
-    if (m_window)
-        m_window->otherLogined(text);
+    m_requests.otherLogined(text);
 }
 
 void ProtocolPageBridge::playOffline(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().playOffline(uid);
+    m_sessions.playOffline(uid);
 }
 
 void ProtocolPageBridge::playOnline(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().playOnline(uid);
+    m_sessions.playOnline(uid);
 }
 
 void ProtocolPageBridge::playerEndSession(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().playerEndSession(uid);
+    m_sessions.playerEndSession(uid);
 }
 
 void ProtocolPageBridge::pushMessage(const QString &base64)
 {
-    if (m_window)
-        m_window->chat().pushMessage(base64);
+    m_chat.pushMessage(base64);
 }
 
 void ProtocolPageBridge::pushServiceGetUser(const QString &text)
 {
-    if (m_window)
-        m_window->team().pushServiceGetUser(text);
+    m_team.pushServiceGetUser(text);
 }
 
 void ProtocolPageBridge::pushServiceManage(const QString &text)
 {
-    if (m_window)
-        m_window->team().pushServiceManage(text);
+    m_team.pushServiceManage(text);
 }
 
 void ProtocolPageBridge::pushServiceMessage(const QString &base64)
 {
-    if (m_window)
-        m_window->chat().pushServiceMessage(base64);
+    m_chat.pushServiceMessage(base64);
 }
 
 void ProtocolPageBridge::pushServiceStatusChange(const QString &text)
 {
-    if (m_window)
-        m_window->pushServiceStatusChange(text);
+    m_presence.pushServiceStatusChange(text);
 }
 
 void ProtocolPageBridge::pushServiceUserOnWait(const QString &text)
 {
-    if (m_window)
-        m_window->team().pushServiceUserOnWait(text);
+    m_team.pushServiceUserOnWait(text);
 }
 
 void ProtocolPageBridge::putMessageToChat(const QString &uid, const QString &say, const QString &sendTime,
                                           const QString &md5Key)
 {
-    if (m_window)
-        m_window->chat().putMessageToChat(uid, say, sendTime, md5Key);
+    m_chat.putMessageToChat(uid, say, sendTime, md5Key);
 }
 
 void ProtocolPageBridge::recGroupMessageList(const QString &text)
 {
-    if (m_window)
-        m_window->chat().recGroupMessageList(text);
+    m_chat.recGroupMessageList(text);
 }
 
 void ProtocolPageBridge::showMessageSlots(const QString &text)
 {
-    if (m_window)
-        m_window->showMessageSlots(text);
+    m_requests.showMessageSlots(text);
 }
 
 void ProtocolPageBridge::showSuccessMessage(const QString &text)
 {
-    if (m_window)
-        m_window->showSuccessMessage(text);
+    m_requests.showSuccessMessage(text);
 }
 
 void ProtocolPageBridge::showSendFormRec(const QString &uid, const QString &recMessage)
 {
-    if (m_window)
-        m_window->chat().showSendFormRec(uid, recMessage);
+    m_chat.showSendFormRec(uid, recMessage);
 }
 
 void ProtocolPageBridge::showSignTips(const QString &text, const QString &signNo, const QString &needSign)
 {
-    if (m_window)
-        m_window->showSignTips(text, signNo, needSign);
+    m_workstation.showSignTips(text, signNo, needSign);
 }
 
 void ProtocolPageBridge::systemGroupMessage(const QString &base64)
 {
-    if (m_window)
-        m_window->chat().systemGroupMessage(base64);
+    m_chat.systemGroupMessage(base64);
 }
 
 void ProtocolPageBridge::tagPlayerRec(const QString &text)
 {
-    if (m_window)
-        m_window->sessions().tagPlayerRec(text);
+    m_sessions.tagPlayerRec(text);
 }
 
 void ProtocolPageBridge::toChangeServiceConfirm(const QString &text)
 {
-    if (m_window)
-        m_window->team().toChangeServiceConfirm(text);
+    m_team.toChangeServiceConfirm(text);
 }
 
 void ProtocolPageBridge::toChangeServiceConfirmRec(const QString &text)
 {
-    if (m_window)
-        m_window->team().toChangeServiceConfirmRec(text);
+    m_team.toChangeServiceConfirmRec(text);
 }
 
 void ProtocolPageBridge::updateServiceMember(const QString &text)
 {
-    if (m_window)
-        m_window->team().updateServiceMember(text);
+    m_team.updateServiceMember(text);
 }
 
 void ProtocolPageBridge::updateWaitUserNum(const QString &text)
 {
-    if (m_window)
-        m_window->updateWaitUserNum(text);
+    m_requests.updateWaitUserNum(text);
 }
 
 } // namespace tarvo::workstation

@@ -1,21 +1,27 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace tarvo::workstation {
 
-class TarvoDesk_Service;
+class ChatController;
+class PresenceController;
+class SessionsController;
+class TeamController;
+class WorkstationController;
+class PageRequests;
 
 // "mainWindowObject" of the protocol page (imProcess.html): exactly the slots its scripts call, spelled
-// as they spell them, each handing over to the main window. A slot another page needs belongs on
+// as they spell them, each handing over to the controller that serves it or, for
+// what only the window side does, to the page requests. A slot another page needs belongs on
 // that page's bridge, never here: whatever runs in this page can call every slot of it
 // (tests/support/pageBridges.json lists them; tst_page_bridges holds them to the scripts).
 class ProtocolPageBridge : public QObject {
     Q_OBJECT
 public:
-    explicit ProtocolPageBridge(TarvoDesk_Service *window);
+    ProtocolPageBridge(WorkstationController &workstation, SessionsController &sessions, ChatController &chat,
+                       TeamController &team, PresenceController &presence, PageRequests &requests, QObject *parent);
 
 public slots:
     void assginGetPlayer(const QString &text, const QString &playerUid); // the protocol's spelling
@@ -52,7 +58,12 @@ public slots:
     void updateWaitUserNum(const QString &count);
 
 private:
-    QPointer<TarvoDesk_Service> m_window;
+    WorkstationController &m_workstation;
+    SessionsController &m_sessions;
+    ChatController &m_chat;
+    TeamController &m_team;
+    PresenceController &m_presence;
+    PageRequests &m_requests;
 };
 
 } // namespace tarvo::workstation

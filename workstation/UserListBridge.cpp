@@ -1,67 +1,64 @@
 #include "workstation/UserListBridge.h"
 
-#include "workstation/TarvoDesk_Service.h"
+#include "workstation/PageRequests.h"
+#include "workstation/core/PresenceController.h"
 #include "workstation/core/SessionsController.h"
+#include "workstation/core/TeamController.h"
 
 namespace tarvo::workstation {
 
-UserListBridge::UserListBridge(TarvoDesk_Service *window)
-    : QObject(window)
-    , m_window(window)
+UserListBridge::UserListBridge(SessionsController &sessions, TeamController &team, PresenceController &presence,
+                               PageRequests &requests, QObject *parent)
+    : QObject(parent)
+    , m_sessions(sessions)
+    , m_team(team)
+    , m_presence(presence)
+    , m_requests(requests)
 {}
 
 void UserListBridge::changePlayerNote(const QString &text)
 {
-    if (m_window)
-        m_window->changePlayerNote(text);
+    m_requests.changePlayerNote(text);
 }
 
 void UserListBridge::checkRemovePlayer(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().checkRemovePlayer(uid);
+    m_sessions.checkRemovePlayer(uid);
 }
 
 void UserListBridge::getPlayer(const QString &text)
 {
-    if (m_window)
-        m_window->getPlayer(text);
+    m_team.getPlayer(text);
 }
 
 void UserListBridge::imNeedCreateService(const QString &uid, const QString &colleague)
 {
-    if (m_window)
-        m_window->sessions().imNeedCreateService(uid, colleague);
+    m_sessions.imNeedCreateService(uid, colleague);
 }
 
 void UserListBridge::localGetPlayer(const QString &playerUid)
 {
-    if (m_window)
-        m_window->sessions().localGetPlayer(playerUid);
+    m_sessions.localGetPlayer(playerUid);
 }
 
 void UserListBridge::openPlayerDetail(const QString &text)
 {
-    if (m_window)
-        m_window->openPlayerDetail(text);
+    m_requests.openPlayerDetail(text);
 }
 
 void UserListBridge::returnNowPlayer(const QString &text)
 {
-    if (m_window)
-        m_window->returnNowPlayer(text);
+    m_presence.returnNowPlayer(text);
 }
 
 void UserListBridge::selectPlayer(const QString &uid)
 {
-    if (m_window)
-        m_window->sessions().selectPlayer(uid);
+    m_sessions.selectPlayer(uid);
 }
 
 void UserListBridge::tagPlayer(const QString &uid, const QString &status)
 {
-    if (m_window)
-        m_window->sessions().tagPlayer(uid, status);
+    m_sessions.tagPlayer(uid, status);
 }
 
 } // namespace tarvo::workstation

@@ -42,7 +42,7 @@ class WindowsSystemConfigTest : public QObject {
     // Opens the window from the main window and waits until the page shows this nick name.
     windows::SystemConfig *openConfig(const QString &nickName)
     {
-        window()->openConfigPanel();
+        window()->assembly().openConfigPanel();
         windows::SystemConfig *config = window()->systemConfig();
         if (!config || !waitPageReady(config->pageHost()))
             return nullptr;

@@ -520,7 +520,7 @@ ScriptedAgent.connect(process.argv[2], { uid: process.argv[3], token: process.ar
         const QRect area = w->screen()->availableGeometry();
         w->move(area.topLeft() + QPoint(150, 90));
         QTRY_COMPARE(w->pos(), area.topLeft() + QPoint(150, 90));
-        w->openSystemNoticeClick();
+        w->assembly().openSystemNoticeClick();
         QWidget *notice = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *tips = qobject_cast<windows::CenterTips *>(top))

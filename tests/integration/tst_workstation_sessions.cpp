@@ -241,7 +241,7 @@ private slots:
         QVERIFY2(box->message().contains(QStringLiteral("成功,时间:")), qPrintable(box->message()));
         QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000); // a timed notice closes itself
 
-        window()->signOutClick();
+        window()->controller().signStatus(true);
         QTRY_VERIFY2_WITH_TIMEOUT(box->message().startsWith(QStringLiteral("下班签到")), qPrintable(box->message()),
                                   2 * kAnswerMs);
         QVERIFY2(box->message().contains(QStringLiteral("成功,时间:")), qPrintable(box->message()));
@@ -309,7 +309,7 @@ private slots:
         const QString first = m_playerUids[0];
         const QString second = m_playerUids[1];
         sessions().selectPlayer(first);
-        window()->openPlayerDetail();
+        window()->assembly().openPlayerDetail();
         windows::PlayerDetail *detail = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())
             if (auto *shown = qobject_cast<windows::PlayerDetail *>(widget); shown && shown->isVisible())

@@ -11,10 +11,11 @@
 #include "windows/service/ServiceWindows.h"
 #include "windows/transfer/ChangeService.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/TeamWindowHost.h"
+#include "workstation/TeamWindowShell.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/core/SessionsController.h"
 #include "workstation/core/TeamController.h"
+#include "workstation/core/WorkViewsController.h"
 #include "workstation/core/WorkstationController.h"
 
 #include <QDateTime>
@@ -211,7 +212,7 @@ class WorkstationTeamTest : public QObject {
     // Boss takes a waiting player and selects it.
     void takeAndSelect(const QString &uid)
     {
-        window()->getPlayer(uid);
+        window()->team().getPlayer(uid);
         QTRY_VERIFY_WITH_TIMEOUT(sessions().sessions().contains(uid), kPlayersMs);
         sessions().selectPlayer(uid);
         QCOMPARE(sessions().currentSession().uid, uid);
@@ -340,7 +341,7 @@ private slots:
     {
         const QString uid = m_playerUids[2];
         // The boss assigns the waiting player to alice from the overview's menu.
-        window()->openServiceManageClick();
+        window()->workViews().openServiceManage();
         windows::ServiceManage *overview = window()->teamWindows().serviceWindows()->overview();
         QVERIFY(overview);
         QVERIFY(waitPageReady(overview->pageHost()));

@@ -188,7 +188,7 @@ private slots:
         config.set("baiduFanyiAppId", Json::Value("20180000000000000"));
         config.set("baiduFanyiAppSecret", Json::Value("notTheSecret"));
         QVERIFY(m_desk.api().saveSystemConf(Json::qstr(config.write())));
-        window()->reLoadInitSystemConf();
+        window()->assembly().reLoadInitSystemConf();
         f.fanyiChatInput->setPlainText(QStringLiteral("谢谢"));
         QTest::mouseClick(f.fanyiButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(f.chatInputBox->toPlainText(), QStringLiteral("翻译工具参数错误 : UNAUTHORIZED USER"),

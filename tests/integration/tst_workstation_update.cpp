@@ -8,7 +8,7 @@
 #include "web/PageHost.h"
 #include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/UpdatePromptHost.h"
+#include "workstation/UpdateWindowShell.h"
 #include "workstation/core/WorkstationController.h"
 
 #include <QTemporaryDir>
@@ -45,7 +45,7 @@ private slots:
         QVERIFY(waitPageReady(window.actionCenterPage()));
 
         windows::TvMessageBox *box = windows::TvMessageBox::instance();
-        window.checkVersionPlayer();
+        window.assembly().checkVersionPlayer();
         QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), kAnswerMs);
         QCOMPARE(box->message(), QStringLiteral("当前版本已是最新!"));
         QVERIFY(box->isCountingDown());
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(waitPageReady(window.actionCenterPage()));
 
         // The check at start-up finds the forced update: whatever the agent's update setting.
-        window.checkVersionUpdate();
+        window.assembly().checkVersionUpdate();
         QTRY_VERIFY_WITH_TIMEOUT(window.updatePrompt()->prompt() && window.updatePrompt()->prompt()->isVisible(),
                                  kAnswerMs);
         update::UpdateTips *prompt = window.updatePrompt()->prompt();
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!window.controller().state().updateTipsAllowed);
 
         // Asked again: the window stays dimmed, the prompt stays away.
-        window.checkVersionPlayer();
+        window.assembly().checkVersionPlayer();
         QTest::qWait(1500);
         QVERIFY(!prompt->isVisible());
         QVERIFY(shade->isVisible());

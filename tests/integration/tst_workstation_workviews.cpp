@@ -5,7 +5,7 @@
 #include "web/PageHost.h"
 #include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkViewsWindowHost.h"
+#include "workstation/WorkViewsWindowShell.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/core/SessionsController.h"
 #include "workstation/core/WorkViewsController.h"
@@ -118,7 +118,7 @@ private slots:
         QTest::mouseClick(window()->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(shownView(), shown);
         QVERIFY(form().loadFrame->isVisible());
-        web::PageHost *page = window()->workViewsHost()->page(WorkView(view));
+        web::PageHost *page = window()->workViewsShell()->page(WorkView(view));
         QVERIFY(page);
         QVERIFY(waitPageReady(page));
         QTRY_VERIFY_WITH_TIMEOUT(!form().loadFrame->isVisible(), kPageLoadMs);
@@ -144,7 +144,7 @@ private slots:
     // The same button again loads the page again, with the loading frame until it reports.
     void aSecondPressReloads()
     {
-        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        web::PageHost *page = window()->workViewsShell()->page(WorkView::JobOrder);
         QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
         evaluate(page->page(), QStringLiteral("window.markedBeforeReload = 1"));
         QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
@@ -159,7 +159,7 @@ private slots:
     void jobOrdersShowCategoryNamesOnOneLine()
     {
         QTest::mouseClick(form().gongdanViewButton, Qt::LeftButton);
-        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        web::PageHost *page = window()->workViewsShell()->page(WorkView::JobOrder);
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(page->isReady() && !form().loadFrame->isVisible(), kPageLoadMs);
         const QString description =
@@ -204,7 +204,7 @@ private slots:
     // "联系玩家" on a job order: the chat view comes back and the player's conversation opens.
     void contactingAPlayerOpensTheConversation()
     {
-        web::PageHost *page = window()->workViewsHost()->page(WorkView::JobOrder);
+        web::PageHost *page = window()->workViewsShell()->page(WorkView::JobOrder);
         QTRY_VERIFY_WITH_TIMEOUT(
             pageText(page, QStringLiteral("String(document.querySelectorAll('#list button').length)")).toInt() > 0,
             kAnswerMs);
@@ -234,7 +234,7 @@ private slots:
             shownTopLevel(QStringLiteral("NoRights"))->hide();
         }
         // The overview is refused the same way, before its tool right is looked at.
-        window()->openServiceManageClick();
+        window()->workViews().openServiceManage();
         QTRY_VERIFY_WITH_TIMEOUT(shownTopLevel(QStringLiteral("NoRights")), 5000);
         shownTopLevel(QStringLiteral("NoRights"))->hide();
         QCOMPARE(window()->workViews().currentView(), WorkView::Chat);

@@ -94,8 +94,8 @@ int main(int argc, char **argv)
     // An outage: two heartbeats and the refreshes of the window later the mark and the list still
     // say offline.
     window.controller().disconnected();
-    window.heartBotFiveSecound();
-    window.heartBotFiveSecound();
+    window.assembly().heartBotFiveSecound();
+    window.assembly().heartBotFiveSecound();
     ok &= screens::saveScreen(&window, QStringLiteral("workstation-offline"), 1200);
 
     window.resize(1100, 700);

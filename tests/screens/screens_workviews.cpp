@@ -13,7 +13,7 @@
 #include "web/base/PageCall.h"
 #include "windows/dialogs/TvMessageBox.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/WorkViewsWindowHost.h"
+#include "workstation/WorkViewsWindowShell.h"
 #include "workstation/WorkstationForm.h"
 #include "workstation/WorkstationLink.h"
 #include "workstation/core/WorkViewsController.h"
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     for (const auto &view : views) {
         QTest::mouseClick(view.button, Qt::LeftButton);
         if (!waitFor([&] {
-                web::PageHost *page = window.workViewsHost()->page(view.view);
+                web::PageHost *page = window.workViewsShell()->page(view.view);
                 return page && page->isReady() && !form.loadFrame->isVisible();
             })) {
             qWarning("%s did not load", view.name);
@@ -119,10 +119,10 @@ int main(int argc, char **argv)
         hideNotice();
         ok &= screens::saveScreen(&window, QLatin1String(view.name), 1200);
     }
-    window.workViewsHost()->showLoading(true);
+    window.workViewsShell()->showLoading(true);
     hideNotice();
     ok &= screens::saveScreen(&window, QStringLiteral("workviews-loading"), 600);
-    window.changeToChatView();
+    window.workViews().changeToChatView();
 
     window.changeAccountSlot();
     windows::TvMessageBox::instance()->okClick();

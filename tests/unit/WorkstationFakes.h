@@ -5,7 +5,7 @@
 #include "web/base/PageCall.h"
 #include "web/base/PageSink.h"
 #include "workstation/core/ChatShell.h"
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 #include "workstation/core/TeamShell.h"
 #include "workstation/core/WorkViewsShell.h"
 #include "workstation/core/WorkstationShell.h"
@@ -56,11 +56,6 @@ struct RecordedShell : WorkstationShell {
     }
     void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
     void quitApplication() override { done << QStringLiteral("quit"); }
-    bool serviceOverviewVisible() const override { return false; }
-    void openColleagueConversation(const QString &uid, const QString &) override
-    {
-        done << QStringLiteral("open colleague ") + uid;
-    }
 };
 
 // The chat input and the pickers around it. The input box is a plain text in which a picture is
@@ -148,7 +143,7 @@ struct LoggedPage : web::PageSink {
 };
 
 // The window around the sessions controller, for tests that only need sessions to exist.
-struct QuietSessionsHost : SessionsHost {
+struct QuietSessionsHost : SessionsShell {
     bool outOfSight() const override { return false; }
     void showPlayerTools(bool) override {}
     bool translationModeOn() const override { return false; }
@@ -156,8 +151,6 @@ struct QuietSessionsHost : SessionsHost {
     void setChatInput(const QString &) override {}
     void refreshPlayerDetail() override {}
     void askQuestion(const QString &, int) override {}
-    void sendTextToPlayer(const QString &, const QString &) override {}
-    QString prepareMessageList(const QString &list) override { return list; }
 };
 
 // The message box and the team's windows, logged as short words into a shared log.

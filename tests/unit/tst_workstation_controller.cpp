@@ -43,11 +43,6 @@ struct RecordedShell : WorkstationShell {
     }
     void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
     void quitApplication() override { done << QStringLiteral("quit"); }
-    bool serviceOverviewVisible() const override { return overviewVisible; }
-    void openColleagueConversation(const QString &uid, const QString &description) override
-    {
-        done << QStringLiteral("open colleague %1 %2").arg(uid, description);
-    }
 };
 
 struct Fixture {
@@ -78,6 +73,10 @@ struct Fixture {
         e.secondsNow = [this] { return now; };
         e.playersInSession = [this] { return players; };
         e.clientVersion = 127;
+        e.serviceOverviewVisible = [this] { return shell.overviewVisible; };
+        e.openColleagueConversation = [this](const QString &uid, const QString &description) {
+            shell.done << QStringLiteral("open colleague %1 %2").arg(uid, description);
+        };
         return e;
     }
 

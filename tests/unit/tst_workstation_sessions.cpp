@@ -4,7 +4,7 @@
 #include "web/base/PageSink.h"
 #include "workstation/core/ArrivalToast.h"
 #include "workstation/core/SessionsController.h"
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 
 #include <QtTest>
 
@@ -44,7 +44,7 @@ struct RecordedPage : web::PageSink {
     }
 };
 
-struct RecordedHost : SessionsHost {
+struct RecordedHost : SessionsShell {
     Log &log;
     bool hidden = false;
     bool translating = false;
@@ -65,11 +65,6 @@ struct RecordedHost : SessionsHost {
     {
         log.lines << QStringLiteral("ask %1 %2").arg(code).arg(text);
     }
-    void sendTextToPlayer(const QString &uid, const QString &text) override
-    {
-        log.lines << "send " + uid + u' ' + text;
-    }
-    QString prepareMessageList(const QString &list) override { return list; }
 };
 
 struct RecordedToast : ArrivalToast {
@@ -115,6 +110,10 @@ struct Fixture {
         e.addRecentPlayer = [this](const QString &agentUid, const api::RecentContact &contact, const QString &type) {
             log.lines << QStringLiteral("remember %1 %2 %3").arg(agentUid, contact.uid, type);
         };
+        e.sendTextToPlayer = [this](const QString &uid, const QString &text) {
+            log.lines << "send " + uid + u' ' + text;
+        };
+        e.prepareMessageList = [](const QString &list) { return list; };
         return e;
     }
 

@@ -7,7 +7,7 @@
 #include "workstation/core/ArrivalToast.h"
 #include "workstation/core/DecimalText.h"
 #include "workstation/core/Logging.h"
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 #include "workstation/core/WorkstationController.h"
 
 #include <algorithm>
@@ -57,12 +57,12 @@ int wholeNumber(double value)
 
 } // namespace
 
-SessionsController::SessionsController(WorkstationPages pages, SessionsHost &host,
+SessionsController::SessionsController(WorkstationPages pages, SessionsShell &shell,
                                        QMap<QString, QString> &pendingColleagues, Environment environment,
                                        QObject *parent)
     : QObject(parent)
     , m_pages(pages)
-    , m_host(host)
+    , m_shell(shell)
     , m_pendingColleagues(pendingColleagues)
     , m_environment(std::move(environment))
 {}
@@ -153,7 +153,8 @@ void SessionsController::imGetPlayer(const QString &str)
     record.isRecing = Json::boolean(data, "isRecing");
     record.pushToken = Json::text(data, "pushToken");
     record.noReadNum = wholeNumber(Json::number(data, "hasNoRead"));
-    record.messageList = m_host.prepareMessageList(Json::text(data, "messageList"));
+    const QString messageList = Json::text(data, "messageList");
+    record.messageList = m_environment.prepareMessageList ? m_environment.prepareMessageList(messageList) : messageList;
     record.isService = false;
     if (record.uid.isEmpty()) {
         // A session needs its key; the pages could not address one without it.
@@ -192,8 +193,8 @@ void SessionsController::imGetPlayer(const QString &str)
             }
             const QString welcome = agent().welcomeSay;
             if (conf("autoRelyUsed") == QLatin1String("1") && !welcome.isEmpty())
-                m_host.sendTextToPlayer(record.uid, welcome);
-            if (m_host.outOfSight())
+                sendWelcome(record.uid, welcome);
+            if (m_shell.outOfSight())
                 showArrivalToast(record);
         } else {
             ++m_unfinishedReceived;
@@ -207,9 +208,17 @@ void SessionsController::imGetPlayer(const QString &str)
 
     if (!m_productListPushed && (m_unfinishedReceived == m_unfinishedExpected || m_unfinishedExpected == 0)) {
         handOutProductList();
-        if (m_productListPushed && m_host.outOfSight())
+        if (m_productListPushed && m_shell.outOfSight())
             showArrivalToast(record);
     }
+}
+
+void SessionsController::sendWelcome(const QString &uid, const QString &text)
+{
+    if (m_environment.sendTextToPlayer)
+        m_environment.sendTextToPlayer(uid, text);
+    else
+        qCWarning(lcWorkstation) << "no chat to send the text to" << uid;
 }
 
 void SessionsController::showArrivalToast(const PlayerRecord &record)
@@ -345,16 +354,16 @@ void SessionsController::selectPlayer(const QString &uid)
     }
 
     const bool colleague = m_currentSession.isService;
-    m_host.showPlayerTools(!colleague);
+    m_shell.showPlayerTools(!colleague);
     send(m_pages.chat, pageCall("hidePlayerDetail").literal(flag(!colleague)));
-    if (!colleague && conf("openFanyiMode") == QLatin1String("1") && !m_host.translationModeOn())
-        m_host.switchTranslationModeOn();
+    if (!colleague && conf("openFanyiMode") == QLatin1String("1") && !m_shell.translationModeOn())
+        m_shell.switchTranslationModeOn();
 
     for (web::PageSink *page : {m_pages.userList, m_pages.chat, m_pages.actionCenter})
         send(page, pageCall("selectPlayer").literal(uid).literal(flag(colleague)));
 
-    m_host.setChatInput(m_currentSession.pendingInput);
-    m_host.refreshPlayerDetail();
+    m_shell.setChatInput(m_currentSession.pendingInput);
+    m_shell.refreshPlayerDetail();
 
     if (!m_productListPushed)
         handOutProductList();
@@ -368,7 +377,7 @@ void SessionsController::checkRemovePlayer(const QString &uid)
     // Job orders are filed for players only; a colleague or the group chat has no form to file.
     if (!record.isService && record.hasPutOrder == 0 && agent().mustPutOrder == 1 &&
         decimalOrZero(conf("autoSubmitOrder")) == 0) {
-        m_host.askQuestion(QStringLiteral("您需要先提交工单方可结束会话"), WorkstationController::OpenOrderSubmit);
+        m_shell.askQuestion(QStringLiteral("您需要先提交工单方可结束会话"), WorkstationController::OpenOrderSubmit);
         return;
     }
     removePlayer(uid);

@@ -15,7 +15,7 @@
 namespace tarvo::workstation {
 
 class ArrivalToast;
-class SessionsHost;
+class SessionsShell;
 
 // The open conversations of the main window: players the service hands over, colleagues and the
 // group chat. It keeps one record per session, the selected one, the tagged players and the
@@ -36,11 +36,16 @@ public:
         // Remembers a contact in the recent-player store; friendType "0" player, "1" colleague.
         std::function<void(const QString &agentUid, const api::RecentContact &contact, const QString &friendType)>
             addRecentPlayer;
+        // The chat: sends a text from the agent to a player as if typed and sent (the welcome
+        // reply), and prepares a player's latest messages as the chat page shows them. Without
+        // them no reply is sent and the messages pass unchanged.
+        std::function<void(const QString &uid, const QString &text)> sendTextToPlayer;
+        std::function<QString(const QString &messageListBase64)> prepareMessageList;
     };
 
     // pendingColleagues: the workstation's colleague uid -> description map for colleague messages
     // whose conversation is not open; it outlives this controller.
-    SessionsController(WorkstationPages pages, SessionsHost &host, QMap<QString, QString> &pendingColleagues,
+    SessionsController(WorkstationPages pages, SessionsShell &shell, QMap<QString, QString> &pendingColleagues,
                        Environment environment, QObject *parent = nullptr);
 
     // The toast for arrivals while the window is out of sight; none means arrivals are not announced.
@@ -102,6 +107,7 @@ private:
     // Takes a session off the pages without a word to the service.
     void dropSession(const QString &uid);
     void showArrivalToast(const PlayerRecord &record);
+    void sendWelcome(const QString &uid, const QString &text);
     // The product list goes to the pages once per run; a moment that comes before the list is
     // known hands it out as soon as it arrives.
     void handOutProductList();
@@ -110,7 +116,7 @@ private:
     api::AgentRecord agent() const;
 
     WorkstationPages m_pages;
-    SessionsHost &m_host;
+    SessionsShell &m_shell;
     QMap<QString, QString> &m_pendingColleagues;
     Environment m_environment;
     ArrivalToast *m_toast = nullptr;

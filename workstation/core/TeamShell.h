@@ -8,7 +8,7 @@ namespace tarvo::workstation {
 
 // The windows the team controller works through: the shared message box, the two transfer windows
 // and the overview, detail and broadcast windows. The main window implements it with the real
-// windows (TeamWindowHost); unit tests record the requests.
+// windows (TeamWindowShell); unit tests record the requests.
 class TeamShell {
 public:
     virtual ~TeamShell() = default;

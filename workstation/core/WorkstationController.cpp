@@ -183,7 +183,8 @@ void WorkstationController::heartbeat()
     // Waiting warnings and idle detection join the heartbeat here, before the overview refresh.
     if (m_state.heartbeatTick >= kOverviewTicks)
         m_state.heartbeatTick = 0;
-    if (m_state.heartbeatTick == kOverviewRefreshTick && m_shell.serviceOverviewVisible())
+    if (m_state.heartbeatTick == kOverviewRefreshTick && m_environment.serviceOverviewVisible &&
+        m_environment.serviceOverviewVisible())
         send(m_pages.protocol, web::PageCall(QStringLiteral("getServiceManageInfo")));
     ++m_state.heartbeatTick;
     // Without a connection an ask for a player could only wait to be replayed, each one handing the
@@ -238,7 +239,8 @@ void WorkstationController::trayActivated(TrayActivation activation)
             const QString uid = first.key();
             const QString description = first.value();
             m_state.pendingColleagues.erase(first);
-            m_shell.openColleagueConversation(uid, description);
+            if (m_environment.openColleagueConversation)
+                m_environment.openColleagueConversation(uid, description);
         }
         break;
     case TrayActivation::Click:

@@ -41,6 +41,10 @@ public:
         int clientVersion = 0;
         // The players in session now (colleagues and the group chat not counted).
         std::function<int()> playersInSession;
+        // The supervisor's session overview is open (it is refreshed with the heartbeat).
+        std::function<bool()> serviceOverviewVisible;
+        // Opens the conversation a colleague asked for (the tray's double click).
+        std::function<void(const QString &uid, const QString &description)> openColleagueConversation;
     };
 
     WorkstationController(WorkstationPages pages, WorkstationShell &shell, Environment environment,

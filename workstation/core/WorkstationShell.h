@@ -29,9 +29,6 @@ public:
     // Replaces the protocol page by an inert one, which closes the real-time connection for good.
     virtual void unloadProtocolPage() = 0;
     virtual void quitApplication() = 0;
-    virtual bool serviceOverviewVisible() const = 0;
-    // Opens the conversation with a colleague whose message arrived while it was closed.
-    virtual void openColleagueConversation(const QString &uid, const QString &description) = 0;
 };
 
 } // namespace tarvo::workstation

@@ -21,14 +21,14 @@ namespace tarvo::workstation {
 
 // The desktop side of drawing attention for the main window: its tray icon, the sound player, the
 // task-bar signal and the system-wide key.
-class DesktopAttention : public QObject, public NotificationsShell {
+class NotificationsWindowShell : public QObject, public NotificationsShell {
     Q_OBJECT
 public:
     // tray gives the main window's tray icon, which may not exist yet; headFile gives the cached
     // head picture's path of a colleague uid.
-    DesktopAttention(QWidget *window, std::function<QSystemTrayIcon *()> tray,
-                     std::function<QString(const QString &uid)> headFile, QObject *parent = nullptr);
-    ~DesktopAttention() override;
+    NotificationsWindowShell(QWidget *window, std::function<QSystemTrayIcon *()> tray,
+                             std::function<QString(const QString &uid)> headFile, QObject *parent = nullptr);
+    ~NotificationsWindowShell() override;
 
     void setTrayIcon(const QString &picture) override;
     void setTrayToolTip(const QString &text) override;

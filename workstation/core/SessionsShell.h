@@ -4,12 +4,12 @@
 
 namespace tarvo::workstation {
 
-// What the sessions controller asks of the window around it: the chat area's widgets, the message
-// box and the flows of other parts of the workstation. The main window implements it; unit tests
+// What the sessions controller asks of the window around it: the chat area's widgets and the
+// message box. The main window implements it; unit tests
 // record the requests.
-class SessionsHost {
+class SessionsShell {
 public:
-    virtual ~SessionsHost() = default;
+    virtual ~SessionsShell() = default;
 
     // The main window is hidden or minimised, so an arriving player needs the toast.
     virtual bool outOfSight() const = 0;
@@ -24,10 +24,6 @@ public:
     virtual void refreshPlayerDetail() = 0;
     // The shared message box with an OK that answers with callbackCode.
     virtual void askQuestion(const QString &text, int callbackCode) = 0;
-    // Sends a text message from the agent to a player, as if typed and sent.
-    virtual void sendTextToPlayer(const QString &uid, const QString &text) = 0;
-    // The latest messages of a player as the chat page shows them (pictures cached as files).
-    virtual QString prepareMessageList(const QString &messageListBase64) = 0;
 };
 
 } // namespace tarvo::workstation

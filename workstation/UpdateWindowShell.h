@@ -21,12 +21,12 @@ struct WorkstationState;
 
 // The main window's side of the version check: it turns the check's decisions into the message
 // box, the shade over the main window and the one update prompt of the run.
-class UpdatePromptHost : public QObject, private update::UpdateShell {
+class UpdateWindowShell : public QObject, private update::UpdateShell {
     Q_OBJECT
 public:
-    UpdatePromptHost(QWidget *window, update::UpdaterLaunch launch, std::function<QString()> updateSetting,
-                     update::ArchiveSource archives, QObject *parent = nullptr);
-    ~UpdatePromptHost() override;
+    UpdateWindowShell(QWidget *window, update::UpdaterLaunch launch, std::function<QString()> updateSetting,
+                      update::ArchiveSource archives, QObject *parent = nullptr);
+    ~UpdateWindowShell() override;
 
     // The updater the prompt clears out and starts (the main window names the installation
     // folder's); used when the prompt is built.

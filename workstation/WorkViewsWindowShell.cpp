@@ -1,4 +1,4 @@
-#include "workstation/WorkViewsWindowHost.h"
+#include "workstation/WorkViewsWindowShell.h"
 
 #include "web/LockedWebPage.h"
 #include "web/PageHost.h"
@@ -18,8 +18,8 @@
 
 namespace tarvo::workstation {
 
-WorkViewsWindowHost::WorkViewsWindowHost(const WorkstationForm &form, const QUrl &portalBase, Actions actions,
-                                         QObject *parent)
+WorkViewsWindowShell::WorkViewsWindowShell(const WorkstationForm &form, const QUrl &portalBase, Actions actions,
+                                           QObject *parent)
     : QObject(parent)
     , m_form(form)
     , m_portalBase(portalBase)
@@ -34,12 +34,12 @@ WorkViewsWindowHost::WorkViewsWindowHost(const WorkstationForm &form, const QUrl
         frame->installEventFilter(this);
 }
 
-void WorkViewsWindowHost::setController(WorkViewsController *controller)
+void WorkViewsWindowShell::setController(WorkViewsController *controller)
 {
     m_controller = controller;
 }
 
-int WorkViewsWindowHost::indexOf(WorkView view)
+int WorkViewsWindowShell::indexOf(WorkView view)
 {
     switch (view) {
     case WorkView::JobOrder:
@@ -54,7 +54,7 @@ int WorkViewsWindowHost::indexOf(WorkView view)
     return -1;
 }
 
-QFrame *WorkViewsWindowHost::frameOf(WorkView view) const
+QFrame *WorkViewsWindowShell::frameOf(WorkView view) const
 {
     switch (view) {
     case WorkView::JobOrder:
@@ -69,13 +69,13 @@ QFrame *WorkViewsWindowHost::frameOf(WorkView view) const
     return m_form.chatFrame;
 }
 
-web::PageHost *WorkViewsWindowHost::page(WorkView view) const
+web::PageHost *WorkViewsWindowShell::page(WorkView view) const
 {
     const int at = indexOf(view);
     return at < 0 ? nullptr : m_pages[std::size_t(at)].data();
 }
 
-void WorkViewsWindowHost::showView(WorkView view)
+void WorkViewsWindowShell::showView(WorkView view)
 {
     m_shown = view;
     const struct {
@@ -95,12 +95,12 @@ void WorkViewsWindowHost::showView(WorkView view)
         placeLoadingFrame();
 }
 
-QString WorkViewsWindowHost::workViewUrl(WorkView view) const
+QString WorkViewsWindowShell::workViewUrl(WorkView view) const
 {
     return m_actions.viewUrl ? m_actions.viewUrl(view) : QString();
 }
 
-web::PageHost *WorkViewsWindowHost::ensurePage(WorkView view)
+web::PageHost *WorkViewsWindowShell::ensurePage(WorkView view)
 {
     const int at = indexOf(view);
     if (at < 0)
@@ -132,7 +132,7 @@ web::PageHost *WorkViewsWindowHost::ensurePage(WorkView view)
     return host;
 }
 
-void WorkViewsWindowHost::loadWorkView(WorkView view, const QString &url)
+void WorkViewsWindowShell::loadWorkView(WorkView view, const QString &url)
 {
     web::PageHost *host = ensurePage(view);
     if (!host)
@@ -145,12 +145,12 @@ void WorkViewsWindowHost::loadWorkView(WorkView view, const QString &url)
     }
 }
 
-web::PageSink *WorkViewsWindowHost::workViewPage(WorkView view)
+web::PageSink *WorkViewsWindowShell::workViewPage(WorkView view)
 {
     return page(view);
 }
 
-void WorkViewsWindowHost::showLoading(bool shown)
+void WorkViewsWindowShell::showLoading(bool shown)
 {
     if (shown && m_shown != WorkView::Chat) {
         placeLoadingFrame();
@@ -161,39 +161,39 @@ void WorkViewsWindowHost::showLoading(bool shown)
     }
 }
 
-void WorkViewsWindowHost::placeLoadingFrame()
+void WorkViewsWindowShell::placeLoadingFrame()
 {
     // Over the whole of the shown work view's frame.
     if (QFrame *frame = frameOf(m_shown); frame && m_shown != WorkView::Chat)
         m_form.loadFrame->setGeometry(frame->geometry());
 }
 
-bool WorkViewsWindowHost::eventFilter(QObject *watched, QEvent *event)
+bool WorkViewsWindowShell::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == frameOf(m_shown))
         placeLoadingFrame();
     return QObject::eventFilter(watched, event);
 }
 
-void WorkViewsWindowHost::showNoRights()
+void WorkViewsWindowShell::showNoRights()
 {
     if (m_actions.showNoRights)
         m_actions.showNoRights();
 }
 
-void WorkViewsWindowHost::openServiceOverview()
+void WorkViewsWindowShell::openServiceOverview()
 {
     if (m_actions.openServiceOverview)
         m_actions.openServiceOverview();
 }
 
-void WorkViewsWindowHost::openTransferWindow()
+void WorkViewsWindowShell::openTransferWindow()
 {
     if (m_actions.openTransferWindow)
         m_actions.openTransferWindow();
 }
 
-void WorkViewsWindowHost::openPlayerConversation(const QString &playerUid)
+void WorkViewsWindowShell::openPlayerConversation(const QString &playerUid)
 {
     if (m_actions.openPlayerConversation)
         m_actions.openPlayerConversation(playerUid);

@@ -1,4 +1,4 @@
-#include "workstation/UpdatePromptHost.h"
+#include "workstation/UpdateWindowShell.h"
 
 #include "update/UpdateTips.h"
 #include "update/core/ForcedShade.h"
@@ -7,59 +7,59 @@
 
 namespace tarvo::workstation {
 
-UpdatePromptHost::UpdatePromptHost(QWidget *window, update::UpdaterLaunch launch,
-                                   std::function<QString()> updateSetting, update::ArchiveSource archives,
-                                   QObject *parent)
+UpdateWindowShell::UpdateWindowShell(QWidget *window, update::UpdaterLaunch launch,
+                                     std::function<QString()> updateSetting, update::ArchiveSource archives,
+                                     QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_launch(std::move(launch))
     , m_check(*this, std::move(updateSetting), std::move(archives))
 {}
 
-UpdatePromptHost::~UpdatePromptHost()
+UpdateWindowShell::~UpdateWindowShell()
 {
     // A window of its own, so that it can appear while the main window sits in the tray; it lives
     // as long as the main window.
     delete m_prompt;
 }
 
-update::UpdateTips *UpdatePromptHost::prompt() const
+update::UpdateTips *UpdateWindowShell::prompt() const
 {
     return m_prompt;
 }
 
-update::ForcedShade *UpdatePromptHost::shade() const
+update::ForcedShade *UpdateWindowShell::shade() const
 {
     return m_shade;
 }
 
-void UpdatePromptHost::answerArrived(const QString &answer, WorkstationState &state)
+void UpdateWindowShell::answerArrived(const QString &answer, WorkstationState &state)
 {
     m_check.answerArrived(answer, state.manualVersionCheck, state.updateTipsAllowed);
 }
 
-void UpdatePromptHost::showTimedMessage(const QString &text, int intervalMs)
+void UpdateWindowShell::showTimedMessage(const QString &text, int intervalMs)
 {
     windows::TvMessageBox::instance()->showTimedMessage(text, intervalMs);
 }
 
-void UpdatePromptHost::showForcedShade()
+void UpdateWindowShell::showForcedShade()
 {
     if (!m_shade)
         m_shade = new update::ForcedShade(m_window);
     m_shade->showOver();
 }
 
-void UpdatePromptHost::ensureUpdatePrompt()
+void UpdateWindowShell::ensureUpdatePrompt()
 {
     if (m_prompt)
         return;
     m_prompt = new update::UpdateTips(m_launch);
     m_prompt->setPlacementOwner(m_window);
-    connect(m_prompt, &update::UpdateTips::noUpdateTips, this, &UpdatePromptHost::noUpdateTips);
+    connect(m_prompt, &update::UpdateTips::noUpdateTips, this, &UpdateWindowShell::noUpdateTips);
 }
 
-void UpdatePromptHost::showUpdatePrompt(const QString &answer)
+void UpdateWindowShell::showUpdatePrompt(const QString &answer)
 {
     m_prompt->setUpdateData(answer);
     m_prompt->showFadeIn();

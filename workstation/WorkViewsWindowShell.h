@@ -26,7 +26,7 @@ class WorkViewBridge;
 // the work views, and the work views' pages. A work view is the portal's remote page: it lives in
 // an off-the-record profile of its own, may not leave the portal, runs no plug-ins and sees only
 // its WorkViewBridge. Its page is made the first time the view is opened.
-class WorkViewsWindowHost : public QObject, public WorkViewsShell {
+class WorkViewsWindowShell : public QObject, public WorkViewsShell {
     Q_OBJECT
 public:
     // What the rights open, and the portal addresses; the window supplies them.
@@ -38,7 +38,7 @@ public:
         std::function<void(const QString &playerUid)> openPlayerConversation;
     };
 
-    WorkViewsWindowHost(const WorkstationForm &form, const QUrl &portalBase, Actions actions, QObject *parent);
+    WorkViewsWindowShell(const WorkstationForm &form, const QUrl &portalBase, Actions actions, QObject *parent);
 
     // The controller the pages report to; set once, right after both exist.
     void setController(WorkViewsController *controller);

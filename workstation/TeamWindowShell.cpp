@@ -1,4 +1,4 @@
-#include "workstation/TeamWindowHost.h"
+#include "workstation/TeamWindowShell.h"
 
 #include "windows/dialogs/TvMessageBox.h"
 #include "windows/service/ServiceWindows.h"
@@ -9,14 +9,14 @@
 
 namespace tarvo::workstation {
 
-TeamWindowHost::TeamWindowHost(QWidget &window, web::PageHttp *pageHttp)
+TeamWindowShell::TeamWindowShell(QWidget &window, web::PageHttp *pageHttp)
     : m_window(window)
     , m_request(new windows::ChangeService(QLatin1String(windows::ChangeService::kRequestMode), &window))
     , m_confirm(new windows::ChangeService(QLatin1String(windows::ChangeService::kConfirmMode), &window))
     , m_service(new windows::ServiceWindows(pageHttp, &window))
 {}
 
-void TeamWindowHost::hideAll()
+void TeamWindowShell::hideAll()
 {
     for (windows::ChangeService *w : {m_request.data(), m_confirm.data()})
         if (w)
@@ -24,39 +24,39 @@ void TeamWindowHost::hideAll()
     m_service->hideAll();
 }
 
-windows::ServiceWindows *TeamWindowHost::serviceWindows() const
+windows::ServiceWindows *TeamWindowShell::serviceWindows() const
 {
     return m_service;
 }
 
-void TeamWindowHost::closeWindows()
+void TeamWindowShell::closeWindows()
 {
     delete m_request.data();
     delete m_confirm.data();
     delete m_service.data();
 }
 
-void TeamWindowHost::showNotice(const QString &text)
+void TeamWindowShell::showNotice(const QString &text)
 {
     windows::TvMessageBox::instance()->showMessage(text);
 }
 
-void TeamWindowHost::showTimedNotice(const QString &text, int shownMs)
+void TeamWindowShell::showTimedNotice(const QString &text, int shownMs)
 {
     windows::TvMessageBox::instance()->showTimedMessage(text, shownMs);
 }
 
-void TeamWindowHost::askQuestion(const QString &text, int callbackCode)
+void TeamWindowShell::askQuestion(const QString &text, int callbackCode)
 {
     windows::TvMessageBox::instance()->showCallbackMessage(text, callbackCode);
 }
 
-bool TeamWindowHost::setTransferPlayer(const QString &playerUid)
+bool TeamWindowShell::setTransferPlayer(const QString &playerUid)
 {
     return m_request && m_request->setPlayer(playerUid);
 }
 
-void TeamWindowHost::showTransferRequest(const QString &selfUid, const QString &colleaguesBase64)
+void TeamWindowShell::showTransferRequest(const QString &selfUid, const QString &colleaguesBase64)
 {
     if (!m_request)
         return;
@@ -65,18 +65,18 @@ void TeamWindowHost::showTransferRequest(const QString &selfUid, const QString &
     m_request->showFadeIn();
 }
 
-bool TeamWindowHost::transferRequestShown() const
+bool TeamWindowShell::transferRequestShown() const
 {
     return m_request && m_request->isVisible();
 }
 
-void TeamWindowHost::hideTransferRequest()
+void TeamWindowShell::hideTransferRequest()
 {
     if (m_request)
         m_request->hide();
 }
 
-void TeamWindowHost::showTransferConfirm(const QString &requestJson)
+void TeamWindowShell::showTransferConfirm(const QString &requestJson)
 {
     if (!m_confirm)
         return;
@@ -84,53 +84,53 @@ void TeamWindowHost::showTransferConfirm(const QString &requestJson)
     m_confirm->showFadeIn();
 }
 
-void TeamWindowHost::hideTransferConfirm()
+void TeamWindowShell::hideTransferConfirm()
 {
     if (m_confirm)
         m_confirm->hide();
 }
 
-bool TeamWindowHost::overviewExists() const
+bool TeamWindowShell::overviewExists() const
 {
     return m_service->overview() != nullptr;
 }
 
-bool TeamWindowHost::overviewVisible() const
+bool TeamWindowShell::overviewVisible() const
 {
     return m_service->overviewVisible();
 }
 
-void TeamWindowHost::openOverview(const api::AgentRecord &agent, const QString &productListText)
+void TeamWindowShell::openOverview(const api::AgentRecord &agent, const QString &productListText)
 {
     m_service->openOverview(agent, productListText);
 }
 
-void TeamWindowHost::overviewSetManageInfo(const QString &base64)
+void TeamWindowShell::overviewSetManageInfo(const QString &base64)
 {
     m_service->setManageInfo(base64);
 }
 
-void TeamWindowHost::overviewServiceUserOnWait(const QString &base64)
+void TeamWindowShell::overviewServiceUserOnWait(const QString &base64)
 {
     m_service->serviceUserOnWait(base64);
 }
 
-void TeamWindowHost::overviewUpdateServiceGetUser(const QString &base64)
+void TeamWindowShell::overviewUpdateServiceGetUser(const QString &base64)
 {
     m_service->updateServiceGetUser(base64);
 }
 
-void TeamWindowHost::overviewUpdateWaitUserNum(const QString &count)
+void TeamWindowShell::overviewUpdateWaitUserNum(const QString &count)
 {
     m_service->updateWaitUserNum(count);
 }
 
-void TeamWindowHost::openServiceDetail(const api::AgentRecord &agent, const QString &serviceUid)
+void TeamWindowShell::openServiceDetail(const api::AgentRecord &agent, const QString &serviceUid)
 {
     m_service->openDetail(agent.uid, agent.token, serviceUid);
 }
 
-void TeamWindowHost::openBroadcast(const api::AgentRecord &agent, const QString &productListText)
+void TeamWindowShell::openBroadcast(const api::AgentRecord &agent, const QString &productListText)
 {
     m_service->openBroadcast(agent.uid, agent.token, productListText);
 }

@@ -1,4 +1,4 @@
-#include "workstation/DesktopAttention.h"
+#include "workstation/NotificationsWindowShell.h"
 
 #include "platform/GlobalHotKey.h"
 #include "workstation/core/Logging.h"
@@ -24,20 +24,20 @@ namespace {
 constexpr int kHeadFetchLimitMs = 10000;
 } // namespace
 
-DesktopAttention::DesktopAttention(QWidget *window, std::function<QSystemTrayIcon *()> tray,
-                                   std::function<QString(const QString &)> headFile, QObject *parent)
+NotificationsWindowShell::NotificationsWindowShell(QWidget *window, std::function<QSystemTrayIcon *()> tray,
+                                                   std::function<QString(const QString &)> headFile, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_tray(std::move(tray))
     , m_headFile(std::move(headFile))
     , m_hotKey(new platform::GlobalHotKey(this))
 {
-    connect(m_hotKey, &platform::GlobalHotKey::activated, this, &DesktopAttention::hotKeyPressed);
+    connect(m_hotKey, &platform::GlobalHotKey::activated, this, &NotificationsWindowShell::hotKeyPressed);
 }
 
-DesktopAttention::~DesktopAttention() = default;
+NotificationsWindowShell::~NotificationsWindowShell() = default;
 
-void DesktopAttention::setTrayIcon(const QString &picture)
+void NotificationsWindowShell::setTrayIcon(const QString &picture)
 {
     QSystemTrayIcon *tray = m_tray ? m_tray() : nullptr;
     // Building an icon from a file every 400 ms costs more than comparing the name.
@@ -47,13 +47,13 @@ void DesktopAttention::setTrayIcon(const QString &picture)
     tray->setIcon(picture.isEmpty() ? QIcon() : QIcon(picture));
 }
 
-void DesktopAttention::setTrayToolTip(const QString &text)
+void NotificationsWindowShell::setTrayToolTip(const QString &text)
 {
     if (QSystemTrayIcon *tray = m_tray ? m_tray() : nullptr)
         tray->setToolTip(text);
 }
 
-void DesktopAttention::playSoundFile(const QString &path)
+void NotificationsWindowShell::playSoundFile(const QString &path)
 {
     if (!m_sound)
         m_sound = new QSoundEffect(this);
@@ -63,18 +63,18 @@ void DesktopAttention::playSoundFile(const QString &path)
     m_sound->play();
 }
 
-void DesktopAttention::alertTaskBar()
+void NotificationsWindowShell::alertTaskBar()
 {
     if (m_window)
         QApplication::alert(m_window);
 }
 
-bool DesktopAttention::windowVisible() const
+bool NotificationsWindowShell::windowVisible() const
 {
     return m_window && m_window->isVisible();
 }
 
-void DesktopAttention::showWindowNormal()
+void NotificationsWindowShell::showWindowNormal()
 {
     if (!m_window)
         return;
@@ -83,7 +83,7 @@ void DesktopAttention::showWindowNormal()
     m_window->activateWindow();
 }
 
-void DesktopAttention::bringWindowToFront()
+void NotificationsWindowShell::bringWindowToFront()
 {
     if (!m_window)
         return;
@@ -94,24 +94,24 @@ void DesktopAttention::bringWindowToFront()
     m_window->activateWindow();
 }
 
-void DesktopAttention::hideWindow()
+void NotificationsWindowShell::hideWindow()
 {
     if (m_window)
         m_window->hide();
 }
 
-void DesktopAttention::showOverviewWaitCount(const QString &count)
+void NotificationsWindowShell::showOverviewWaitCount(const QString &count)
 {
     if (m_overview)
         m_overview(count);
 }
 
-bool DesktopAttention::registerHotKey(int modifiers, int virtualKey)
+bool NotificationsWindowShell::registerHotKey(int modifiers, int virtualKey)
 {
     return m_hotKey->registerKey(modifiers, virtualKey);
 }
 
-QString DesktopAttention::colleagueHeadPicture(const QString &uid, const QString &avatarUrl)
+QString NotificationsWindowShell::colleagueHeadPicture(const QString &uid, const QString &avatarUrl)
 {
     const QString file = m_headFile ? m_headFile(uid) : QString();
     if (file.isEmpty() || QFileInfo::exists(file))

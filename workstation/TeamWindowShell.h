@@ -19,10 +19,10 @@ namespace tarvo::workstation {
 // The main window's side of the team flows: the shared message box and the two transfer windows,
 // built with the main window and kept for its life. The overview, detail and broadcast windows
 // are reached through the same interface.
-class TeamWindowHost : public TeamShell {
+class TeamWindowShell : public TeamShell {
 public:
     // pageHttp carries the colleague profile's request to the back end.
-    TeamWindowHost(QWidget &window, web::PageHttp *pageHttp);
+    TeamWindowShell(QWidget &window, web::PageHttp *pageHttp);
 
     windows::ChangeService *requestWindow() const { return m_request; }
     windows::ChangeService *confirmWindow() const { return m_confirm; }
@@ -32,7 +32,7 @@ public:
     void overviewUpdateWaitUserNum(const QString &count);
     // Back at the login window nothing of the working day stays on screen.
     void hideAll();
-    // The main window is going: its team windows go first (nothing is shown through this host after).
+    // The main window is going: its team windows go first (nothing is shown through this shell after).
     void closeWindows();
 
     void showNotice(const QString &text) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workstation/core/SessionsHost.h"
+#include "workstation/core/SessionsShell.h"
 
 #include <functional>
 
@@ -8,18 +8,14 @@ class QWidget;
 
 namespace tarvo::workstation {
 
-class ChatController;
 struct WorkstationForm;
 
 // The main window's side of the sessions: its chat tools, input box, message box and the player
 // detail window that follows the selection.
-class SessionsWindowHost : public SessionsHost {
+class SessionsWindowShell : public SessionsShell {
 public:
-    SessionsWindowHost(QWidget &window, const WorkstationForm &form);
+    SessionsWindowShell(QWidget &window, const WorkstationForm &form);
 
-    // The chat sends the welcome reply and prepares the latest messages; until it is set the
-    // reply is not sent and the messages pass unchanged.
-    void setChat(ChatController *chat) { m_chat = chat; }
     // What makes the player detail window follow the selection; until it is set nothing does.
     void setPlayerDetailFollower(std::function<void()> follow) { m_followPlayerDetail = std::move(follow); }
 
@@ -30,13 +26,10 @@ public:
     void setChatInput(const QString &html) override;
     void refreshPlayerDetail() override;
     void askQuestion(const QString &text, int callbackCode) override;
-    void sendTextToPlayer(const QString &uid, const QString &text) override;
-    QString prepareMessageList(const QString &messageListBase64) override;
 
 private:
     QWidget &m_window;
     const WorkstationForm &m_form;
-    ChatController *m_chat = nullptr;
     std::function<void()> m_followPlayerDetail;
 };
 
