@@ -1,7 +1,7 @@
 #include "api/QApi.h"
 #include "support/BackendProcess.h"
 #include "support/WebTest.h"
-#include "support/login/ReferenceLogin.h"
+#include "support/login/SignedInAgent.h"
 #include "web/PageHost.h"
 #include "web/base/PageHttp.h"
 #include "windows/player/InputTag.h"
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWebEngineView>
 
 using namespace tarvo;
@@ -55,30 +54,20 @@ QPair<QColor, QColor> middleAndCorner(const QLabel *label)
 class PlayerWindowsTest : public QObject {
     Q_OBJECT
 
-    BackendProcess backend;
-    QTemporaryDir dataDir;
+    SignedInAgent signedIn;
     QString uid;
     QString token;
-    std::unique_ptr<web::PageHttp> http;
-
-    void login()
-    {
-        const api::AgentRecord alice =
-            signIn(backend, dataDir.path(), QStringLiteral("alice"), QStringLiteral("alice123"));
-        uid = alice.uid;
-        token = alice.token;
-        QVERIFY(!uid.isEmpty() && !token.isEmpty());
-    }
 
 private slots:
     void initTestCase()
     {
-        const Status started = backend.start();
+        const Status started = signedIn.start(QStringLiteral("alice"), QStringLiteral("alice123"));
         QVERIFY2(started, qPrintable(started.error()));
-        login();
-        http = std::make_unique<web::PageHttp>(web::ServiceAddress(backend.serviceBaseUrl()));
+        uid = signedIn.agent().uid;
+        token = signedIn.agent().token;
+        QVERIFY(!uid.isEmpty() && !token.isEmpty());
         // The workstation has cached the icon of one product: a plain red square.
-        const api::DataFolder data(dataDir.filePath(QStringLiteral("Data")));
+        const api::DataFolder data(signedIn.filePath(QStringLiteral("Data")));
         QVERIFY(QDir().mkpath(data.productIconDir(QStringLiteral("dragon"))));
         QImage icon(48, 48, QImage::Format_ARGB32);
         icon.fill(Qt::red);
@@ -87,7 +76,7 @@ private slots:
 
     void detailShowsTheSeedPlayerAndKeepsTheTabForTheNext()
     {
-        PlayerWindows windows(api::DataFolder(dataDir.filePath(QStringLiteral("Data"))), http.get(), nullptr);
+        PlayerWindows windows(api::DataFolder(signedIn.filePath(QStringLiteral("Data"))), signedIn.http(), nullptr);
         // A role name that would draw a picture if the label read it as rich text.
         const QString oddName = QStringLiteral("<img src=\"x\">傲天");
         QVERIFY(windows.openPlayerDetail(player(uid, token, QStringLiteral("dragon___ios___90001"), oddName)));
@@ -137,7 +126,7 @@ private slots:
 
     void gripGrowsToTheScreenWidthAndShrinksToTheFirstSize()
     {
-        PlayerWindows windows(api::DataFolder(dataDir.filePath(QStringLiteral("Data"))), http.get(), nullptr);
+        PlayerWindows windows(api::DataFolder(signedIn.filePath(QStringLiteral("Data"))), signedIn.http(), nullptr);
         QVERIFY(windows.openPlayerDetail(
             player(uid, token, QStringLiteral("dragon___ios___90001"), QStringLiteral("傲天"))));
         PlayerDetail *detail = windows.playerDetail();
@@ -176,7 +165,7 @@ private slots:
 
     void lookUpFindsTheSeedOrder()
     {
-        PlayerWindows windows(api::DataFolder(dataDir.filePath(QStringLiteral("Data"))), http.get(), nullptr);
+        PlayerWindows windows(api::DataFolder(signedIn.filePath(QStringLiteral("Data"))), signedIn.http(), nullptr);
         InputTag *lookUp = windows.createLookUp();
         QCOMPARE(lookUp->size(), QSize(340, 400));
         QCOMPARE(lookUp->windowTitle(), QStringLiteral("InputTag"));

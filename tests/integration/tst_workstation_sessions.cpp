@@ -1,5 +1,6 @@
 #include "login/LoginPanel.h"
 #include "support/BackendProcess.h"
+#include "support/PlayerConsole.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
@@ -24,23 +25,6 @@ namespace {
 
 constexpr int kPlayersMs = 60000; // the service offers waiting players every few seconds
 
-// Two players of the seed's first product who join, write one line each while they wait, and stay
-// until their standard input closes. Prints "joined <uid>" for each.
-const char *const kPlayersScript = R"(
-const { ScriptedPlayer } = require(process.argv[1]);
-(async () => {
-  const players = [];
-  for (const id of process.argv.slice(3)) {
-    const player = await ScriptedPlayer.join(process.argv[2],
-      { productCode: 'dragon', channelCode: 'ios', playerId: id, roleName: 'R' + id });
-    await player.say('你好');
-    players.push(player);
-    console.log('joined ' + player.uid);
-  }
-  process.stdin.on('end', () => { players.forEach((p) => p.close()); process.exit(0); });
-  process.stdin.resume();
-})().catch((e) => { console.log('failed ' + e.message); process.exit(1); });)";
-
 } // namespace
 
 // The sessions of the main window with its real pages against the reference back end: players
@@ -51,8 +35,8 @@ class WorkstationSessionsTest : public QObject {
 
     BackendProcess m_backend;
     QTemporaryDir m_dir;
-    QProcess m_players;
-    QProcess m_waitingPlayer;
+    PlayerConsole m_players[2];
+    PlayerConsole m_waitingPlayer;
     QStringList m_playerUids;
     SignedInDesk m_desk;
 
@@ -87,6 +71,15 @@ class WorkstationSessionsTest : public QObject {
         return answered ? unread.toInt() : -1;
     }
 
+    // A player joins and writes one line while waiting; the player's uid, or "" when that failed.
+    QString arrive(PlayerConsole &player, const QString &id)
+    {
+        if (!player.start(m_backend.socketPort()))
+            return {};
+        const QString uid = player.join(id, kAnswerMs);
+        return !uid.isEmpty() && player.sayAndWait(QStringLiteral("你好"), kAnswerMs) ? uid : QString();
+    }
+
     void writeSettings(const QString &autoSelect)
     {
         QVERIFY(m_desk.writeSystemConf(QStringLiteral("alice"),
@@ -100,10 +93,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        const tarvo::Status started = m_backend.start();
+        const tarvo::Status started = m_desk.startOn(m_backend, m_dir.path());
         QVERIFY2(started, qPrintable(started.error()));
-
-        m_desk.open(backendSettings(m_backend), m_dir.path());
         // Alice goes online as soon as she is accepted and sees players arrive without a selection.
         writeSettings(QStringLiteral("0"));
         QVERIFY(m_desk.signIn(QStringLiteral("alice"), QStringLiteral("alice123")));
@@ -111,30 +102,24 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (QProcess *players : {&m_players, &m_waitingPlayer}) {
-            players->closeWriteChannel();
-            if (players->state() != QProcess::NotRunning && !players->waitForFinished(5000))
-                players->kill();
-        }
+        for (PlayerConsole *player : {&m_players[0], &m_players[1], &m_waitingPlayer})
+            player->leave();
         m_desk.close();
     }
 
     void waitingPlayersReachTheSessions()
     {
         const QString run = QString::number(QDateTime::currentMSecsSinceEpoch());
-        m_players.setProgram(QStringLiteral("node"));
-        m_players.setArguments({QStringLiteral("-e"), QString::fromUtf8(kPlayersScript),
-                                sourcePath(QStringLiteral("backend/support/scriptedPlayer.js")),
-                                QStringLiteral("http://127.0.0.1:%1").arg(m_backend.socketPort()),
-                                QStringLiteral("a") + run, QStringLiteral("b") + run});
-        m_players.start();
-        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(m_players.peek(4096)).count(QLatin1String("joined")) == 2 ||
-                                     m_players.state() == QProcess::NotRunning,
-                                 kAnswerMs);
-        const QString said = QString::fromUtf8(m_players.readAllStandardOutput());
-        for (const QString &line : said.split(u'\n', Qt::SkipEmptyParts))
-            if (line.startsWith(QLatin1String("joined ")))
-                m_playerUids << line.mid(7).trimmed();
+        QString said;
+        for (const QString &id : {QStringLiteral("a") + run, QStringLiteral("b") + run}) {
+            PlayerConsole &player = m_players[m_playerUids.size()];
+            const QString uid = arrive(player, id);
+            if (uid.isEmpty()) {
+                said = player.errors() + player.failures();
+                break;
+            }
+            m_playerUids << uid;
+        }
         QVERIFY2(m_playerUids.size() == 2, qPrintable(said));
 
         QTRY_VERIFY_WITH_TIMEOUT(holdsBothPlayers(), kPlayersMs);
@@ -264,11 +249,7 @@ private slots:
         window()->hide();
 
         const QString id = QStringLiteral("w") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        m_waitingPlayer.setProgram(QStringLiteral("node"));
-        m_waitingPlayer.setArguments({QStringLiteral("-e"), QString::fromUtf8(kPlayersScript),
-                                      sourcePath(QStringLiteral("backend/support/scriptedPlayer.js")),
-                                      QStringLiteral("http://127.0.0.1:%1").arg(m_backend.socketPort()), id});
-        m_waitingPlayer.start();
+        arrive(m_waitingPlayer, id);
         const QString uid = QStringLiteral("dragon___ios___") + id;
         QTRY_VERIFY_WITH_TIMEOUT(window()->controller().state().waitCount > 0, kPlayersMs);
         QVERIFY(!sessions().sessions().contains(uid));

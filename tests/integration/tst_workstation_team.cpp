@@ -2,6 +2,7 @@
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "support/BackendProcess.h"
+#include "support/PlayerConsole.h"
 #include "support/TestFiles.h"
 #include "support/WebTest.h"
 #include "support/desk/SignedInDesk.h"
@@ -30,6 +31,9 @@
 #include <QTextEdit>
 #include <QWebEnginePage>
 
+#include <memory>
+#include <vector>
+
 using namespace tarvo;
 using namespace tarvo::api;
 using namespace tarvo::workstation;
@@ -39,31 +43,6 @@ namespace {
 constexpr int kPlayersMs = 60000; // players joining and reaching the service
 const QString kAliceUid = QStringLiteral("10002");
 const QString kBossUid = QStringLiteral("10001");
-
-// Players of the seed's first product who join and write one line each while they wait. Commands
-// on standard input, one a line: "say N TEXT" (player N, from 0, writes TEXT), "leave N". They stay
-// until standard input closes. Prints "joined <uid>" for each, then "said N" / "left N".
-const char *const kPlayersScript = R"(
-const { ScriptedPlayer } = require(process.argv[1]);
-const readline = require('node:readline');
-(async () => {
-  const players = [];
-  for (const id of process.argv.slice(3)) {
-    const player = await ScriptedPlayer.join(process.argv[2],
-      { productCode: 'dragon', channelCode: 'ios', playerId: id, roleName: 'R' + id });
-    await player.say('你好');
-    players.push(player);
-    console.log('joined ' + player.uid);
-  }
-  const lines = readline.createInterface({ input: process.stdin });
-  lines.on('line', async (line) => {
-    const [command, n, ...text] = line.split(' ');
-    const player = players[Number(n)];
-    if (command === 'say') { await player.say(text.join(' ')); console.log('said ' + n); }
-    if (command === 'leave') { player.close(); console.log('left ' + n); }
-  });
-  lines.on('close', () => { players.forEach((p) => p.close()); process.exit(0); });
-})().catch((e) => { console.log('failed ' + e.message); process.exit(1); });)";
 
 int freePort()
 {
@@ -85,7 +64,7 @@ class WorkstationTeamTest : public QObject {
     QTemporaryDir m_dir;
     QProcess m_alice;
     int m_aliceDebugPort = 0;
-    QProcess m_players;
+    std::vector<std::unique_ptr<PlayerConsole>> m_players;
     QStringList m_playerUids;
     SignedInDesk m_boss;
     QNetworkAccessManager m_network;
@@ -191,23 +170,20 @@ class WorkstationTeamTest : public QObject {
         QStringList ids;
         for (int i = 0; i < count; ++i)
             ids << QStringLiteral("t%1x%2").arg(i).arg(run);
-        m_players.setProgram(QStringLiteral("node"));
-        m_players.setArguments(QStringList{QStringLiteral("-e"), QString::fromUtf8(kPlayersScript),
-                                           sourcePath(QStringLiteral("backend/support/scriptedPlayer.js")),
-                                           QStringLiteral("http://127.0.0.1:%1").arg(m_backend.socketPort())} +
-                               ids);
-        m_players.start();
-        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(m_players.peek(8192)).count(QLatin1String("joined")) == count ||
-                                     m_players.state() == QProcess::NotRunning,
-                                 kPlayersMs);
-        const QString said = QString::fromUtf8(m_players.readAllStandardOutput());
-        for (const QString &line : said.split(u'\n', Qt::SkipEmptyParts))
-            if (line.startsWith(QLatin1String("joined ")))
-                m_playerUids << line.mid(7).trimmed();
+        QString said;
+        for (const QString &id : std::as_const(ids)) {
+            // Each joins and writes one line while waiting, before the next joins.
+            auto player = std::make_unique<PlayerConsole>();
+            const QString uid = player->start(m_backend.socketPort()) ? player->join(id, kPlayersMs) : QString();
+            if (uid.isEmpty() || !player->sayAndWait(QStringLiteral("你好"), kPlayersMs)) {
+                said = player->errors() + player->failures();
+                break;
+            }
+            m_playerUids << uid;
+            m_players.push_back(std::move(player));
+        }
         QVERIFY2(m_playerUids.size() == count, qPrintable(said));
     }
-
-    void tellPlayers(const QString &command) { m_players.write((command + u'\n').toUtf8()); }
 
     // Boss takes a waiting player and selects it.
     void takeAndSelect(const QString &uid)
@@ -259,9 +235,8 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_players.closeWriteChannel();
-        if (m_players.state() != QProcess::NotRunning && !m_players.waitForFinished(5000))
-            m_players.kill();
+        for (const auto &player : m_players)
+            player->leave();
         if (m_alice.state() != QProcess::NotRunning) {
             m_alice.kill();
             m_alice.waitForFinished(5000);
@@ -306,7 +281,7 @@ private slots:
 
         // The player's next line goes to alice only.
         const QString marker = QStringLiteral("after-transfer-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-        tellPlayers(QStringLiteral("say 0 ") + marker);
+        m_players[0]->say(marker);
         const auto linesWithMarker = [&](const QString &agentUid) {
             return sentTo(agentUid, QStringLiteral("CServiceGetPlayerMessage")).filter(marker).size();
         };
@@ -328,7 +303,7 @@ private slots:
     {
         const QString uid = m_playerUids[1];
         takeAndSelect(uid);
-        tellPlayers(QStringLiteral("leave 1"));
+        m_players[1]->leave();
         QTRY_VERIFY_WITH_TIMEOUT(!sessions().sessionRecord(uid).userOnline, kAnswerMs);
         requestTransferToAlice(QStringLiteral("离线"));
         QTRY_COMPARE_WITH_TIMEOUT(box()->message(), QStringLiteral("玩家不在线,无法转接"), kAnswerMs);

@@ -83,10 +83,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        const tarvo::Status started = m_backend.start();
+        const tarvo::Status started = m_desk.startOn(m_backend, m_dir.path());
         QVERIFY2(started, qPrintable(started.error()));
-
-        m_desk.open(backendSettings(m_backend), m_dir.path());
         QVERIFY(m_desk.signIn(QStringLiteral("boss"), QStringLiteral("boss123")));
     }
 

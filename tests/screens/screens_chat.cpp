@@ -5,7 +5,6 @@
 #include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
-#include "api/QApi.h"
 #include "common/Base64.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
@@ -13,14 +12,12 @@
 #include "workstation/WorkstationForm.h"
 #include "workstation/core/ChatController.h"
 #include "workstation/core/OutgoingMessage.h"
-#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -32,13 +29,9 @@ int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-
-    api::QApi api(offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
-                  dir.filePath(QStringLiteral("password.key")));
-    TarvoDesk_Service window(api);
-    bool ok = prepareMainWindow(window, alice());
-    window.controller().checkAuthSuccess(QStringLiteral("yes"));
+    const OfflineDesk desk;
+    TarvoDesk_Service &window = desk.window();
+    bool ok = desk.ready();
 
     web::PageHost *list = window.userListPage();
     web::PageHost *chat = window.chatPage();

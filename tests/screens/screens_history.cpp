@@ -1,6 +1,5 @@
 // The message box against the reference back end and its seed: the record of a player with a
 // searched word marked, the results of a search of the service, and the time-range panel.
-#include "support/BackendProcess.h"
 #include "support/PageScript.h"
 #include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
@@ -15,7 +14,6 @@
 #include "windows/history/MessageManageOpener.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tarvo;
@@ -27,15 +25,14 @@ int main(int argc, char **argv)
     web::prepareWebEngine();
     QApplication app(argc, argv);
 
-    BackendProcess backend;
-    if (!startBackend(backend))
+    SignedInAgent signedIn;
+    if (!startSignedIn(signedIn, QStringLiteral("alice"), QStringLiteral("alice123")))
         return 1;
-    QTemporaryDir dataDir;
-    const api::AgentRecord agent = signIn(backend, dataDir.path(), QStringLiteral("alice"), QStringLiteral("alice123"));
+    const api::AgentRecord &agent = signedIn.agent();
     bool ok = !agent.uid.isEmpty();
-    web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
+    web::PageHttp &http = *signedIn.http();
 
-    const api::DataFolder folder(dataDir.filePath(QStringLiteral("Data")));
+    const api::DataFolder folder(signedIn.filePath(QStringLiteral("Data")));
     api::RecentPlayerStore store(folder, 127);
     const struct {
         const char *uid;
@@ -57,8 +54,8 @@ int main(int argc, char **argv)
     for (const char *code : {"dragon", "stars", "farm"}) {
         Json::Object p;
         p.set("productCode", code);
-        p.set("icon",
-              backend.serviceBaseUrl().toString() + QStringLiteral("static/product/%1.png").arg(QLatin1String(code)));
+        p.set("icon", signedIn.backend().serviceBaseUrl().toString() +
+                          QStringLiteral("static/product/%1.png").arg(QLatin1String(code)));
         products.push_back(std::move(p));
     }
     const QString productList = base64EncodeText(Json::qstr(Json::compact(products.write())));

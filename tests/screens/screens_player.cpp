@@ -1,6 +1,5 @@
 // The player windows against the reference back end and its seed: the player detail on its tabs and
 // following the selection to another player, the note dialog, and the look-up window in each of its views.
-#include "support/BackendProcess.h"
 #include "support/PageScript.h"
 #include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
@@ -15,7 +14,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QWidget>
 
 using namespace tarvo;
@@ -27,19 +25,18 @@ int main(int argc, char **argv)
     web::prepareWebEngine();
     QApplication app(argc, argv);
 
-    BackendProcess backend;
-    if (!startBackend(backend))
+    SignedInAgent signedIn;
+    if (!startSignedIn(signedIn, QStringLiteral("alice"), QStringLiteral("alice123")))
         return 1;
-    QTemporaryDir dataDir;
-    const api::AgentRecord agent = signIn(backend, dataDir.path(), QStringLiteral("alice"), QStringLiteral("alice123"));
+    const api::AgentRecord &agent = signedIn.agent();
     const QString &uid = agent.uid;
     const QString &token = agent.token;
     bool ok = !uid.isEmpty();
-    web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
+    web::PageHttp &http = *signedIn.http();
 
     QWidget mainWindow;
     mainWindow.setGeometry(0, 0, 1000, 700);
-    PlayerWindows windows(api::DataFolder(dataDir.filePath(QStringLiteral("Data"))), &http, &mainWindow);
+    PlayerWindows windows(api::DataFolder(signedIn.filePath(QStringLiteral("Data"))), &http, &mainWindow);
 
     PlayerDetailData data;
     data.uid = uid;

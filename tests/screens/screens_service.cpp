@@ -1,7 +1,6 @@
 // The supervisor's windows: the session overview with a busy service (loaded, the assignment menu
 // with and without the right to assign), a colleague's profile from the reference back end, and
 // the online broadcast.
-#include "support/BackendProcess.h"
 #include "support/PageScript.h"
 #include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
@@ -18,7 +17,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 
 using namespace tarvo;
 using namespace tarvo::screens;
@@ -88,13 +86,12 @@ int main(int argc, char **argv)
     web::prepareWebEngine();
     QApplication app(argc, argv);
 
-    BackendProcess backend;
-    if (!startBackend(backend))
+    SignedInAgent signedIn;
+    if (!startSignedIn(signedIn, QStringLiteral("boss"), QStringLiteral("boss123")))
         return 1;
-    QTemporaryDir dataDir;
-    const api::AgentRecord agent = signIn(backend, dataDir.path(), QStringLiteral("boss"), QStringLiteral("boss123"));
+    const api::AgentRecord &agent = signedIn.agent();
     bool ok = !agent.uid.isEmpty();
-    web::PageHttp http(web::ServiceAddress(backend.serviceBaseUrl()));
+    web::PageHttp &http = *signedIn.http();
     ServiceWindows windows(&http);
 
     api::AgentRecord boss;

@@ -4,14 +4,11 @@
 #include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
-#include "api/QApi.h"
 #include "web/PageHost.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
-#include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 using namespace tarvo;
 using namespace tarvo::screens;
@@ -37,13 +34,9 @@ int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-
-    api::QApi api(offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
-                  dir.filePath(QStringLiteral("password.key")));
-    TarvoDesk_Service window(api);
-    bool ok = prepareMainWindow(window, alice());
-    window.controller().checkAuthSuccess(QStringLiteral("yes"));
+    const OfflineDesk desk;
+    TarvoDesk_Service &window = desk.window();
+    bool ok = desk.ready();
 
     web::PageHost *list = window.userListPage();
     web::PageHost *centre = window.actionCenterPage();

@@ -3,7 +3,6 @@
 #include "support/PageScript.h"
 #include "support/ScreenShot.h"
 
-#include "api/QApi.h"
 #include "common/Base64.h"
 #include "update/UpdateTips.h"
 #include "update/core/ForcedShade.h"
@@ -66,10 +65,9 @@ int main(int argc, char **argv)
     ok &= screens::saveScreen(&byPackage, QStringLiteral("update-by-package"), kPageDrawMs);
     byPackage.hide();
 
-    api::QApi api(screens::offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
-                  dir.filePath(QStringLiteral("password.key")));
-    workstation::TarvoDesk_Service window(api);
-    ok &= screens::prepareMainWindow(window, screens::alice());
+    const screens::OfflineDesk desk(screens::alice(), false);
+    workstation::TarvoDesk_Service &window = desk.window();
+    ok &= desk.ready();
     window.show();
     auto *shade = new update::ForcedShade(&window);
     shade->showOver();

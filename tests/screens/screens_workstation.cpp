@@ -3,7 +3,6 @@
 #include "support/MainWindowSetup.h"
 #include "support/ScreenShot.h"
 
-#include "api/QApi.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/core/WorkstationController.h"
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace tarvo;
@@ -62,18 +60,13 @@ int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-
-    api::QApi api(screens::offlineSettings(), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
-                  dir.filePath(QStringLiteral("password.key")));
-
     api::AgentRecord agent = screens::alice();
     agent.welcomeSay = QStringLiteral("您好，我是客服小爱，请问有什么可以帮您？");
     agent.rightArray = {QStringLiteral("tools@seeServiceManage")};
 
-    TarvoDesk_Service window(api);
-    bool ok = screens::prepareMainWindow(window, agent);
-    window.controller().checkAuthSuccess(QStringLiteral("yes"));
+    const screens::OfflineDesk desk(agent);
+    TarvoDesk_Service &window = desk.window();
+    bool ok = desk.ready();
     window.show();
     ok &= screens::saveScreen(&window, QStringLiteral("workstation-online"), 1200);
 

@@ -2,10 +2,9 @@
 // frame over them), the action centre's system panel, and the no-rights window a company without
 // job orders gets. Runs the reference back end and signs in as boss, then as carol.
 #include "support/BackendProcess.h"
-#include "support/ReferenceBackend.h"
 #include "support/ScreenShot.h"
+#include "support/desk/SignedInDesk.h"
 
-#include "api/QApi.h"
 #include "common/Base64.h"
 #include "login/LoginPanel.h"
 #include "web/PageHost.h"
@@ -15,14 +14,11 @@
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkViewsWindowShell.h"
 #include "workstation/WorkstationForm.h"
-#include "workstation/WorkstationLink.h"
 #include "workstation/core/WorkViewsController.h"
 #include "workstation/core/WorkstationController.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,36 +57,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     BackendProcess backend;
-    if (!screens::startBackend(backend))
+    SignedInDesk desk;
+    const Status started = desk.startOn(backend, dir.path());
+    if (!started) {
+        qWarning("screens: the back end did not start: %s", qPrintable(started.error()));
         return 1;
-
-    api::QApi api(backendSettings(backend), api::DataFolder(dir.filePath(QStringLiteral("Data"))),
-                  dir.filePath(QStringLiteral("password.key")));
-
-    QPointer<WorkstationLink> link;
-    login::LoginPanelSetup setup;
-    setup.api = &api;
-    setup.openUrl = [](const QUrl &) {};
-    setup.createMainWindow = [&link, &api] {
-        link = new WorkstationLink(api);
-        return link.data();
-    };
-    login::LoginPanel panel(std::move(setup));
-    panel.show();
-    const auto logIn = [&panel, &link](const QString &account) {
-        panel.findChild<QLineEdit *>(QStringLiteral("username"))->setText(account);
-        panel.findChild<QLineEdit *>(QStringLiteral("password"))->setText(account + QStringLiteral("123"));
-        QTest::mouseClick(panel.findChild<QPushButton *>(QStringLiteral("loginWord")), Qt::LeftButton);
-        return waitFor([&] {
-            TarvoDesk_Service *w = link ? link->window() : nullptr;
-            return w && w->isVisible() && w->actionCenterPage()->isReady() && w->chatPage()->isReady();
-        });
-    };
-    if (!logIn(QStringLiteral("boss"))) {
+    }
+    if (!desk.signIn(QStringLiteral("boss"), QStringLiteral("boss123"))) {
         qWarning("boss was not signed in");
         return 1;
     }
-    TarvoDesk_Service &window = *link->window();
+    TarvoDesk_Service &window = *desk.window();
     const WorkstationForm &form = window.form();
     bool ok = true;
 
@@ -126,8 +103,8 @@ int main(int argc, char **argv)
 
     window.changeAccountSlot();
     windows::TvMessageBox::instance()->okClick();
-    waitFor([&] { return panel.isVisible(); }, 5000);
-    if (!logIn(QStringLiteral("carol"))) {
+    waitFor([&] { return desk.panel().isVisible(); }, 5000);
+    if (!desk.signIn(QStringLiteral("carol"), QStringLiteral("carol123"))) {
         qWarning("carol was not signed in");
         return 1;
     }
@@ -141,6 +118,6 @@ int main(int argc, char **argv)
     });
     ok &= noRights && screens::saveScreen(noRights, QStringLiteral("workviews-norights"), 1200);
     ok &= screens::saveScreen(&window, QStringLiteral("workviews-refused"), 400);
-    delete link;
+    desk.close();
     return ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
+#include "support/RecordedPage.h"
+
 #include "common/Base64.h"
 #include "update/core/ForcedShade.h"
 #include "update/core/UpdatePrompt.h"
 #include "update/core/VersionCheck.h"
 #include "web/base/PageCall.h"
-#include "web/base/PageSink.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -49,11 +50,6 @@ struct RecordedShell : UpdateShell {
     }
 };
 
-struct RecordedPage : web::PageSink {
-    QStringList scripts;
-    void callPage(const web::PageCall &call) override { scripts << call.script(); }
-};
-
 // The prompt's window and the system: what the buttons did.
 struct RecordedActions : UpdatePromptActions {
     QStringList done;
@@ -67,7 +63,7 @@ struct RecordedActions : UpdatePromptActions {
 };
 
 struct PromptFixture {
-    RecordedPage page;
+    web::fakes::RecordedPage page;
     RecordedActions actions;
     UpdatePrompt prompt{page, actions,
                         UpdaterLaunch{127, QStringLiteral("/opt/tarvo"), QStringLiteral("TarvoServer_Update")}};
@@ -246,7 +242,7 @@ private slots:
     // The updater runs in the workstation's working folder (its data), found in the installation.
     void updaterRunsInTheWorkstationsWorkingFolder()
     {
-        RecordedPage page;
+        web::fakes::RecordedPage page;
         RecordedActions actions;
         UpdaterLaunch launch{127, QStringLiteral("/opt/tarvo")};
         launch.workingFolder = QStringLiteral("/home/a/.local/share/TarvoDesk");
@@ -262,7 +258,7 @@ private slots:
     // starts the updater; a forced update still ends the workstation when declined.
     void packageManagedInstallationNeverStartsTheUpdater()
     {
-        RecordedPage page;
+        web::fakes::RecordedPage page;
         RecordedActions actions;
         UpdaterLaunch launch{127, QStringLiteral("/usr/lib/tarvodesk")};
         launch.bySystemPackage = true;

@@ -1,7 +1,8 @@
+#include "support/RecordedPage.h"
+
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "web/base/PageCall.h"
-#include "web/base/PageSink.h"
 #include "windows/player/InputTag.h"
 #include "windows/player/LookUp.h"
 #include "windows/player/PlayerDetail.h"
@@ -21,11 +22,6 @@ using namespace tarvo::windows;
 Q_DECLARE_METATYPE(const QMetaObject *)
 
 namespace {
-
-struct RecordingSink : web::PageSink {
-    QStringList scripts;
-    void callPage(const web::PageCall &call) override { scripts << call.script(); }
-};
 
 PlayerDetailData seedPlayer()
 {
@@ -197,7 +193,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, script);
 
-        RecordingSink page;
+        web::fakes::RecordedPage page;
         LookUp lookUp(page);
         if (title.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("look-up of an unknown kind ignored"));

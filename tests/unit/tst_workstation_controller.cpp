@@ -1,7 +1,8 @@
+#include "support/workstation/WorkstationFakes.h"
+
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "web/base/PageCall.h"
-#include "web/base/PageSink.h"
 #include "workstation/core/WorkstationController.h"
 #include "workstation/core/WorkstationShell.h"
 
@@ -12,38 +13,9 @@
 
 using namespace tarvo;
 using namespace tarvo::workstation;
+using namespace tarvo::workstation::fakes;
 
 namespace {
-
-// One page: the script texts it was sent, in order.
-struct RecordedPage : web::PageSink {
-    QStringList scripts;
-    void callPage(const web::PageCall &call) override { scripts << call.script(); }
-};
-
-// The window around the controller: what it was asked to do, in order, as short words.
-struct RecordedShell : WorkstationShell {
-    QStringList done;
-    bool overviewVisible = false;
-    void showUserIcon(const QString &picture) override { done << QStringLiteral("icon ") + picture; }
-    void showWindow() override { done << QStringLiteral("show"); }
-    void hideWindow() override { done << QStringLiteral("hide"); }
-    void showTrayIcon() override { done << QStringLiteral("tray"); }
-    void hideTrayIcon() override { done << QStringLiteral("hide tray"); }
-    void removeTrayIcon() override { done << QStringLiteral("remove tray"); }
-    void startUiLoadCheck() override { done << QStringLiteral("start ui check"); }
-    void stopUiLoadCheck() override { done << QStringLiteral("stop ui check"); }
-    void askQuestion(const QString &text, int code) override
-    {
-        done << QStringLiteral("ask %1 %2").arg(code).arg(text);
-    }
-    void showCloseConfirm(const QString &needSign, int playersInSession) override
-    {
-        done << QStringLiteral("confirm close %1 %2").arg(needSign).arg(playersInSession);
-    }
-    void unloadProtocolPage() override { done << QStringLiteral("unload protocol"); }
-    void quitApplication() override { done << QStringLiteral("quit"); }
-};
 
 struct Fixture {
     RecordedPage protocol, userList, chat, actionCenter;

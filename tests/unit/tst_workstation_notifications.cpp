@@ -1,4 +1,4 @@
-#include "WorkstationFakes.h"
+#include "support/workstation/WorkstationFakes.h"
 
 #include "common/Json.h"
 #include "workstation/core/HotKeyText.h"

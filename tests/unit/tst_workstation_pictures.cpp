@@ -1,6 +1,6 @@
-#include "WorkstationFakes.h"
 #include "common/Base64.h"
 #include "common/Json.h"
+#include "support/workstation/WorkstationFakes.h"
 #include "workstation/core/PictureActions.h"
 #include "workstation/core/PictureFetcher.h"
 #include "workstation/core/PictureShell.h"

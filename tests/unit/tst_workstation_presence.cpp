@@ -1,4 +1,4 @@
-#include "WorkstationFakes.h"
+#include "support/workstation/WorkstationFakes.h"
 
 #include "common/Base64.h"
 #include "workstation/core/PresenceController.h"

@@ -1,7 +1,8 @@
+#include "support/RecordedPage.h"
+
 #include "common/Base64.h"
 #include "common/Json.h"
 #include "web/base/PageCall.h"
-#include "web/base/PageSink.h"
 #include "workstation/core/ArrivalToast.h"
 #include "workstation/core/SessionsController.h"
 #include "workstation/core/SessionsShell.h"
@@ -21,28 +22,17 @@ const QString kOther = QStringLiteral("dragon___ios___2");
 // Everything the controller did, in one log and in order: page calls as "page name(args)" (the
 // JSON arguments of the create calls as their name alone; payloadOf() reads them), the window's
 // steps, the toast and the recent-player store.
-struct Log {
-    QStringList lines;
-    QList<QPair<QString, web::PageCall>> calls;
-};
+using Log = web::fakes::PageLog;
+using web::fakes::RecordedPage;
 
-struct RecordedPage : web::PageSink {
-    Log &log;
-    QString name;
-    RecordedPage(Log &l, const char *n)
-        : log(l)
-        , name(QLatin1String(n))
-    {}
-    void callPage(const web::PageCall &call) override
-    {
-        log.calls.append({name, call});
-        static const QStringList structured{"createPlayer", "createService", "setProductList"};
-        if (structured.contains(call.functionName()))
-            log.lines << name + u' ' + call.functionName();
-        else
-            log.lines << name + u' ' + call.functionName() + u'(' + call.arguments().join(u',') + u')';
-    }
-};
+// The line of a call in the log: "name(args)", the create calls' JSON as their name alone.
+QString callLine(const web::PageCall &call)
+{
+    static const QStringList structured{"createPlayer", "createService", "setProductList"};
+    if (structured.contains(call.functionName()))
+        return call.functionName();
+    return call.functionName() + u'(' + call.arguments().join(u',') + u')';
+}
 
 struct RecordedHost : SessionsShell {
     Log &log;
@@ -79,7 +69,7 @@ struct RecordedToast : ArrivalToast {
 };
 
 struct Fixture {
-    Log log;
+    Log log{{}, {}, callLine};
     RecordedPage protocol{log, "protocol"}, userList{log, "userList"}, chat{log, "chat"},
         actionCenter{log, "actionCenter"};
     RecordedHost host{log};

@@ -1,4 +1,4 @@
-#include "WorkstationFakes.h"
+#include "support/workstation/WorkstationFakes.h"
 
 #include "common/Base64.h"
 #include "common/Json.h"
@@ -21,12 +21,12 @@ const QString kOther = QStringLiteral("dragon___ios___2");
 // The main window's controllers around a team controller, with every page call, notice and window
 // step in one log.
 struct Fixture {
-    QStringList log;
-    LoggedPage protocol{log, "protocol"}, userList{log, "userList"}, chat{log, "chat"},
+    PageLog log;
+    RecordedPage protocol{log, "protocol"}, userList{log, "userList"}, chat{log, "chat"},
         actionCenter{log, "actionCenter"};
     RecordedShell workstationShell;
     QuietSessionsHost sessionsHost;
-    LoggedTeamShell shell{log};
+    LoggedTeamShell shell{log.lines};
     QMap<QString, QString> conf{{QStringLiteral("autoSubmitOrder"), QStringLiteral("1")}};
     QMap<QString, QString> pendingColleagues;
     api::AgentRecord agent;
@@ -80,7 +80,7 @@ struct Fixture {
     // The calls and steps after this point only.
     QStringList take()
     {
-        const QStringList out = log;
+        const QStringList out = log.lines;
         log.clear();
         return out;
     }

@@ -1,5 +1,5 @@
-#include "WorkstationFakes.h"
 #include "common/Json.h"
+#include "support/workstation/WorkstationFakes.h"
 #include "web/base/TranslationService.h"
 #include "workstation/core/InputSplit.h"
 #include "workstation/core/TranslationController.h"

@@ -8,6 +8,11 @@ using namespace tarvo;
 
 PlayerConsole::~PlayerConsole()
 {
+    leave();
+}
+
+void PlayerConsole::leave()
+{
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
@@ -57,6 +62,20 @@ void PlayerConsole::say(const QString &text)
     command.set("op", "say");
     command.set("text", text);
     send(command);
+}
+
+bool PlayerConsole::sayAndWait(const QString &text, int timeoutMs)
+{
+    const size_t said = reports(QStringLiteral("said")).size();
+    const size_t failed = reports(QStringLiteral("failed")).size();
+    say(text);
+    return QTest::qWaitFor(
+               [&] {
+                   return reports(QStringLiteral("said")).size() > said ||
+                          reports(QStringLiteral("failed")).size() > failed;
+               },
+               timeoutMs) &&
+           reports(QStringLiteral("said")).size() > said;
 }
 
 void PlayerConsole::sendPicture(const QString &file)

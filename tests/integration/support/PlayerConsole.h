@@ -21,6 +21,8 @@ public:
     // Joins as a player of the seed's first product; the player's uid, or "" after timeoutMs.
     QString join(const QString &playerId, int timeoutMs);
     void say(const QString &text);
+    // say(), then waits for the service's acknowledgement; false after timeoutMs or on a failure.
+    bool sayAndWait(const QString &text, int timeoutMs);
     void sendPicture(const QString &file);
     // Writes prefix + 1 … prefix + count, each written again after an outage until acknowledged.
     void sayMany(const QString &prefix, int count, int intervalMs);
@@ -32,6 +34,8 @@ public:
     QString errors();
     // The messages of the commands that failed, one a line.
     QString failures();
+    // The player leaves: its standard input closes, which ends the process.
+    void leave();
 
 private:
     void send(const tarvo::Json::Object &command);

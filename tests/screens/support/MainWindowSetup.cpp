@@ -1,7 +1,9 @@
 #include "support/MainWindowSetup.h"
 
+#include "api/QApi.h"
 #include "support/PageScript.h"
 #include "workstation/TarvoDesk_Service.h"
+#include "workstation/core/WorkstationController.h"
 
 namespace tarvo::screens {
 
@@ -33,6 +35,18 @@ bool prepareMainWindow(workstation::TarvoDesk_Service &window, const api::AgentR
     window.resize(1425, 900);
     return waitReady(window.userListPage()) && waitReady(window.chatPage()) && waitReady(window.actionCenterPage());
 }
+
+OfflineDesk::OfflineDesk(const api::AgentRecord &agent, bool accepted)
+    : m_api(std::make_unique<api::QApi>(offlineSettings(), api::DataFolder(m_dir.filePath(QStringLiteral("Data"))),
+                                        m_dir.filePath(QStringLiteral("password.key"))))
+    , m_window(std::make_unique<workstation::TarvoDesk_Service>(*m_api))
+{
+    m_ready = prepareMainWindow(*m_window, agent);
+    if (accepted)
+        m_window->controller().checkAuthSuccess(QStringLiteral("yes"));
+}
+
+OfflineDesk::~OfflineDesk() = default;
 
 void selectSession(workstation::TarvoDesk_Service &window, const QString &uid, bool colleague)
 {

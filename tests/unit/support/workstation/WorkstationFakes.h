@@ -1,16 +1,14 @@
 #pragma once
 
-// Recording stand-ins for what the workstation's controllers talk to: the pages and the window.
+// Recording stand-ins for what the workstation's controllers talk to: the pages and the windows.
 
-#include "web/base/PageCall.h"
-#include "web/base/PageSink.h"
+#include "support/RecordedPage.h"
 #include "workstation/core/ChatShell.h"
 #include "workstation/core/SessionsShell.h"
 #include "workstation/core/TeamShell.h"
 #include "workstation/core/WorkViewsShell.h"
 #include "workstation/core/WorkstationShell.h"
 
-#include <QFile>
 #include <QList>
 #include <QStringList>
 
@@ -18,34 +16,22 @@
 
 namespace tarvo::workstation::fakes {
 
-// One page: the script texts it was sent, in order; askPage answers with `answer`.
-struct RecordedPage : web::PageSink {
-    QStringList scripts;
-    QList<web::PageCall> calls;
-    QString answer;
-    void callPage(const web::PageCall &call) override
-    {
-        scripts << call.script();
-        calls << call;
-    }
-    void askPage(const web::PageCall &call, std::function<void(const QString &)> onResult) override
-    {
-        scripts << call.script();
-        onResult(answer);
-    }
-};
+// The recording page, under the name the workstation's tests use.
+using web::fakes::PageLog;
+using web::fakes::RecordedPage;
 
 // The window around the controllers: what it was asked to do, in order, as short words.
 struct RecordedShell : WorkstationShell {
     QStringList done;
+    bool overviewVisible = false;
     void showUserIcon(const QString &picture) override { done << QStringLiteral("icon ") + picture; }
     void showWindow() override { done << QStringLiteral("show"); }
     void hideWindow() override { done << QStringLiteral("hide"); }
     void showTrayIcon() override { done << QStringLiteral("tray"); }
     void hideTrayIcon() override { done << QStringLiteral("hide tray"); }
     void removeTrayIcon() override { done << QStringLiteral("remove tray"); }
-    void startUiLoadCheck() override {}
-    void stopUiLoadCheck() override {}
+    void startUiLoadCheck() override { done << QStringLiteral("start ui check"); }
+    void stopUiLoadCheck() override { done << QStringLiteral("stop ui check"); }
     void askQuestion(const QString &text, int code) override
     {
         done << QStringLiteral("ask %1 %2").arg(code).arg(text);
@@ -119,27 +105,6 @@ struct RecordedChatShell : ChatShell {
     {
         done << QStringLiteral("history for ") + uid;
     }
-};
-
-// A small picture file stands for the clipboard's picture.
-inline bool RecordedChatShell::saveClipboardPicture(const QString &path)
-{
-    if (!clipboardPicture)
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("picture bytes of " + path.toUtf8()) > 0;
-}
-
-// A page that writes its calls into a log shared with other fakes, as "name script", so a test
-// sees the order of calls across pages and windows.
-struct LoggedPage : web::PageSink {
-    QStringList &log;
-    QString name;
-    LoggedPage(QStringList &sharedLog, const char *pageName)
-        : log(sharedLog)
-        , name(QLatin1String(pageName))
-    {}
-    void callPage(const web::PageCall &call) override { log << name + u' ' + call.script(); }
 };
 
 // The window around the sessions controller, for tests that only need sessions to exist.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/DeploymentSettings.h"
+#include "common/Result.h"
 // The settings for the reference back end (backendSettings) come with the desk.
 #include "support/login/ReferenceLogin.h"
 
@@ -38,6 +39,9 @@ public:
     // the saved password "password.key". Nothing is shown yet, so the agent's files can be written
     // before the login window reads them.
     void open(const tarvo::api::DeploymentSettings &settings, const QString &folder);
+    // The opening the main window's tests and screens share: the reference back end started with its
+    // seed, then open() on folder with backendSettings(); the reason when the back end did not start.
+    tarvo::Status startOn(BackendProcess &backend, const QString &folder);
     // Writes the agent's own settings file (JSON text), as an earlier run on this machine left it.
     bool writeSystemConf(const QString &username, const QString &text) const;
     // Shows the login window (made the first time).

@@ -2,6 +2,7 @@
 
 #include "api/QApi.h"
 #include "login/LoginPanel.h"
+#include "support/BackendProcess.h"
 #include "web/PageHost.h"
 #include "workstation/TarvoDesk_Service.h"
 #include "workstation/WorkstationLink.h"
@@ -27,6 +28,14 @@ void SignedInDesk::open(const api::DeploymentSettings &settings, const QString &
     const QDir dir(folder);
     m_api = std::make_unique<api::QApi>(settings, api::DataFolder(dir.filePath(QStringLiteral("Data"))),
                                         dir.filePath(QStringLiteral("password.key")));
+}
+
+Status SignedInDesk::startOn(BackendProcess &backend, const QString &folder)
+{
+    const Status started = backend.start();
+    if (started)
+        open(backendSettings(backend), folder);
+    return started;
 }
 
 bool SignedInDesk::writeSystemConf(const QString &username, const QString &text) const
