@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     ok &= saveMenu(window.presenceMenu(), QStringLiteral("workstation-presencemenu"));
 
     // Players waiting: the tray's waiting picture and the count in its tool tip.
-    window.updateWaitUserNum(QStringLiteral("3"));
+    window.assembly().updateWaitUserNum(QStringLiteral("3"));
     if (QSystemTrayIcon *tray = window.trayIcon())
         ok &= saveTray(tray, QStringLiteral("workstation-traywaiting"));
     else
