@@ -152,27 +152,29 @@ var sayScrollback = (function () {
     return pane ? keptOf(pane) : [];
   }
 
+  // Where the kept line of an own message key lies, in any pane: { list, at }, or null.
+  function findKept(key) {
+    var panes = document.querySelectorAll('.say-pane.has-kept');
+    for (var i = 0; i < panes.length; i++) {
+      var list = keptOf(panes[i]);
+      for (var at = 0; at < list.length; at++) {
+        if (list[at].key === key) return { list: list, at: at };
+      }
+    }
+    return null;
+  }
+
   // The kept line of an own message key in any pane, or null.
   function keptByKey(key) {
-    var found = null;
-    document.querySelectorAll('.say-pane.has-kept').forEach(function (pane) {
-      if (!found) found = keptOf(pane).find(function (k) { return k.key === key; }) || null;
-    });
-    return found;
+    var found = findKept(key);
+    return found ? found.list[found.at] : null;
   }
 
   // Puts another line in the place of a kept one (a recalled message becomes its notice).
   function replaceKept(key, line) {
-    var done = false;
-    document.querySelectorAll('.say-pane.has-kept').forEach(function (pane) {
-      var list = keptOf(pane);
-      var at = list.findIndex(function (k) { return k.key === key; });
-      if (at >= 0 && !done) {
-        list[at] = record(line);
-        done = true;
-      }
-    });
-    return done;
+    var found = findKept(key);
+    if (found) found.list[found.at] = record(line);
+    return !!found;
   }
 
   function onScroll(e) {
