@@ -1,6 +1,7 @@
 #include "Logging.h"
 #include "api/QApi.h"
 #include "login/LoginPanel.h"
+#include "ui/CaretBlinkPause.h"
 #include "web/WebEngineSetup.h"
 #include "workstation/WorkstationLink.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins"));
     QApplication::setWindowIcon(QIcon(QStringLiteral("icon.ico")));
+    tarvo::ui::CaretBlinkPause caretBlinkPause;
 
     tarvo::api::QApi *api = tarvo::api::QApi::instance();
     if (!api->deploymentSettings().isUsable())

@@ -239,11 +239,19 @@ private slots:
         QVERIFY(f.desktop.done.contains(QStringLiteral("tip 客服工号: 小王\r\n声音: On\r\n排队人数: ") + count));
         QVERIFY(f.desktop.done.contains(QStringLiteral("overview ") + count));
         QCOMPARE(f.sounds().size(), sound ? 1 : 0);
-        // The visible window's refresh repeats the display but never the sound.
+        // The visible window's refresh neither repeats an unchanged display nor the sound: a page
+        // call or tray update per tick would keep the engine busy all day.
+        // (A count that is not a number is shown once more, as the 0 it counts as.)
+        f.controller.checkTaskIcon();
         f.desktop.done.clear();
+        f.userList.scripts.clear();
+        f.desktop.trayIcons.clear();
+        f.controller.checkTaskIcon();
         f.controller.checkTaskIcon();
         QCOMPARE(f.sounds(), QStringList{});
-        QCOMPARE(f.desktop.trayIcons.last(), icon);
+        QCOMPARE(f.userList.scripts, QStringList{});
+        QCOMPARE(f.desktop.trayIcons, QStringList{});
+        QCOMPARE(f.state.waitCount, count.toInt());
     }
 
     void trayBlinking()
@@ -291,7 +299,12 @@ private slots:
         f.controller.checkTaskIcon();
         QVERIFY(f.userList.scripts.isEmpty());
         QVERIFY(f.desktop.trayIcons.isEmpty());
+        // Back online, the refresh shows the count again even though it was shown before.
         f.state.connectionLive = true;
+        f.controller.checkTaskIcon();
+        f.controller.checkTaskIcon();
+        QCOMPARE(f.userList.scripts, QStringList{QStringLiteral("updateWaitUserNum('2')")});
+        QCOMPARE(f.desktop.trayIcons, QStringList{kWaiting});
 
         // Before the service accepted the agent nothing happens at all.
         f.state.serviceAccepted = false;

@@ -122,34 +122,44 @@ void NotificationsController::applySystemConfig()
     }
 }
 
-void NotificationsController::showWaitCount(const QString &count)
+void NotificationsController::showWaitCount(const QString &count, bool evenIfShown)
 {
+    const QString toolTip =
+        trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), soundOn(), count);
+    // The visible window's refresh runs every tick; a page call and a tray update per tick kept
+    // the engine and the tray host busy while nothing changed.
+    const QString display = count + QLatin1Char('\n') + toolTip;
+    if (!evenIfShown && display == m_state.shownQueueDisplay)
+        return;
+    m_state.shownQueueDisplay = display;
     send(m_pages.userList, web::PageCall(QStringLiteral("updateWaitUserNum")).literal(count));
     const int waiting = decimalOrZero(count);
     m_shell.setTrayIcon(waiting > 0 ? kWaitingIcon : kIdleIcon);
-    m_shell.setTrayToolTip(
-        trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), soundOn(), count));
+    m_shell.setTrayToolTip(toolTip);
     m_state.waitCount = waiting;
     m_shell.showOverviewWaitCount(count);
 }
 
 void NotificationsController::updateWaitUserNum(const QString &count)
 {
-    showWaitCount(count);
+    showWaitCount(count, true);
     if (m_state.waitCount == 1)
         playSound(SoundHasPlayer);
 }
 
 void NotificationsController::checkTaskIcon()
 {
-    if (!m_state.serviceAccepted)
+    if (!m_state.serviceAccepted) {
+        m_state.shownQueueDisplay.clear();
         return;
+    }
     if (m_state.blinkTick >= kBlinkWrap)
         m_state.blinkTick = 1;
     ++m_state.blinkTick;
     const bool bright = m_state.blinkTick % 2 == 0;
 
     if (!m_state.pendingColleagues.isEmpty()) {
+        m_state.shownQueueDisplay.clear(); // the colleague's blinking owns the icon
         Json::Object description;
         if (!description.parse(Json::utf8(m_state.pendingColleagues.first()))) {
             qCWarning(lcWorkstation) << "pending colleague message has an unreadable description";
@@ -164,11 +174,14 @@ void NotificationsController::checkTaskIcon()
     }
     if (m_shell.windowVisible()) {
         // The list keeps "离线" through an outage; the count returns with the service's acceptance.
-        if (!m_state.connectionLive)
+        if (!m_state.connectionLive) {
+            m_state.shownQueueDisplay.clear();
             return;
-        showWaitCount(QString::number(m_state.waitCount));
+        }
+        showWaitCount(QString::number(m_state.waitCount), false);
         return;
     }
+    m_state.shownQueueDisplay.clear(); // the tray's blinking owns the icon
     if (m_state.waitCount > 0)
         m_shell.setTrayIcon(bright ? kWaitingIcon : QString());
 }

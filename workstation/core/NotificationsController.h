@@ -67,7 +67,8 @@ public:
     const HotKeyCombination &hotKey() const { return m_hotKey; }
 
 private:
-    void showWaitCount(const QString &count);
+    // A report from the service always shows; the periodic refresh only what changed.
+    void showWaitCount(const QString &count, bool evenIfShown);
 
     WorkstationState &m_state;
     WorkstationPages m_pages;
