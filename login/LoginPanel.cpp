@@ -3,6 +3,7 @@
 #include "api/QApi.h"
 #include "platform/Compositing.h"
 #include "ui/Palette.h"
+#include "ui/ShownMovie.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -193,9 +194,9 @@ void LoginPanel::buildForm()
     m_loginWord2->setObjectName(QStringLiteral("loginWord_2"));
     m_loginLoading = new QLabel(frame);
     m_loginLoading->setObjectName(QStringLiteral("loginLoading"));
-    m_loading = new QMovie(QLatin1String(kLoadingPicture), QByteArray(), this);
+    // Played only while the label is on screen: the hidden login window kept it turning all day.
+    m_loading = ui::showMovieWhileShown(m_loginLoading, QLatin1String(kLoadingPicture));
     m_loading->setSpeed(300);
-    m_loginLoading->setMovie(m_loading);
     m_loginLoading->resize(kLoadingSize, kLoadingSize);
 
     auto *concatMe =
@@ -222,7 +223,6 @@ void LoginPanel::buildForm()
     connect(small, &QPushButton::clicked, this, &LoginPanel::smallClick);
 
     showState(FormState());
-    m_loading->start();
 }
 
 // ---- the form as the controller sees it --------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMovie>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -163,7 +164,8 @@ class LoginTest : public QObject {
     static bool loggingIn(LoginPanel &panel)
     {
         const bool busy = child<QLabel>(panel, "loginWord_2")->isVisible();
-        if (child<QLabel>(panel, "loginLoading")->isVisible() != busy ||
+        QLabel *spinner = child<QLabel>(panel, "loginLoading");
+        if (spinner->isVisible() != busy || (spinner->movie()->state() == QMovie::Running) != busy ||
             child<QPushButton>(panel, "loginWord")->isVisible() == busy ||
             child<QPushButton>(panel, "submit")->isEnabled() == busy ||
             child<QLineEdit>(panel, "password")->isReadOnly() != busy)
@@ -261,6 +263,8 @@ private slots:
         QSignalSpy ended(panel.get(), &LoginPanel::endMyHide);
         emit m_mainWindow->hideLoginUi();
         QVERIFY(!panel->isVisible());
+        // The hidden window's spinner rests, or it would wake the program every 30 ms all day.
+        QCOMPARE(child<QLabel>(*panel, "loginLoading")->movie()->state(), QMovie::NotRunning);
         QVERIFY(ended.wait(3000));
         QCOMPARE(m_mainWindow->shown, 1);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();

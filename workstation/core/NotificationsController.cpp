@@ -124,18 +124,17 @@ void NotificationsController::applySystemConfig()
 
 void NotificationsController::showWaitCount(const QString &count, bool evenIfShown)
 {
-    const QString toolTip =
-        trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), soundOn(), count);
-    // The visible window's refresh runs every tick; a page call and a tray update per tick kept
-    // the engine and the tray host busy while nothing changed.
-    const QString display = count + QLatin1Char('\n') + toolTip;
-    if (!evenIfShown && display == m_state.shownQueueDisplay)
+    // The visible window's refresh runs every tick; a page call, a tray update and a read of the
+    // settings per tick kept the engine and the tray host busy while nothing changed. The sound
+    // switch updates the tray tip itself.
+    if (!evenIfShown && count == m_state.shownQueueDisplay)
         return;
-    m_state.shownQueueDisplay = display;
+    m_state.shownQueueDisplay = count;
     send(m_pages.userList, web::PageCall(QStringLiteral("updateWaitUserNum")).literal(count));
     const int waiting = decimalOrZero(count);
     m_shell.setTrayIcon(waiting > 0 ? kWaitingIcon : kIdleIcon);
-    m_shell.setTrayToolTip(toolTip);
+    m_shell.setTrayToolTip(
+        trayToolTip(m_environment.nickName ? m_environment.nickName() : QString(), soundOn(), count));
     m_state.waitCount = waiting;
     m_shell.showOverviewWaitCount(count);
 }
