@@ -10,6 +10,7 @@
 
 #include <QUrlQuery>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QWidget>
 
 using namespace tarvo::web;
@@ -115,6 +116,36 @@ private slots:
         host.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("fresh")));
         QTRY_COMPARE(calls(&host), QStringLiteral("fresh"));
         QTRY_COMPARE(bridge.reports.size(), 2);
+    }
+
+    // A minimised window's pages count as hidden (the engine stops drawing them: minimising hides
+    // a window's children) and still run the program's calls; restored, a view that is hidden on
+    // its own stays hidden. The main window relies on this to cost nothing while minimised.
+    void pagesOfAMinimisedWindowAreHidden()
+    {
+        QWidget minimisable;
+        minimisable.resize(400, 300);
+        TestBridge bridge;
+        PageHost shown(&minimisable), hiddenView(&minimisable);
+        shown.publish(&bridge);
+        hiddenView.view()->hide();
+        shown.view()->setGeometry(0, 0, 400, 300);
+        minimisable.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&minimisable));
+        QVERIFY(loadAndWaitReady(&shown, fixturePage(QStringLiteral("echo.html"))));
+        QVERIFY(loadAndWaitReady(&hiddenView, fixturePage(QStringLiteral("echo.html"))));
+        const QString state = QStringLiteral("document.visibilityState");
+        QTRY_COMPARE(evaluate(shown.page(), state).toString(), QStringLiteral("visible"));
+        QCOMPARE(evaluate(hiddenView.page(), state).toString(), QStringLiteral("hidden"));
+
+        minimisable.showMinimized();
+        QTRY_COMPARE(evaluate(shown.page(), state).toString(), QStringLiteral("hidden"));
+        shown.call(PageCall(QStringLiteral("record")).literal(QStringLiteral("while minimised")));
+        QTRY_COMPARE(calls(&shown), QStringLiteral("while minimised"));
+
+        minimisable.showNormal();
+        QTRY_COMPARE(evaluate(shown.page(), state).toString(), QStringLiteral("visible"));
+        QCOMPARE(evaluate(hiddenView.page(), state).toString(), QStringLiteral("hidden"));
     }
 
     void chatPageConfirmAndPromptReturnAtOnce()
