@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -30,5 +31,8 @@ int main(int argc, char *argv[])
     setup.createMainWindow = [api] { return new tarvo::workstation::WorkstationLink(*api); };
     tarvo::login::LoginPanel login(std::move(setup));
     login.showFadeIn();
+    // The main window's pages and the engine's profile load while the agent types and the login
+    // request runs; the window itself shows only once the service has accepted the agent.
+    QTimer::singleShot(0, &login, [&login] { login.controller()->prepareMainWindow(); });
     return app.exec();
 }

@@ -175,20 +175,27 @@ void LoginController::handOver(const Credentials &credentials, const api::LoginA
     if (m_form.rememberTicked())
         remember(credentials);
 
-    if (!m_mainWindow) {
-        MainWindowLink *created = m_createMainWindow ? m_createMainWindow() : nullptr;
-        if (!created) {
-            qCWarning(lcLogin) << "there is no main window to hand the agent over to";
-            fail(LoginError::Seats);
-            return;
-        }
-        if (!created->parent())
-            created->setParent(this);
-        m_mainWindow = created;
-        emit mainWindowCreated(created);
+    if (!prepareMainWindow()) {
+        qCWarning(lcLogin) << "there is no main window to hand the agent over to";
+        fail(LoginError::Seats);
+        return;
     }
     m_mainWindow->setLoginData(answer.socketHost, answer.socketPort, answer.agent);
     m_mainWindow->setFeatureRights(answer.featureRights);
+}
+
+bool LoginController::prepareMainWindow()
+{
+    if (m_mainWindow)
+        return true;
+    MainWindowLink *created = m_createMainWindow ? m_createMainWindow() : nullptr;
+    if (!created)
+        return false;
+    if (!created->parent())
+        created->setParent(this);
+    m_mainWindow = created;
+    emit mainWindowCreated(created);
+    return true;
 }
 
 void LoginController::remember(const Credentials &credentials)

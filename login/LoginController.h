@@ -27,8 +27,8 @@ namespace tarvo::login {
 class LoginController : public QObject {
     Q_OBJECT
 public:
-    // Called at most once, on the first accepted answer. A link without a parent is kept by the
-    // controller from then on.
+    // Called at most once: by prepareMainWindow, else on the first accepted answer. A link without
+    // a parent is kept by the controller from then on.
     using MainWindowFactory = std::function<MainWindowLink *()>;
 
     static constexpr int kTimeoutMs = 60000;
@@ -39,6 +39,9 @@ public:
 
     // Start-up: offers the remembered account and logs it in at once when its agent asked for that.
     void start();
+    // Creates the main window (hidden) ahead of any acceptance, so that its pages load while the
+    // agent types and the login request runs; returns false when there is none to create.
+    bool prepareMainWindow();
     // A login from the form's fields; nothing while an attempt is pending or a field is empty.
     void submit();
     // The answer of an attempt (the number loginRequested gave it): its body, or why there is none.

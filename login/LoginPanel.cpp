@@ -18,11 +18,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 namespace tarvo::login {
 
@@ -117,10 +117,9 @@ LoginPanel::LoginPanel(LoginPanelSetup setup, QWidget *parent, Qt::WindowFlags f
     connect(m_controller, &LoginController::loginRequested, this, &LoginPanel::sendLogin);
     connect(m_controller, &LoginController::mainWindowCreated, this, &LoginPanel::connectMainWindow);
 
-    m_fold = new QPropertyAnimation(this, "geometry", this);
-    m_fold->setDuration(kFoldMs);
-    m_fold->setEasingCurve(QEasingCurve::OutBack);
-    connect(m_fold, &QPropertyAnimation::finished, this, &LoginPanel::animationEnd);
+    m_handOver = new QTimer(this);
+    m_handOver->setSingleShot(true);
+    connect(m_handOver, &QTimer::timeout, this, &LoginPanel::animationEnd);
 
     m_controller->start();
 }
@@ -396,15 +395,13 @@ void LoginPanel::hideThis()
     m_controller->mainWindowReady();
     if (!isVisible())
         return;
-    // Folds to nothing over 300 ms while already gone from the screen; its end shows the main window.
+    // Gone from the screen at once and left folded to nothing; the main window follows as soon as
+    // the event loop turns. (A fold animated on the hidden window only held the main window back.)
+    hide();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect from = geometry();
-    m_fold->stop();
-    m_fold->setStartValue(from);
-    m_fold->setEndValue(QRect(from.topLeft(), QSize(from.width(), 0)));
-    m_fold->start();
-    hide();
+    setGeometry(QRect(geometry().topLeft(), QSize(width(), 0)));
+    m_handOver->start(0);
 }
 
 void LoginPanel::animationEnd()
@@ -416,7 +413,7 @@ void LoginPanel::animationEnd()
 
 void LoginPanel::reShowThis()
 {
-    m_fold->stop();
+    m_handOver->stop();
     m_controller->reShow();
     setFixedSize(width(), kReShowHeight);
     showFadeIn();

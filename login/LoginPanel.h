@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QMovie;
 class QNetworkReply;
-class QPropertyAnimation;
+class QTimer;
 class QPushButton;
 
 namespace tarvo::api {
@@ -41,7 +41,6 @@ public:
     static constexpr int kHeight = 487;
     // The height the window comes back with after the fold.
     static constexpr int kReShowHeight = 485;
-    static constexpr int kFoldMs = 300;
 
     // Builds the form, offers the remembered account and may start logging in at once.
     explicit LoginPanel(LoginPanelSetup setup, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
@@ -97,7 +96,7 @@ private:
     api::QApi *m_api;
     std::function<void(const QUrl &)> m_openUrl;
     LoginController *m_controller = nullptr;
-    QPropertyAnimation *m_fold = nullptr;
+    QTimer *m_handOver = nullptr; // shows the main window once the login has gone
     QMovie *m_loading = nullptr;
 
     QLineEdit *m_username = nullptr;

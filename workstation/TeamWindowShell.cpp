@@ -9,12 +9,46 @@
 
 namespace tarvo::workstation {
 
-TeamWindowShell::TeamWindowShell(QWidget &window, web::PageHttp *pageHttp)
+TeamWindowShell::TeamWindowShell(QWidget &window, web::PageHttp *pageHttp, TransferSinks sinks)
     : m_window(window)
-    , m_request(new windows::ChangeService(QLatin1String(windows::ChangeService::kRequestMode), &window))
-    , m_confirm(new windows::ChangeService(QLatin1String(windows::ChangeService::kConfirmMode), &window))
+    , m_sinks(std::move(sinks))
     , m_service(new windows::ServiceWindows(pageHttp, &window))
 {}
+
+windows::ChangeService *TeamWindowShell::requestWindow() const
+{
+    return m_request;
+}
+
+windows::ChangeService *TeamWindowShell::confirmWindow() const
+{
+    return m_confirm;
+}
+
+windows::ChangeService *TeamWindowShell::request()
+{
+    if (!m_request && !m_closed) {
+        m_request = new windows::ChangeService(QLatin1String(windows::ChangeService::kRequestMode), &m_window);
+        QObject::connect(m_request, &windows::ChangeService::changeServiceRun, m_request, [this](const QString &r) {
+            if (m_sinks.requested)
+                m_sinks.requested(r);
+        });
+    }
+    return m_request;
+}
+
+windows::ChangeService *TeamWindowShell::confirm()
+{
+    if (!m_confirm && !m_closed) {
+        m_confirm = new windows::ChangeService(QLatin1String(windows::ChangeService::kConfirmMode), &m_window);
+        QObject::connect(m_confirm, &windows::ChangeService::changeServiceConfirmRun, m_confirm,
+                         [this](const QString &answered) {
+                             if (m_sinks.answered)
+                                 m_sinks.answered(answered);
+                         });
+    }
+    return m_confirm;
+}
 
 void TeamWindowShell::hideAll()
 {
@@ -31,6 +65,7 @@ windows::ServiceWindows *TeamWindowShell::serviceWindows() const
 
 void TeamWindowShell::closeWindows()
 {
+    m_closed = true;
     delete m_request.data();
     delete m_confirm.data();
     delete m_service.data();
@@ -53,16 +88,18 @@ void TeamWindowShell::askQuestion(const QString &text, int callbackCode)
 
 bool TeamWindowShell::setTransferPlayer(const QString &playerUid)
 {
-    return m_request && m_request->setPlayer(playerUid);
+    windows::ChangeService *window = request();
+    return window && window->setPlayer(playerUid);
 }
 
 void TeamWindowShell::showTransferRequest(const QString &selfUid, const QString &colleaguesBase64)
 {
-    if (!m_request)
+    windows::ChangeService *window = request();
+    if (!window)
         return;
-    m_request->setSelfUid(selfUid);
-    m_request->setServerList(colleaguesBase64);
-    m_request->showFadeIn();
+    window->setSelfUid(selfUid);
+    window->setServerList(colleaguesBase64);
+    window->showFadeIn();
 }
 
 bool TeamWindowShell::transferRequestShown() const
@@ -78,10 +115,11 @@ void TeamWindowShell::hideTransferRequest()
 
 void TeamWindowShell::showTransferConfirm(const QString &requestJson)
 {
-    if (!m_confirm)
+    windows::ChangeService *window = confirm();
+    if (!window)
         return;
-    m_confirm->setChangeConfirm(requestJson);
-    m_confirm->showFadeIn();
+    window->setChangeConfirm(requestJson);
+    window->showFadeIn();
 }
 
 void TeamWindowShell::hideTransferConfirm()

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvo::web {
@@ -17,15 +19,23 @@ class ServiceWindows;
 namespace tarvo::workstation {
 
 // The main window's side of the team flows: the shared message box and the two transfer windows,
-// built with the main window and kept for its life. The overview, detail and broadcast windows
-// are reached through the same interface.
+// built on first use (each holds a page, that is a renderer process, which start-up should not pay
+// for) and kept for the main window's life. The overview, detail and broadcast windows are reached
+// through the same interface.
 class TeamWindowShell : public TeamShell {
 public:
-    // pageHttp carries the colleague profile's request to the back end.
-    TeamWindowShell(QWidget &window, web::PageHttp *pageHttp);
+    // What the transfer windows send: the agent's request, and the answer to a colleague's request.
+    struct TransferSinks {
+        std::function<void(const QString &request)> requested;
+        std::function<void(const QString &answeredMessage)> answered;
+    };
 
-    windows::ChangeService *requestWindow() const { return m_request; }
-    windows::ChangeService *confirmWindow() const { return m_confirm; }
+    // pageHttp carries the colleague profile's request to the back end.
+    TeamWindowShell(QWidget &window, web::PageHttp *pageHttp, TransferSinks sinks);
+
+    // Null until first used.
+    windows::ChangeService *requestWindow() const;
+    windows::ChangeService *confirmWindow() const;
     // The overview, profile and broadcast windows (built on first use).
     windows::ServiceWindows *serviceWindows() const;
     bool overviewVisible() const;
@@ -53,7 +63,12 @@ public:
     void openBroadcast(const api::AgentRecord &agent, const QString &productListText) override;
 
 private:
+    windows::ChangeService *request();
+    windows::ChangeService *confirm();
+
     QWidget &m_window;
+    TransferSinks m_sinks;
+    bool m_closed = false;
     QPointer<windows::ChangeService> m_request;
     QPointer<windows::ChangeService> m_confirm;
     QPointer<windows::ServiceWindows> m_service;

@@ -15,7 +15,6 @@
 #include "windows/service/ServiceWindows.h"
 #include "windows/small/SmallWindows.h"
 #include "windows/small/TipsPush.h"
-#include "windows/transfer/ChangeService.h"
 #include "workstation/ActionCenterBridge.h"
 #include "workstation/ChatPageBridge.h"
 #include "workstation/ChatWindowShell.h"
@@ -243,12 +242,11 @@ void WorkstationAssembly::buildSecondaryWindows()
 
 void WorkstationAssembly::buildTeam()
 {
-    m_teamShell = std::make_unique<TeamWindowShell>(m_window, m_pageHttp);
+    TeamWindowShell::TransferSinks sinks;
+    sinks.requested = [this](const QString &request) { m_team->changeServiceRunRequest(request); };
+    sinks.answered = [this](const QString &answered) { m_team->sendChangeServiceConfirmRun(answered); };
+    m_teamShell = std::make_unique<TeamWindowShell>(m_window, m_pageHttp, std::move(sinks));
     m_team = new TeamController(*m_controller, *m_sessions, pages(), *m_teamShell, systemConfFunction(), this);
-    connect(m_teamShell->requestWindow(), &windows::ChangeService::changeServiceRun, m_team,
-            &TeamController::changeServiceRunRequest);
-    connect(m_teamShell->confirmWindow(), &windows::ChangeService::changeServiceConfirmRun, m_team,
-            &TeamController::sendChangeServiceConfirmRun);
     windows::ServiceWindows *service = m_teamShell->serviceWindows();
     connect(service, &windows::ServiceWindows::assignServiceGetPlayer, m_team,
             &TeamController::assignServiceGetPlayerSlot);
@@ -498,6 +496,10 @@ void WorkstationAssembly::followLogin()
         m_chat->pushChatSettings();
         m_translation->pushTranslationSettings();
     }
+    // The action centre holds the agent's replies, rights and recent players: another agent's
+    // would otherwise stay in view.
+    if (m_pages.actionCenter->isReady())
+        m_controller->actionCenterReady(m_api.recentPlayersJson(m_controller->agent().uid));
 }
 
 // ---- timers -----------------------------------------------------------------------------------

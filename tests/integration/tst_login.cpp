@@ -11,8 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMovie>
 #include <QLineEdit>
+#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrlQuery>

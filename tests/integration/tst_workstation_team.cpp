@@ -199,7 +199,7 @@ class WorkstationTeamTest : public QObject {
     void requestTransferToAlice(const QString &note)
     {
         QTest::mouseClick(window()->form().changeService, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(requestWindow()->isVisible(), kScriptMs);
+        QTRY_VERIFY_WITH_TIMEOUT(requestWindow() && requestWindow()->isVisible(), kScriptMs);
         web::PageHost *page = requestWindow()->pageHost();
         QVERIFY(waitPageReady(page));
         const QString line = QStringLiteral("li.colleague[data-uid=\"%1\"]").arg(kAliceUid);

@@ -42,7 +42,8 @@ public:
     void setWindowSize(int dw, int dh) override { current += QSize(dw, dh); }
     QSize size() const override { return current; }
     void move(int x, int y) override { position = QPoint(x, y); }
-    void show() override {}
+    void show() override { ++shown; }
+    int shown = 0;
 };
 
 QByteArray goodAnswer(const QString &username)
@@ -331,6 +332,25 @@ private slots:
         QCOMPARE(m_controller->mainWindow(), m_mainWindow);
         // The form stays logging in until the main window says it is ready.
         QCOMPARE(m_form.shown, (FormState{true, LoginError::None}));
+    }
+
+    // The program prepares the main window while the login runs: the acceptance hands the agent to
+    // that window, and nothing is shown or handed over before it.
+    void aPreparedMainWindowTakesTheAcceptedAgent()
+    {
+        QSignalSpy created(m_controller.get(), &LoginController::mainWindowCreated);
+        QVERIFY(m_controller->prepareMainWindow());
+        QVERIFY(m_controller->prepareMainWindow());
+        QCOMPARE(m_created, 1);
+        QCOMPARE(created.size(), 1);
+        QVERIFY(m_mainWindow->agents.isEmpty());
+        QCOMPARE(m_mainWindow->shown, 0);
+
+        m_controller->answerReceived(submitAs(QStringLiteral("alice"), QStringLiteral("alice123")),
+                                     goodAnswer(QStringLiteral("alice")));
+        QCOMPARE(m_created, 1);
+        QCOMPARE(m_mainWindow->agents.size(), 1);
+        QCOMPARE(m_mainWindow->shown, 0); // shown only once its pages are ready
     }
 
     void mainWindowTakesTheSavedSizeOrAShareOfTheScreen_data()

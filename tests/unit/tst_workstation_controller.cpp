@@ -229,6 +229,26 @@ private slots:
         QCOMPARE(ready.size(), 0);
     }
 
+    // The pages load while the login runs: before any agent is known they are sent no agent data
+    // (no requests with an empty token); the login's agent reaches them when it is handed over.
+    void pagesLoadedBeforeTheLoginWaitForItsAgent()
+    {
+        Fixture f;
+        const api::AgentRecord agent = f.controller.agent();
+        f.controller.setAgent(api::AgentRecord());
+        f.controller.userListReady();
+        f.controller.actionCenterReady(QStringLiteral("[]"));
+        QCOMPARE(f.userList.scripts, QStringList{});
+        QCOMPARE(f.actionCenter.scripts, QStringList{});
+        QVERIFY(f.controller.state().userListLoaded && f.controller.state().actionCenterLoaded);
+
+        f.controller.beginLogin(agent);
+        f.controller.userListReady();
+        f.controller.actionCenterReady(QStringLiteral("[]"));
+        QCOMPARE(f.userList.scripts, QStringList{"setUserData('s-100','tok')"});
+        QCOMPARE(f.actionCenter.scripts.size(), 3);
+    }
+
     void actionCenterGetsItsStartingData()
     {
         Fixture f;

@@ -81,7 +81,10 @@ void WorkstationController::reloadLogin()
 void WorkstationController::userListReady()
 {
     m_state.userListLoaded = true;
-    send(m_pages.userList, web::PageCall(QStringLiteral("setUserData")).literal(m_agent.uid).literal(m_agent.token));
+    // The pages load while the login is still running; the agent reaches them with the login.
+    if (!m_agent.uid.isEmpty())
+        send(m_pages.userList,
+             web::PageCall(QStringLiteral("setUserData")).literal(m_agent.uid).literal(m_agent.token));
     checkUIHasLoaded();
     announceOnceThePagesAreReady();
 }
@@ -95,6 +98,9 @@ void WorkstationController::chatPageReady()
 
 void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
 {
+    m_state.actionCenterLoaded = true;
+    if (m_agent.uid.isEmpty())
+        return; // loaded before the login ended: the login brings the agent's lists
     Json::Object user;
     user.set("uid", Json::Value(m_agent.uid));
     user.set("token", Json::Value(m_agent.token));
@@ -107,7 +113,6 @@ void WorkstationController::actionCenterReady(const QString &recentPlayersJson)
     send(m_pages.actionCenter, web::PageCall(QStringLiteral("setRightList")).jsonBase64(rights.write()));
 
     send(m_pages.actionCenter, web::PageCall(QStringLiteral("loadFriendList")).jsonText(recentPlayersJson));
-    m_state.actionCenterLoaded = true;
     announceOnceThePagesAreReady();
 }
 

@@ -56,6 +56,8 @@ void SignedInDesk::showLogin()
             return m_link.data();
         };
         m_panel = std::make_unique<login::LoginPanel>(std::move(setup));
+        // As the program does: the main window's pages load while the login runs.
+        m_panel->controller()->prepareMainWindow();
     }
     m_panel->show();
 }
