@@ -175,11 +175,22 @@ void TarvoDesk_Service::loadPages()
     connect(m_pages.userList, &web::PageHost::ready, this, [this] { userListLoadEnd(true); });
     connect(m_pages.chat, &web::PageHost::ready, this, [this] { sayBoxLoadEnd(true); });
     connect(m_pages.actionCenter, &web::PageHost::ready, this, [this] { actionCenterLoadEnd(true); });
-    // The protocol page is loaded by each login into a fresh page of its own (setLoginData); a
-    // load now would only be thrown away.
     m_pages.userList->load(QUrl(QLatin1String(kUserListPage)));
     m_pages.chat->load(QUrl(QLatin1String(kChatPage)));
     m_pages.actionCenter->load(QUrl(QLatin1String(kActionCenterPage)));
+    // The first login's protocol page loads now too, while the login runs: its start (a renderer
+    // of its own) was the longest step between the acceptance and the main window.
+    loadFreshProtocolPage();
+}
+
+void TarvoDesk_Service::loadFreshProtocolPage()
+{
+    // A fresh page for every login: nothing of the previous agent's connection survives.
+    QObject::disconnect(m_pages.protocol, &web::PageHost::ready, this, nullptr);
+    m_pages.protocol->usePage(new web::QtWebViewForUA);
+    m_pages.protocol->setRemoteAccess(true);
+    m_pages.protocol->load(QUrl(QLatin1String(kProtocolPage)));
+    m_protocolPageUnused = true;
 }
 
 void TarvoDesk_Service::connectButtons()
@@ -270,12 +281,13 @@ void TarvoDesk_Service::setLoginData(const QString &socketHost, const QString &s
     m_form.headImage->setPixmap(WorkstationForm::defaultHeadPicture());
     loadAgentAvatar(agent.uid, agent.avatarUrl);
 
-    // A fresh page for every login: nothing of the previous agent's connection survives.
-    m_pages.protocol->usePage(new web::QtWebViewForUA);
-    m_pages.protocol->setRemoteAccess(true);
-    QObject::disconnect(m_pages.protocol, &web::PageHost::ready, this, nullptr);
+    // The page loaded at start-up serves the first login; every later one gets a fresh page.
+    if (!m_protocolPageUnused)
+        loadFreshProtocolPage();
+    m_protocolPageUnused = false;
     connect(m_pages.protocol, &web::PageHost::ready, this, [this] { imProcessLoadEnd(true); });
-    m_pages.protocol->load(QUrl(QLatin1String(kProtocolPage)));
+    if (m_pages.protocol->isReady())
+        imProcessLoadEnd(true);
 
     const bool seesOverview = agent.hasRight(QStringLiteral("tools@seeServiceManage"));
     m_form.openServiceManage->setVisible(seesOverview);
@@ -692,6 +704,7 @@ void TarvoDesk_Service::unloadProtocolPage()
 {
     QObject::disconnect(m_pages.protocol, &web::PageHost::ready, this, nullptr);
     m_pages.protocol->load(QUrl(QLatin1String(kInertPage)));
+    m_protocolPageUnused = false;
 }
 
 void TarvoDesk_Service::quitApplication()

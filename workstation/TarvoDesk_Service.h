@@ -126,6 +126,7 @@ private:
 
     void buildPages();
     void loadPages();
+    void loadFreshProtocolPage();
     void connectButtons();
     void buildPresenceMenu();
     void createTrayIcon();
@@ -141,6 +142,7 @@ private:
     web::PageHttp *m_pageHttp = nullptr;
     WorkstationPageHosts m_pages;
     QTimer *m_uiLoadTimer = nullptr;
+    bool m_protocolPageUnused = false; // loaded and not yet given to any login
     WorkstationAssembly *m_assembly = nullptr;
     QPointer<QSystemTrayIcon> m_trayIcon;
     QMenu *m_trayMenu = nullptr;

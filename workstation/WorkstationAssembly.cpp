@@ -496,10 +496,6 @@ void WorkstationAssembly::followLogin()
         m_chat->pushChatSettings();
         m_translation->pushTranslationSettings();
     }
-    // The action centre holds the agent's replies, rights and recent players: another agent's
-    // would otherwise stay in view.
-    if (m_pages.actionCenter->isReady())
-        m_controller->actionCenterReady(m_api.recentPlayersJson(m_controller->agent().uid));
 }
 
 // ---- timers -----------------------------------------------------------------------------------

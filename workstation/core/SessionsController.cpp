@@ -98,7 +98,9 @@ void SessionsController::createGroupChat()
     PlayerRecord group = PlayerRecord::groupChat();
     group.lastActive = now();
     m_currentSession = group;
-    createPlayerSession(group);
+    // The pages draw the group chat from their first load, and they are still loading when the
+    // main window is built: telling them would only be dropped.
+    m_sessions.insert(group.uid, group);
 }
 
 void SessionsController::beginLogin(const QString &agentUid)
