@@ -35,7 +35,7 @@ const OPTIONS = {
   only: option('only', ''),
   keep: process.argv.includes('--keep'),
 };
-const GOALS = { p50AboveFloorMs: 10, p99AboveFloorMs: 30 };
+const GOALS = { p50AboveFloorMs: 5, p99AboveFloorMs: 20 };
 
 const wallNow = () => performance.timeOrigin + performance.now();
 

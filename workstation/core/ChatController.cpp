@@ -337,8 +337,9 @@ QString ChatController::prepareMessageList(const QString &messageListBase64) con
 
 void ChatController::pushMessage(const QString &base64)
 {
-    send(m_pages.userList, call("pushMessage").literal(base64));
+    // The line the agent reads goes first; the list's unread count can follow it.
     send(m_pages.chat, call("pushMessage").literal(base64));
+    send(m_pages.userList, call("pushMessage").literal(base64));
     if (m_environment.playerMessageArrived)
         m_environment.playerMessageArrived();
 }
