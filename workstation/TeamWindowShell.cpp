@@ -25,29 +25,22 @@ windows::ChangeService *TeamWindowShell::confirmWindow() const
     return m_confirm;
 }
 
-windows::ChangeService *TeamWindowShell::request()
+windows::ChangeService *TeamWindowShell::transferWindow(QPointer<windows::ChangeService> &window, const char *mode)
 {
-    if (!m_request && !m_closed) {
-        m_request = new windows::ChangeService(QLatin1String(windows::ChangeService::kRequestMode), &m_window);
-        QObject::connect(m_request, &windows::ChangeService::changeServiceRun, m_request, [this](const QString &r) {
+    if (!window && !m_closed) {
+        window = new windows::ChangeService(QLatin1String(mode), &m_window);
+        // Each mode sends only its own signal.
+        QObject::connect(window, &windows::ChangeService::changeServiceRun, window, [this](const QString &request) {
             if (m_sinks.requested)
-                m_sinks.requested(r);
+                m_sinks.requested(request);
         });
-    }
-    return m_request;
-}
-
-windows::ChangeService *TeamWindowShell::confirm()
-{
-    if (!m_confirm && !m_closed) {
-        m_confirm = new windows::ChangeService(QLatin1String(windows::ChangeService::kConfirmMode), &m_window);
-        QObject::connect(m_confirm, &windows::ChangeService::changeServiceConfirmRun, m_confirm,
+        QObject::connect(window, &windows::ChangeService::changeServiceConfirmRun, window,
                          [this](const QString &answered) {
                              if (m_sinks.answered)
                                  m_sinks.answered(answered);
                          });
     }
-    return m_confirm;
+    return window;
 }
 
 void TeamWindowShell::hideAll()
@@ -88,13 +81,13 @@ void TeamWindowShell::askQuestion(const QString &text, int callbackCode)
 
 bool TeamWindowShell::setTransferPlayer(const QString &playerUid)
 {
-    windows::ChangeService *window = request();
+    windows::ChangeService *window = transferWindow(m_request, windows::ChangeService::kRequestMode);
     return window && window->setPlayer(playerUid);
 }
 
 void TeamWindowShell::showTransferRequest(const QString &selfUid, const QString &colleaguesBase64)
 {
-    windows::ChangeService *window = request();
+    windows::ChangeService *window = transferWindow(m_request, windows::ChangeService::kRequestMode);
     if (!window)
         return;
     window->setSelfUid(selfUid);
@@ -115,7 +108,7 @@ void TeamWindowShell::hideTransferRequest()
 
 void TeamWindowShell::showTransferConfirm(const QString &requestJson)
 {
-    windows::ChangeService *window = confirm();
+    windows::ChangeService *window = transferWindow(m_confirm, windows::ChangeService::kConfirmMode);
     if (!window)
         return;
     window->setChangeConfirm(requestJson);

@@ -63,8 +63,8 @@ public:
     void openBroadcast(const api::AgentRecord &agent, const QString &productListText) override;
 
 private:
-    windows::ChangeService *request();
-    windows::ChangeService *confirm();
+    // The window in that slot, built in the given mode when there is none (and the shell is not closed).
+    windows::ChangeService *transferWindow(QPointer<windows::ChangeService> &window, const char *mode);
 
     QWidget &m_window;
     TransferSinks m_sinks;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 namespace tarvo::workstation {
 
 namespace {
@@ -122,14 +124,9 @@ void NotificationsController::applySystemConfig()
     }
 }
 
-void NotificationsController::showWaitCount(const QString &count, bool evenIfShown)
+void NotificationsController::showWaitCount(const QString &count)
 {
-    // The visible window's refresh runs every tick; a page call, a tray update and a read of the
-    // settings per tick kept the engine and the tray host busy while nothing changed. The sound
-    // switch updates the tray tip itself.
-    if (!evenIfShown && count == m_state.shownQueueDisplay)
-        return;
-    m_state.shownQueueDisplay = count;
+    m_shownQueueCount = count;
     send(m_pages.userList, web::PageCall(QStringLiteral("updateWaitUserNum")).literal(count));
     const int waiting = decimalOrZero(count);
     m_shell.setTrayIcon(waiting > 0 ? kWaitingIcon : kIdleIcon);
@@ -141,24 +138,25 @@ void NotificationsController::showWaitCount(const QString &count, bool evenIfSho
 
 void NotificationsController::updateWaitUserNum(const QString &count)
 {
-    showWaitCount(count, true);
+    showWaitCount(count);
     if (m_state.waitCount == 1)
         playSound(SoundHasPlayer);
 }
 
 void NotificationsController::checkTaskIcon()
 {
-    if (!m_state.serviceAccepted) {
-        m_state.shownQueueDisplay.clear();
+    // Only the visible window's refresh may leave alone a count it already shows: every other path
+    // (no service, an outage's "离线", a blinking icon) changes what is shown, so the count is shown
+    // again after it.
+    const QString shown = std::exchange(m_shownQueueCount, QString());
+    if (!m_state.serviceAccepted)
         return;
-    }
     if (m_state.blinkTick >= kBlinkWrap)
         m_state.blinkTick = 1;
     ++m_state.blinkTick;
     const bool bright = m_state.blinkTick % 2 == 0;
 
     if (!m_state.pendingColleagues.isEmpty()) {
-        m_state.shownQueueDisplay.clear(); // the colleague's blinking owns the icon
         Json::Object description;
         if (!description.parse(Json::utf8(m_state.pendingColleagues.first()))) {
             qCWarning(lcWorkstation) << "pending colleague message has an unreadable description";
@@ -173,14 +171,17 @@ void NotificationsController::checkTaskIcon()
     }
     if (m_shell.windowVisible()) {
         // The list keeps "离线" through an outage; the count returns with the service's acceptance.
-        if (!m_state.connectionLive) {
-            m_state.shownQueueDisplay.clear();
+        if (!m_state.connectionLive)
             return;
-        }
-        showWaitCount(QString::number(m_state.waitCount), false);
+        // A page call, a tray update and a read of the settings per tick kept the engine and the
+        // tray host busy while nothing changed. (The sound switch updates the tray tip itself.)
+        const QString count = QString::number(m_state.waitCount);
+        if (count == shown)
+            m_shownQueueCount = shown;
+        else
+            showWaitCount(count);
         return;
     }
-    m_state.shownQueueDisplay.clear(); // the tray's blinking owns the icon
     if (m_state.waitCount > 0)
         m_shell.setTrayIcon(bright ? kWaitingIcon : QString());
 }

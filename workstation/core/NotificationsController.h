@@ -67,8 +67,7 @@ public:
     const HotKeyCombination &hotKey() const { return m_hotKey; }
 
 private:
-    // A report from the service always shows; the periodic refresh only what changed.
-    void showWaitCount(const QString &count, bool evenIfShown);
+    void showWaitCount(const QString &count);
 
     WorkstationState &m_state;
     WorkstationPages m_pages;
@@ -77,6 +76,7 @@ private:
     HotKeyActions m_actions;
     HotKeyCombination m_hotKey;
     QString m_closeSet = QStringLiteral("2");
+    QString m_shownQueueCount; // the count the visible window shows; empty: show it at the next tick
     int m_sendKeyMode = SendOnEnter;
 };
 

@@ -21,7 +21,6 @@ struct WorkstationState {
     int agentStatus = -1;                     // presence code last sent; -1: none sent yet
     int waitCount = 0;                        // players waiting in the service queue
     int blinkTick = 0;                        // tick counter of the tray icon's blinking
-    QString shownQueueDisplay;                // queue count the visible window shows; empty: unknown
     int heartbeatTick = 0;                    // tick counter of the overview refresh
     QMap<QString, QString> pendingColleagues; // colleague uid -> description (JSON text)
     QString needSign = QStringLiteral("0");   // sign-in reminder flag of the last attendance check
