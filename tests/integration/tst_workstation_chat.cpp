@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -319,12 +320,15 @@ private slots:
         input->setPlainText(QStringLiteral("still typing"));
         checkPictureArrives(picture, QString(), [this, file] {
             QTimer chooser;
-            QObject::connect(&chooser, &QTimer::timeout, [&chooser, file] {
+            // The agent types the file's path and accepts, until the dialog has taken it: a dialog
+            // that has focus in its name field while its folder is still being read can let one
+            // accept pass without a file.
+            QObject::connect(&chooser, &QTimer::timeout, [file] {
                 auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                if (!dialog)
+                auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!name || !dialog->isVisible())
                     return;
-                chooser.stop();
-                dialog->selectFile(file);
+                name->setText(file);
                 static_cast<QDialog *>(dialog)->accept();
             });
             chooser.start(50);

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 #include "web/PageHost.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,20 +45,44 @@ bool waitPageReady(tarvo::web::PageHost *host, int timeoutMs)
 
 bool clickInPage(tarvo::web::PageHost *host, const QString &selector)
 {
-    const QVariantList centre =
-        evaluate(host->page(),
-                 QStringLiteral("(function () { var e = document.querySelector('%1'); if (!e) return null;"
-                                // An inline element that wraps has one box per line: its first line is clicked.
-                                " var r = e.getClientRects()[0] || e.getBoundingClientRect();"
-                                " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-                     .arg(selector))
-            .toList();
-    if (centre.size() != 2)
-        return false;
+    QWebEnginePage *page = host->page();
     QWebEngineView *view = host->view();
     QWidget *target = view->focusProxy() ? view->focusProxy() : view;
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
-    return true;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        // What the test just did to the page (new lines, scrolling to the end, pictures) settles over
+        // the page's next frames; a click aimed before that lands where the element was, not where
+        // it is. Two frames from now the layout the click aims at is the one on screen.
+        evaluate(page, QStringLiteral("window.__framesToClick = document.visibilityState === 'hidden' ? 0 : 2;"
+                                      " (function next() { if (window.__framesToClick > 0) requestAnimationFrame("
+                                      "function () { window.__framesToClick--; next(); }); })();"));
+        while (!evaluate(page, QStringLiteral("window.__framesToClick === 0")).toBool()) {
+            if (waited.elapsed() > kAnswerMs) {
+                qWarning("clickInPage: the page draws no frames");
+                return false;
+            }
+            QTest::qWait(10);
+        }
+        const QVariantList aim =
+            evaluate(page,
+                     QStringLiteral("(function () { var e = document.querySelector('%1'); if (!e) return null;"
+                                    // An inline element that wraps has one box per line: its first line is clicked.
+                                    " var r = e.getClientRects()[0] || e.getBoundingClientRect();"
+                                    " var x = r.left + r.width / 2, y = r.top + r.height / 2;"
+                                    " return [x, y, e.contains(document.elementFromPoint(x, y))]; })()")
+                         .arg(selector))
+                .toList();
+        if (aim.size() != 3)
+            return false;
+        if (aim[2].toBool()) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(aim[0].toDouble()), qRound(aim[1].toDouble())));
+            return true;
+        }
+        QTest::qWait(20);
+    } while (waited.elapsed() < kAnswerMs);
+    qWarning("clickInPage: %s stays covered or out of view", qPrintable(selector));
+    return false;
 }
 
 QString pageText(tarvo::web::PageHost *host, const QString &script)

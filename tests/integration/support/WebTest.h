@@ -26,8 +26,8 @@ QVariant evaluate(QWebEnginePage *page, const QString &script, int timeoutMs = k
 
 // Waits until the host's page is ready (loaded and connected); false after timeoutMs.
 bool waitPageReady(tarvo::web::PageHost *host, int timeoutMs = 2 * kPageLoadMs);
-// A real click of the mouse on the centre of the page element that selector names; false when the
-// page has no such element.
+// A real click of the mouse on the centre of the page element that selector names, once the page
+// has drawn it there; false when the page has no such element or something else stays on top of it.
 bool clickInPage(tarvo::web::PageHost *host, const QString &selector);
 // The text of a script's result in the host's page.
 QString pageText(tarvo::web::PageHost *host, const QString &script);
