@@ -6,13 +6,14 @@
 // Start-up: from starting build/bin/TarvoDesk_Service (a fresh data folder as its current directory,
 // holding a remembered account with automatic login; the reference back end already listening on
 // loopback with a fresh store) to the map of the main window, which is shown only once its pages
-// are ready. Memory: the proportional set size summed over the program and its web engine helper
+// are ready. CPU: what the whole tree has spent by that map (on a small machine start-up is bound by
+// it as much as by waits). Memory: the proportional set size summed over the program and its web engine helper
 // processes, a settle time after that map. The floor is bench_webengine_floor: four empty views in
 // one window, shown once all four have loaded, with the engine prepared the same way.
 //
 //   node bench/workstation-startup.js [--runs 5] [--settle 60] [--warmup 1] [--timeout 60]
 //        [--title TITLE] [--login-title TITLE] [--account alice] [--password alice123]
-//        [--only floor|workstation] [--build DIR] [--keep]
+//        [--only floor|workstation] [--build DIR] [--per-process] [--keep]
 
 const fs = require('node:fs');
 const os = require('node:os');
@@ -21,6 +22,7 @@ const {
   TOP, sharedEnvironment, startXvfb, startBackend, writeDeploymentSettings, startWatched, stop, runFolder,
 } = require('./startup/launch');
 const { processTree, treePss, stillRunning } = require('./startup/processTree');
+const { readCpu, TICKS_PER_SECOND } = require('./startup/cpuUse');
 const { MAIN_WINDOW_TITLE, rememberAccount } = require('./startup/workstation');
 
 const LOGIN_WINDOW_TITLE = 'Tarvo云客服 - 请登录';
@@ -47,6 +49,7 @@ const OPTIONS = {
   only: option('only', ''),
   build: path.resolve(option('build', path.join(TOP, 'build'))),
   keep: process.argv.includes('--keep'),
+  perProcess: process.argv.includes('--per-process'),
 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -67,7 +70,15 @@ async function measure({ name, command, titles, cwd, env, settleS }) {
   let tree = [];
   try {
     const startupMs = await program.shown(titles[0], OPTIONS.timeoutS * 1000);
-    const result = { startupMs, loginMs: program.seen.get(OPTIONS.loginTitle) };
+    // CPU the whole tree has spent by the map: on two cores the start is as much a question of
+    // work done as of waiting.
+    const spent = readCpu(program.pid);
+    const cpuMs = [...spent.processes.values()].reduce((sum, p) => sum + p.ticks, 0) * 1000 / TICKS_PER_SECOND;
+    const result = { startupMs, loginMs: program.seen.get(OPTIONS.loginTitle), cpuMs };
+    if (OPTIONS.perProcess) {
+      const byProcess = [...spent.processes.values()].map((p) => `${p.name} ${Math.round(p.ticks * 1000 / TICKS_PER_SECOND)}`);
+      console.log(`  ${name} CPU by the map (ms): ${byProcess.join(', ')}`);
+    }
     if (settleS > 0) {
       await sleep(settleS * 1000);
       const pss = treePss(program.pid);
@@ -142,9 +153,11 @@ function report(runs) {
   const col = (text, width) => String(text).padEnd(width);
   const line = (cells) => console.log(cells.map((c, i) => col(c, i === 0 ? 8 : 14)).join('').trimEnd());
   console.log('');
-  line(['run', 'floor start', 'ws start', 'ratio', 'ws login', 'floor PSS', 'ws PSS', 'ratio', 'processes']);
+  line(['run', 'floor start', 'ws start', 'ratio', 'ws login', 'floor CPU', 'ws CPU', 'floor PSS', 'ws PSS', 'ratio',
+    'processes']);
   runs.forEach((r, i) => line([
     i + 1, ms(r.floor?.startupMs), ms(r.ws?.startupMs), ratio(r.ws?.startupMs, r.floor?.startupMs), ms(r.ws?.loginMs),
+    ms(r.floor?.cpuMs), ms(r.ws?.cpuMs),
     mib(r.floor?.pssKiB), mib(r.ws?.pssKiB), ratio(r.ws?.pssKiB, r.floor?.pssKiB),
     `${r.floor?.processes ?? '-'} / ${r.ws?.processes ?? '-'}`,
   ]));
@@ -154,9 +167,11 @@ function report(runs) {
   };
   const m = {
     floorStart: med('floor', 'startupMs'), wsStart: med('ws', 'startupMs'), wsLogin: med('ws', 'loginMs'),
+    floorCpu: med('floor', 'cpuMs'), wsCpu: med('ws', 'cpuMs'),
     floorPss: med('floor', 'pssKiB'), wsPss: med('ws', 'pssKiB'),
   };
-  line(['median', ms(m.floorStart), ms(m.wsStart), ratio(m.wsStart, m.floorStart), ms(m.wsLogin),
+  line(['median', ms(m.floorStart), ms(m.wsStart), ratio(m.wsStart, m.floorStart), ms(m.wsLogin), ms(m.floorCpu),
+    ms(m.wsCpu),
     mib(m.floorPss), mib(m.wsPss), ratio(m.wsPss, m.floorPss)]);
   console.log('');
   if (m.floorStart === undefined || m.wsStart === undefined) return;

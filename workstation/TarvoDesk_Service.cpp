@@ -642,6 +642,11 @@ void TarvoDesk_Service::resizeEvent(QResizeEvent *event)
 
 void TarvoDesk_Service::showUserIcon(const QString &pictureName)
 {
+    // Every heartbeat confirms the presence: a new icon would repaint the head, and with it the
+    // whole window through the compositor, every five seconds for nothing.
+    if (pictureName == m_shownUserIcon)
+        return;
+    m_shownUserIcon = pictureName;
     m_form.userIcon->setIcon(QIcon(iconPath(pictureName)));
 }
 

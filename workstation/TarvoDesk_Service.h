@@ -138,6 +138,8 @@ private:
 
     api::QApi &m_api;
     WorkstationForm m_form;
+    // The picture name the head button shows, so that a confirmation of the same presence is free.
+    QString m_shownUserIcon;
     ui::FramelessGeometry m_geometry{ui::FramelessGeometry::Rules::mainWindow()};
     web::PageHttp *m_pageHttp = nullptr;
     WorkstationPageHosts m_pages;

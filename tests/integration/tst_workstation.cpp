@@ -349,6 +349,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(state().connectionLive, kReconnectMs);
         // The presence the agent had is restored and confirmed; the queue count replaces "离线".
         QTRY_VERIFY_WITH_TIMEOUT(shows(window()->form().userIcon->icon(), "online-9.png"), kAnswerMs);
+        // Each heartbeat confirms the presence; the head picture shown stays the same icon (building
+        // it again from its file repainted the whole window every five seconds).
+        const qint64 shownIcon = window()->form().userIcon->icon().cacheKey();
+        QSignalSpy laterBeats(heartbeat, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(laterBeats.size() >= 2, 15000);
+        QCOMPARE(window()->form().userIcon->icon().cacheKey(), shownIcon);
         QTRY_VERIFY_WITH_TIMEOUT(pageText(window()->userListPage(), QStringLiteral("$('#waitNum').text()")) !=
                                      QStringLiteral("离线"),
                                  kAnswerMs);
