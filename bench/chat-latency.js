@@ -10,7 +10,12 @@
 // installed over the page's remote-debugging port notes the time). Both clocks are the machine's
 // wall clock at sub-millisecond resolution (performance.timeOrigin + performance.now()).
 //
-//   node bench/chat-latency.js [--lines 1000] [--interval 30] [--timeout 90] [--only floor] [--build DIR] [--keep]
+// With --trace the workstation's path is split where the line changes hands: the protocol page
+// handing it to the program (its call of pushMessage on the page channel), the chat page's
+// pushMessage being entered, and the line in the document.
+//
+//   node bench/chat-latency.js [--lines 1000] [--interval 30] [--timeout 90] [--only floor] [--trace]
+//        [--build DIR] [--keep]
 
 const fs = require('node:fs');
 const os = require('node:os');
@@ -21,11 +26,11 @@ const {
 } = require('./startup/launch');
 const { sleep, until, pageSession } = require('./startup/devtools');
 const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation');
+const { loginToken } = require('./startup/agentApi');
 
 const BACKEND = path.join(TOP, 'backend');
 const { io } = require(require.resolve('socket.io-client', { paths: [BACKEND] }));
 const { ScriptedPlayer } = require(path.join(BACKEND, 'support', 'scriptedPlayer'));
-const { buildLoginBody } = require(path.join(BACKEND, 'src', 'http', 'loginBody'));
 
 const OPTIONS = {
   lines: option('lines', 1000),
@@ -34,6 +39,7 @@ const OPTIONS = {
   build: path.resolve(option('build', path.join(TOP, 'build'))),
   only: option('only', ''),
   keep: process.argv.includes('--keep'),
+  trace: process.argv.includes('--trace'),
 };
 const GOALS = { p50AboveFloorMs: 5, p99AboveFloorMs: 20 };
 
@@ -42,17 +48,6 @@ const wallNow = () => performance.timeOrigin + performance.now();
 function percentile(sorted, p) {
   if (sorted.length === 0) return NaN;
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-}
-
-async function loginToken(backend, username, password) {
-  const body = buildLoginBody(username, password, backend.signKey);
-  const res = await fetch(`http://127.0.0.1:${backend.httpPort}/api/checkLogin`, {
-    method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' }, body,
-  });
-  const json = await res.json();
-  if (json.result !== true) throw new Error(`login of ${username} refused`);
-  const unb64 = (s) => Buffer.from(s, 'base64').toString('utf8');
-  return { uid: unb64(json.data.uid), token: unb64(json.data.token) };
 }
 
 // Sends the lines at a steady pace and returns the send times by number.
@@ -125,6 +120,53 @@ const OBSERVER = `(function () {
   return true;
 })()`;
 
+// The probes of --trace: each notes, by line number, when the line passed it. The protocol page
+// hands a line over by calling pushMessage on its channel object with the line's Base64 JSON; the
+// program calls the chat page's global pushMessage with the same text.
+const LINE_NUMBER = `function benchLine(b64) {
+    try { var m = /W(\\d+)x/.exec(decodeURIComponent(escape(atob(b64)))); return m ? m[1] : null; } catch (e) { return null; }
+  }`;
+const PROTOCOL_PROBE = `(function () {
+  if (window.benchHanded) return true;
+  var target = window.mainWindowObject;
+  if (!target || typeof target.pushMessage !== 'function') return false;
+  ${LINE_NUMBER}
+  window.benchHanded = {};
+  var original = target.pushMessage;
+  target.pushMessage = function (b64) {
+    var n = benchLine(b64), t = performance.timeOrigin + performance.now();
+    var result = original.apply(this, arguments);
+    if (n !== null && !(n in benchHanded)) benchHanded[n] = t;
+    return result;
+  };
+  return true;
+})()`;
+const CHAT_PROBE = `(function () {
+  if (window.benchEntered) return true;
+  if (typeof window.pushMessage !== 'function') return false;
+  ${LINE_NUMBER}
+  window.benchEntered = {};
+  var original = window.pushMessage;
+  window.pushMessage = function (b64) {
+    var n = benchLine(b64);
+    if (n !== null && !(n in benchEntered)) benchEntered[n] = performance.timeOrigin + performance.now();
+    return original.apply(this, arguments);
+  };
+  return true;
+})()`;
+
+// Differences between two probes' times, line by line, sorted.
+function between(from, to) {
+  const values = [];
+  for (const [n, t] of Object.entries(to)) if (from[n] !== undefined) values.push(t - from[n]);
+  return values.sort((a, b) => a - b);
+}
+
+async function readProbe(page, name) {
+  const text = await page.evaluate(`typeof ${name} === 'object' ? JSON.stringify(${name}) : '{}'`);
+  return JSON.parse(text);
+}
+
 async function measureWorkstation(root, backend, env) {
   // Signed in automatically (the remembered account's setting) and online as soon as accepted.
   const ws = await startWorkstation({
@@ -148,13 +190,31 @@ async function measureWorkstation(root, backend, env) {
       'the first line in the chat page');
     // The page seen first may still have been loading: the observer goes into the page that shows the line.
     await page.evaluate(OBSERVER);
+    let protocol = null;
+    if (OPTIONS.trace) {
+      protocol = await pageSession(ws.debugPort, 'imProcess.html', OPTIONS.timeoutS * 1000);
+      if (!(await protocol.evaluate(PROTOCOL_PROBE))) throw new Error('the protocol page has no pushMessage to trace');
+      if (!(await page.evaluate(CHAT_PROBE))) throw new Error('the chat page has no pushMessage to trace');
+    }
     const sentAt = await sendLines(player, 'W');
     await until(async () => (await page.evaluate('Object.keys(benchSeen).length')) >= OPTIONS.lines, 15000,
       'the workstation lines').catch(() => {});
     const seenText = await page.evaluate("typeof benchSeen === 'object' ? JSON.stringify(benchSeen) : ''");
     if (!seenText) throw new Error('the chat page lost its observer (was it loaded again?)');
     const seenAt = JSON.parse(seenText);
-    return { values: latencies(sentAt, seenAt), log: ws.logFile };
+    let trace = null;
+    if (protocol) {
+      const handed = await readProbe(protocol, 'benchHanded');
+      const entered = await readProbe(page, 'benchEntered');
+      protocol.close();
+      const sent = Object.fromEntries(sentAt);
+      trace = [
+        ['send to the protocol page handing it over', between(sent, handed)],
+        ['handed over to the chat page entering pushMessage', between(handed, entered)],
+        ['pushMessage entered to the line in the document', between(entered, seenAt)],
+      ];
+    }
+    return { values: latencies(sentAt, seenAt), log: ws.logFile, trace };
   } finally {
     if (player) player.close();
     if (page) page.close();
@@ -192,6 +252,10 @@ async function main() {
     console.log(`above the floor: p50 +${dp50.toFixed(2)} ms (goal within ${GOALS.p50AboveFloorMs} ms: `
       + `${dp50 <= GOALS.p50AboveFloorMs ? 'met' : 'missed'}), p99 +${dp99.toFixed(2)} ms (goal within `
       + `${GOALS.p99AboveFloorMs} ms: ${dp99 <= GOALS.p99AboveFloorMs ? 'met' : 'missed'})`);
+    if (ws.trace) {
+      console.log('\nthe workstation\'s path, line by line:');
+      for (const [name, values] of ws.trace) describe(`  ${name}`.padEnd(54), values);
+    }
     if (ws.values.length < OPTIONS.lines) console.log(`lines missing from the chat page: ${OPTIONS.lines - ws.values.length}`);
   } catch (e) {
     failed = true;

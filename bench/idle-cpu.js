@@ -16,6 +16,7 @@ const {
 const { pageSession, sleep, until } = require('./startup/devtools');
 const { MAIN_WINDOW_TITLE, startWorkstation } = require('./startup/workstation');
 const { joinAndBeTaken, select, sendLines } = require('./startup/conversation');
+const { signInForToday } = require('./startup/agentApi');
 const { measureCpu, describeCpu } = require('./startup/cpuUse');
 const { processTree } = require('./startup/processTree');
 const { pageProcesses } = require('./startup/pageProcesses');
@@ -41,11 +42,16 @@ function xdotool(display, args) {
   return execFileSync('xdotool', args, { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).trim();
 }
 
-// The main window's X id; the watcher's title search finds the top-level window the agent sees.
+// The main window's X id. A message box of the program may be up with the same title, so of the
+// windows so named the largest is taken.
 function mainWindowId(display) {
   const ids = xdotool(display, ['search', '--onlyvisible', '--name', `^${MAIN_WINDOW_TITLE}$`]).split('\n').filter(Boolean);
   if (!ids.length) throw new Error('the main window is not on the screen');
-  return ids[0];
+  const area = (id) => {
+    const geometry = xdotool(display, ['getwindowgeometry', '--shell', id]);
+    return Number(/WIDTH=(\d+)/.exec(geometry)[1]) * Number(/HEIGHT=(\d+)/.exec(geometry)[1]);
+  };
+  return ids.map((id) => ({ id, area: area(id) })).sort((a, b) => b.area - a.area)[0].id;
 }
 
 function windowState(display, id) {
@@ -86,6 +92,9 @@ async function main() {
     const env = { ...sharedEnvironment(), DISPLAY: xvfb.display };
     delete env.WAYLAND_DISPLAY;
     const backend = await startBackend(root, path.join(root, 'backend.log'));
+    // Signed in for the shift earlier today: the attendance question, which comes a minute after
+    // the login and waits for an answer, is not part of sitting idle.
+    await signInForToday(backend, 'alice', 'alice123');
     const ws = await startWorkstation({ build: OPTIONS.build, root, backend, env, systemConf: SYSTEM_CONF });
     const timeoutMs = OPTIONS.timeoutS * 1000;
     await ws.program.shown(MAIN_WINDOW_TITLE, timeoutMs);
