@@ -28,6 +28,9 @@ var richText = (function () {
     return purify && typeof purify.sanitize === 'function' ? purify : null;
   }
 
+  // What makes text more than its characters to the HTML parser.
+  var PLAIN_TEXT_ESCAPES = /[<&\r\0]/;
+
   // The cleaned nodes of html. options: { own: local file addresses allowed, forbid: more tags to
   // drop, attributes: more attributes to keep, purifier: a DOMPurify instance with its own hooks,
   // inert: the nodes are only read, not shown (they stay in the cleaner's document, where no
@@ -40,7 +43,16 @@ var richText = (function () {
       if (window.console) console.warn('richText: the HTML cleaner is missing; outside HTML is shown as text');
       return textFragment(textOf(html));
     }
-    var cleaned = purify.sanitize(textOf(html), {
+    var text = textOf(html);
+    // Text without markup or character references is given back by the cleaner as the one text
+    // node it is; the cleaner's parse of a document of its own was most of what a plain chat line
+    // cost. (Carriage returns and NULs, which the parser changes, take the cleaner's way.)
+    if (!PLAIN_TEXT_ESCAPES.test(text)) {
+      var plain = document.createDocumentFragment();
+      if (text !== '') plain.appendChild(document.createTextNode(text));
+      return plain;
+    }
+    var cleaned = purify.sanitize(text, {
       USE_PROFILES: { html: true },
       ADD_ATTR: options.attributes || [],
       FORBID_TAGS: ALWAYS_FORBIDDEN.concat(options.forbid || []),

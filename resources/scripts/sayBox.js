@@ -62,7 +62,7 @@ function hasLoadingMark(pane) {
 
 // A hidden pane has nothing to scroll; it is scrolled when it is selected.
 function scrollToEnd(pane) {
-  if (pane && !pane.hidden) pane.scrollTop = pane.scrollHeight;
+  sayScrollback.toEnd(pane);
 }
 
 // A pane that follows its conversation lets its oldest lines go (sayScrollback); one the agent has

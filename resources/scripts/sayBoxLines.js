@@ -211,8 +211,7 @@ var sayLines = (function () {
 
   // Whether the pane has the stored line of that id (ids are the service's numbers), shown or kept.
   function hasLineId(pane, id) {
-    var lines = pane.querySelectorAll('.say-line[data-line-id]');
-    for (var i = 0; i < lines.length; i++) if (lines[i].dataset.lineId === id) return true;
+    if (pane.querySelector('.say-line[data-line-id="' + CSS.escape(id) + '"]')) return true;
     return sayScrollback.kept(pane).some(function (kept) { return kept.lineId === id; });
   }
 

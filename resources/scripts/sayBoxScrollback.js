@@ -76,9 +76,29 @@ var sayScrollback = (function () {
     return pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN;
   }
 
-  // Whether the pane follows its conversation: a hidden pane always does (it is shown at its end).
+  // Panes to be scrolled to their end before the next frame (toEnd).
+  var endPending = new Set();
+
+  function scrollPendingToEnd() {
+    endPending.forEach(function (pane) {
+      if (!pane.hidden) pane.scrollTop = pane.scrollHeight;
+    });
+    endPending.clear();
+  }
+
+  // Scrolls a shown pane to its end just before the next frame is drawn. Reading the pane's height
+  // lays the page out there and then: each new line waited for a layout of its own, and a burst of
+  // lines was laid out once per line instead of once per frame. What is drawn is the same.
+  function toEnd(pane) {
+    if (!pane || pane.hidden) return;
+    if (endPending.size === 0) requestAnimationFrame(scrollPendingToEnd);
+    endPending.add(pane);
+  }
+
+  // Whether the pane follows its conversation: a hidden pane always does (it is shown at its end),
+  // and so does one about to be scrolled to its end.
   function following(pane) {
-    return pane.hidden || atEnd(pane);
+    return pane.hidden || endPending.has(pane) || atEnd(pane);
   }
 
   // Once a batch has gathered beyond SHOWN_LINES, moves the oldest lines out of the document down to
@@ -188,7 +208,8 @@ var sayScrollback = (function () {
   document.addEventListener('scroll', onScroll, true);
 
   return {
-    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, trim: trim, addOlder: addOlder, readBack: readBack,
+    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, toEnd: toEnd, trim: trim, addOlder: addOlder,
+    readBack: readBack,
     addKeptInOrder: addKeptInOrder, clear: clear, kept: kept, keptByKey: keptByKey, replaceKept: replaceKept,
   };
 })();

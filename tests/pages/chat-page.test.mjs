@@ -412,6 +412,22 @@ const PAYLOADS = [
   '<div onmouseover="window.__ran=1" style="width:100px;height:20px">悬停</div>',
 ];
 
+test('text without markup is shown as the cleaner would show it, without the cleaner\'s parse', async () => {
+  const texts = ['', ' ', '  两头有空格  ', 'a\nb\n', '\t制表\t', '你好 😀 [微笑] /::)', '>>> 大于 >', '"双" \'单\' `反`',
+    '\u00a0不换行\u00a0', 'a\u2028b\u2029c', '\ufeff开头', 'javascript:alert(1)', 'onerror=alert(1)'];
+  const shown = await page.evaluate((list) => list.map((text) => {
+    const fast = richText.fragment(text);
+    const cleaner = DOMPurify.sanitize(text, { USE_PROFILES: { html: true }, RETURN_DOM_FRAGMENT: true });
+    // The cleaner gives leading white space a text node of its own; merged, the nodes are the same.
+    const describe = (f) => { f.normalize(); return [...f.childNodes].map((n) => [n.nodeType, n.textContent]); };
+    return [describe(fast), describe(cleaner)];
+  }), texts);
+  for (const [i, [fast, cleaner]] of shown.entries()) assert.deepEqual(fast, cleaner, JSON.stringify(texts[i]));
+  // What the parser would change still goes through the cleaner.
+  assert.deepEqual(await page.evaluate(() => [...richText.fragment('a\r\nb&amp;c\u0000<b>d</b>').childNodes]
+    .map((n) => n.nodeName + ':' + n.textContent)), ['#text:a\nb&c', 'B:d']);
+});
+
 test('markup from outside never runs: player, colleague and group messages, notices, forms and history', async () => {
   await call('createService', b64Json({ uid: '10003' }));
   await playerWithHistory(PLAYER, PAYLOADS.map((message, i) => ({ ...history(1)[0], id: i, message, showType: 1 + (i % 2) })));
