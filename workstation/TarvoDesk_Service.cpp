@@ -33,6 +33,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -639,6 +640,17 @@ void TarvoDesk_Service::resizeEvent(QResizeEvent *event)
 }
 
 // ---- WorkstationShell -----------------------------------------------------------------------
+
+void TarvoDesk_Service::keyPressEvent(QKeyEvent *event)
+{
+    // The window is a dialog, which Escape would close: an Escape from the chat input (leaving the
+    // face picker, an input method, habit) hid the whole desk past the agent's closing choice.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    ui::TarvoDesk_baseUi::keyPressEvent(event);
+}
 
 void TarvoDesk_Service::showUserIcon(const QString &pictureName)
 {

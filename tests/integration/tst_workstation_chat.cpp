@@ -309,6 +309,18 @@ private slots:
     }
 
     // The picture button sends the chosen file at once, the typed text staying in the input.
+    // The main window is a dialog underneath: Escape in the chat input must not close it.
+    void anEscapeInTheChatInputKeepsTheWindow()
+    {
+        QTextEdit *input = m_alice.window()->form().chatInputBox;
+        input->setPlainText(QStringLiteral("还没写完"));
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Escape);
+        QVERIFY(m_alice.window()->isVisible());
+        QCOMPARE(input->toPlainText(), QStringLiteral("还没写完"));
+        input->clear();
+    }
+
     void aChosenPictureFileReachesThePlayer()
     {
         QVERIFY(!m_playerUid.isEmpty());
