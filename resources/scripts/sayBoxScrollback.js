@@ -95,6 +95,13 @@ var sayScrollback = (function () {
     endPending.add(pane);
   }
 
+  // A picture of a line has loaded and made it grownBy pixels taller: a pane that was at its end
+  // before stays there (a line with a picture used to stay partly below the pane's bottom edge).
+  function pictureGrew(pane, grownBy) {
+    if (!pane || pane.hidden) return;
+    if (pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN + grownBy) toEnd(pane);
+  }
+
   // Whether the pane follows its conversation: a hidden pane always does (it is shown at its end),
   // and so does one about to be scrolled to its end.
   function following(pane) {
@@ -208,8 +215,8 @@ var sayScrollback = (function () {
   document.addEventListener('scroll', onScroll, true);
 
   return {
-    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, toEnd: toEnd, trim: trim, addOlder: addOlder,
-    readBack: readBack,
+    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, toEnd: toEnd, pictureGrew: pictureGrew,
+    trim: trim, addOlder: addOlder, readBack: readBack,
     addKeptInOrder: addKeptInOrder, clear: clear, kept: kept, keptByKey: keptByKey, replaceKept: replaceKept,
   };
 })();

@@ -552,6 +552,28 @@ test('a hidden pane keeps its newest lines only, and history fetched while lines
   await call('removePlayer', OTHER);
 });
 
+test('a pane at its end stays there when a line\'s picture loads after the line was shown', async () => {
+  await playerWithHistory(PLAYER, history(30));
+  const png = Buffer.from((await page.evaluate(() => {
+    const canvas = Object.assign(document.createElement('canvas'), { width: 200, height: 150 });
+    return canvas.toDataURL('image/png');
+  })).split(',')[1], 'base64');
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('http://late.test/**', async (route) => { await held; await route.fulfill({ contentType: 'image/png', body: png }); });
+  try {
+    await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message: '看图 <img src="http://late.test/p.png">', sendTime: now() }));
+    const atEnd = (u) => { const p = paneOf(u); return p.scrollHeight - p.scrollTop - p.clientHeight <= 1; };
+    await page.waitForFunction(atEnd, PLAYER);
+    release();
+    await page.waitForFunction(() => [...document.images].some((i) => i.src.startsWith('http://late.test/') && i.complete && i.naturalHeight > 0));
+    await page.waitForFunction(atEnd, PLAYER, { timeout: 3000 });
+  } finally {
+    release();
+    await page.unroute('http://late.test/**');
+  }
+});
+
 test('a head picture that cannot be loaded shows the default one, once', async () => {
   await call('pushGroupMessage', b64Json({ showType: 1, message: '大家好', nickName: '同事', avatarUrl: 'http://127.0.0.1:1/head.png', sendTime: now() }));
   const fallback = await page.evaluate(() => iconPath('defaultAvatar.png'));
