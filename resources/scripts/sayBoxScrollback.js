@@ -72,8 +72,9 @@ var sayScrollback = (function () {
     return line;
   }
 
-  function atEnd(pane) {
-    return pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN;
+  // slack: pixels the pane has just grown by at its end, to be counted as not there yet.
+  function atEnd(pane, slack) {
+    return pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN + (slack || 0);
   }
 
   // Panes to be scrolled to their end before the next frame (toEnd).
@@ -99,7 +100,7 @@ var sayScrollback = (function () {
   // before stays there (a line with a picture used to stay partly below the pane's bottom edge).
   function pictureGrew(pane, grownBy) {
     if (!pane || pane.hidden) return;
-    if (pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN + grownBy) toEnd(pane);
+    if (atEnd(pane, grownBy)) toEnd(pane);
   }
 
   // Whether the pane follows its conversation: a hidden pane always does (it is shown at its end),
