@@ -46,6 +46,7 @@ function addPane(paneUid, isService) {
   pane.appendChild(lines);
   pane.appendChild(empty);
   document.getElementById('panes').appendChild(pane);
+  sayScrollback.watch(pane);
   panes.set(paneUid, pane);
   return pane;
 }
@@ -155,6 +156,7 @@ function selectPlayer(paneUid, isService) {
 function removePlayer(paneUid) {
   var pane = paneOf(paneUid);
   if (!pane) return;
+  sayScrollback.unwatch(pane);
   pane.remove();
   panes.delete(textOf(paneUid));
 }

@@ -25,8 +25,6 @@ var sayPictures = (function () {
   function onLoad(e) {
     var img = e.target;
     if (!(img instanceof HTMLImageElement) || !img.closest('.say-bubble, .say-form')) return;
-    // Faces have their size before they load; other pictures take theirs now.
-    if (!img.hasAttribute('height')) sayScrollback.pictureGrew(img.closest('.say-pane'), img.offsetHeight);
     if (img.dataset.deferredDone || !img.hasAttribute('truesrc')) return;
     img.dataset.deferredDone = '1';
     if (textOf(img.getAttribute('src')).indexOf('file:') >= 0) return;

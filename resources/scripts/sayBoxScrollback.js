@@ -72,9 +72,8 @@ var sayScrollback = (function () {
     return line;
   }
 
-  // slack: pixels the pane has just grown by at its end, to be counted as not there yet.
-  function atEnd(pane, slack) {
-    return pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN + (slack || 0);
+  function atEnd(pane) {
+    return pane.scrollHeight - pane.scrollTop - pane.clientHeight <= END_MARGIN;
   }
 
   // Panes to be scrolled to their end before the next frame (toEnd).
@@ -82,7 +81,12 @@ var sayScrollback = (function () {
 
   function scrollPendingToEnd() {
     endPending.forEach(function (pane) {
-      if (!pane.hidden) pane.scrollTop = pane.scrollHeight;
+      if (pane.hidden) return;
+      pane.scrollTop = pane.scrollHeight;
+      // The scroll event comes a frame later and may find the pane grown since: this scroll was
+      // to the end whatever that event reads.
+      pane.endScrollTop = pane.scrollTop;
+      pane.atEndWhenScrolled = true;
     });
     endPending.clear();
   }
@@ -96,11 +100,24 @@ var sayScrollback = (function () {
     endPending.add(pane);
   }
 
-  // A picture of a line has loaded and made it grownBy pixels taller: a pane that was at its end
-  // before stays there (a line with a picture used to stay partly below the pane's bottom edge).
-  function pictureGrew(pane, grownBy) {
-    if (!pane || pane.hidden) return;
-    if (atEnd(pane, grownBy)) toEnd(pane);
+  // Lines grow after they are shown: a picture takes its size, a translation is added. A pane that
+  // was at its end when it last scrolled stays there. The size of a line's picture is not known at
+  // its load event in every engine (in ours it is laid out a frame or more later), so the growth
+  // itself is watched, not the events that may cause it.
+  var growth = typeof ResizeObserver === 'function' ? new ResizeObserver(function (entries) {
+    entries.forEach(function (entry) {
+      var pane = entry.target.parentElement;
+      if (pane && !pane.hidden && pane.atEndWhenScrolled !== false) toEnd(pane);
+    });
+  }) : null;
+
+  function watch(pane) {
+    if (growth) growth.observe(pane.querySelector('.say-lines'));
+  }
+
+  // The observer holds what it watches: a closed conversation's pane is let go.
+  function unwatch(pane) {
+    if (growth) growth.unobserve(pane.querySelector('.say-lines'));
   }
 
   // Whether the pane follows its conversation: a hidden pane always does (it is shown at its end),
@@ -208,6 +225,7 @@ var sayScrollback = (function () {
   function onScroll(e) {
     var pane = e.target;
     if (!(pane instanceof HTMLElement) || !pane.classList.contains('say-pane') || pane.hidden) return;
+    pane.atEndWhenScrolled = pane.scrollTop === pane.endScrollTop || atEnd(pane);
     if (pane.scrollTop <= TOP_MARGIN) readBack(pane);
     else if (atEnd(pane)) trim(pane);
   }
@@ -216,7 +234,8 @@ var sayScrollback = (function () {
   document.addEventListener('scroll', onScroll, true);
 
   return {
-    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, toEnd: toEnd, pictureGrew: pictureGrew,
+    SHOWN_LINES: SHOWN_LINES, TRIM_BATCH: TRIM_BATCH, following: following, toEnd: toEnd,
+    watch: watch, unwatch: unwatch,
     trim: trim, addOlder: addOlder, readBack: readBack,
     addKeptInOrder: addKeptInOrder, clear: clear, kept: kept, keptByKey: keptByKey, replaceKept: replaceKept,
   };

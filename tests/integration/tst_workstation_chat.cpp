@@ -165,6 +165,12 @@ class WorkstationChatTest : public QObject {
                            "  return img.naturalWidth + 'x' + img.naturalHeight; })()");
         QTRY_COMPARE_WITH_TIMEOUT(evaluate(m_alice.chat(), ownLine).toString(),
                                   QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height()), kAnswerMs);
+        // The pane followed the line to its end: the whole picture is in view.
+        const QString paneEnd =
+            QStringLiteral("(function () { var pane = [...document.querySelectorAll('.say-pane')].find(function (p) {"
+                           "  return !p.hidden; });"
+                           "  return pane.scrollHeight - pane.scrollTop - pane.clientHeight; })()");
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_alice.chat(), paneEnd).toInt() <= 1, kAnswerMs);
     }
 
 private slots:
@@ -296,7 +302,7 @@ private slots:
     {
         QVERIFY(!m_playerUid.isEmpty());
         selectPlayer();
-        const QImage picture = sentpicture::blocks(QSize(80, 48));
+        const QImage picture = sentpicture::blocks(QSize(300, 200));
         QGuiApplication::clipboard()->setImage(picture);
         QTextEdit *input = m_alice.window()->form().chatInputBox;
         input->clear();

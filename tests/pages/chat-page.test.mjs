@@ -552,8 +552,17 @@ test('a hidden pane keeps its newest lines only, and history fetched while lines
   await call('removePlayer', OTHER);
 });
 
-test('a pane at its end stays there when a line\'s picture loads after the line was shown', async () => {
+test('a pane at its end stays there when a shown line grows; a pane scrolled up stays where it is', async () => {
   await playerWithHistory(PLAYER, history(30));
+  const gap = (u) => { const p = paneOf(u); return p.scrollHeight - p.scrollTop - p.clientHeight; };
+  const atEnd = (u) => { const p = paneOf(u); return p.scrollHeight - p.scrollTop - p.clientHeight <= 1; };
+  const lastBubbleGrows = (u) => {
+    const block = Object.assign(document.createElement('div'), { className: 'grown' });
+    block.style.height = '300px';
+    paneOf(u).querySelector('.say-lines').lastElementChild.querySelector('.say-bubble').appendChild(block);
+  };
+  const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  // A picture whose answer comes after the line was shown.
   const png = Buffer.from((await page.evaluate(() => {
     const canvas = Object.assign(document.createElement('canvas'), { width: 200, height: 150 });
     return canvas.toDataURL('image/png');
@@ -563,7 +572,6 @@ test('a pane at its end stays there when a line\'s picture loads after the line 
   await page.route('http://late.test/**', async (route) => { await held; await route.fulfill({ contentType: 'image/png', body: png }); });
   try {
     await call('pushMessage', b64Json({ uid: PLAYER, showType: 1, message: '看图 <img src="http://late.test/p.png">', sendTime: now() }));
-    const atEnd = (u) => { const p = paneOf(u); return p.scrollHeight - p.scrollTop - p.clientHeight <= 1; };
     await page.waitForFunction(atEnd, PLAYER);
     release();
     await page.waitForFunction(() => [...document.images].some((i) => i.src.startsWith('http://late.test/') && i.complete && i.naturalHeight > 0));
@@ -572,6 +580,20 @@ test('a pane at its end stays there when a line\'s picture loads after the line 
     release();
     await page.unroute('http://late.test/**');
   }
+  // A line that grows with no event of its own (in the shipped engine a pasted picture is laid out
+  // at its size a frame after its load event).
+  await page.evaluate(lastBubbleGrows, PLAYER);
+  await page.waitForFunction(atEnd, PLAYER, { timeout: 3000 });
+  // The agent scrolls up to read: growth at the end leaves the pane where the agent put it.
+  await frames();
+  await page.evaluate((u) => { paneOf(u).scrollTop -= 200; }, PLAYER);
+  await frames();
+  const before = await page.evaluate(gap, PLAYER);
+  assert.ok(before >= 199, `scrolled up by ${before}`);
+  await page.evaluate(lastBubbleGrows, PLAYER);
+  await frames();
+  await frames();
+  assert.equal(await page.evaluate(gap, PLAYER), before + 300);
 });
 
 test('a head picture that cannot be loaded shows the default one, once', async () => {
