@@ -195,6 +195,11 @@ void WorkstationAssembly::buildAttention()
         new NotificationsController(m_controller->state(), pages(), *m_notificationsShell, environment, actions, this);
     connect(m_notificationsShell, &NotificationsWindowShell::hotKeyPressed, m_notifications,
             &NotificationsController::hotKeyPressed);
+    // Every count the queue report or the visible window's refresh shows reaches the overview too.
+    m_notificationsShell->setOverviewWaitCountSink([this](const QString &count) {
+        if (m_teamShell)
+            m_teamShell->overviewUpdateWaitUserNum(count);
+    });
 
     PresenceController::Environment presence;
     presence.systemConf = environment.systemConf;
@@ -570,7 +575,6 @@ void WorkstationAssembly::openSystemNoticeClick()
 void WorkstationAssembly::updateWaitUserNum(const QString &count)
 {
     m_notifications->updateWaitUserNum(count);
-    m_teamShell->overviewUpdateWaitUserNum(count);
 }
 
 void WorkstationAssembly::updateProductList(const QString &productListBase64)
