@@ -5,10 +5,11 @@
 // lines with faces and phone numbers and sends a picture, and the agent ends the conversation with
 // the list's close button. The memory of the workstation's process tree (the sum of each process's
 // proportional set size) is read before the first conversation and after each 1,000 lines; the idle
-// CPU is read at the end.
+// CPU is read at the end. With --collect-garbage every page's script heap is collected (over the
+// debugging port) before each reading: what is still held then is kept, not merely not yet collected.
 //
 //   node bench/shift.js [--lines 3000] [--per-player 250] [--interval 20] [--settle 10] [--step 1000]
-//        [--idle-seconds 60] [--timeout 90] [--build DIR] [--keep]
+//        [--idle-seconds 60] [--timeout 90] [--build DIR] [--keep] [--collect-garbage]
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -32,6 +33,7 @@ const OPTIONS = {
   timeoutS: option('timeout', 90),
   build: path.resolve(option('build', path.join(TOP, 'build'))),
   keep: process.argv.includes('--keep'),
+  collectGarbage: process.argv.includes('--collect-garbage'),
 };
 const GOALS = { mibPer1000: 5, flatPercent: 10, idlePercent: 0.5 };
 
@@ -100,12 +102,25 @@ async function main() {
     const chat = await pageSession(ws.debugPort, 'sayBox.html', timeoutMs);
     pages.push(userList, chat);
     console.log(`shift: ${OPTIONS.lines} player lines, ${OPTIONS.perPlayer} per conversation, one every `
-      + `${OPTIONS.intervalMs} ms, a picture in each; memory read ${OPTIONS.settleS} s after each ${OPTIONS.step} lines; `
+      + `${OPTIONS.intervalMs} ms, a picture in each; memory read ${OPTIONS.settleS} s after each ${OPTIONS.step} lines`
+      + `${OPTIONS.collectGarbage ? ', the pages\' script heaps collected first' : ''}; `
       + `X ${xvfb.display}; ${machineLoad()}\n`);
     console.log(`${'lines'.padStart(6)}  ${'conversations'.padStart(13)}  ${'tree PSS'.padStart(11)}  `
       + `${'growth'.padStart(11)}  ${'processes'.padStart(9)}  largest processes`);
 
     const pagesByPid = await pageProcesses(ws.program.pid, ws.debugPort);
+    const collected = [];
+    if (OPTIONS.collectGarbage) {
+      for (const page of ['imProcess.html', 'actionCenter.html']) {
+        collected.push(await pageSession(ws.debugPort, page, timeoutMs));
+      }
+      pages.push(...collected);
+      collected.push(userList, chat);
+    }
+    const collectGarbage = async () => {
+      for (const page of collected) await page.command('HeapProfiler.collectGarbage');
+    };
+    await collectGarbage();
     await sleep(OPTIONS.settleS * 1000);
     readings.push(reading(ws.program.pid, 0, 0, pagesByPid, false));
     printReading(readings[0]);
@@ -113,6 +128,7 @@ async function main() {
     let conversations = 0;
     let nextMark = OPTIONS.step;
     const read = async (open) => {
+      await collectGarbage();
       await sleep(OPTIONS.settleS * 1000);
       readings.push(reading(ws.program.pid, lines, conversations, pagesByPid, open));
       printReading(readings[readings.length - 1], readings[readings.length - 2]);

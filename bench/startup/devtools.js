@@ -50,19 +50,24 @@ async function pageSession(port, urlPart, timeoutMs) {
     for (const [, w] of waiting) w({ error: { message: 'the page connection closed' } });
     waiting.clear();
   });
+  // Sends one protocol command; resolves to its result, rejects with its error.
+  const command = (method, params) => {
+    const n = ++id;
+    ws.send(JSON.stringify({ id: n, method, params: params || {} }));
+    return new Promise((resolve, reject) => waiting.set(n, (m) => {
+      if (m.error) reject(new Error(`${urlPart}: ${m.error.message}`));
+      else resolve(m.result || {});
+    }));
+  };
   return {
-    evaluate(expression) {
-      const n = ++id;
-      ws.send(JSON.stringify({
-        id: n, method: 'Runtime.evaluate', params: { expression, returnByValue: true, awaitPromise: true },
-      }));
-      return new Promise((resolve, reject) => waiting.set(n, (m) => {
-        if (m.error) reject(new Error(`${urlPart}: ${m.error.message}`));
-        else if (m.result && m.result.exceptionDetails) {
-          const d = m.result.exceptionDetails;
-          reject(new Error(`${urlPart}: ${(d.exception && d.exception.description) || d.text}`));
-        } else resolve(m.result && m.result.result && m.result.result.value);
-      }));
+    command,
+    async evaluate(expression) {
+      const result = await command('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+      if (result.exceptionDetails) {
+        const d = result.exceptionDetails;
+        throw new Error(`${urlPart}: ${(d.exception && d.exception.description) || d.text}`);
+      }
+      return result.result && result.result.value;
     },
     close() { ws.close(); },
   };
