@@ -110,7 +110,7 @@ function createPlayer(string) {
     if (Array.isArray(list) && list.length > 0) {
       sayHistory.insertAtTop(pane, sayHistory.entryLines(pane, list, paneUid));
       sayHistory.centreLink(pane);
-      sayPictures.scrollWhenLoaded(pane);
+      scrollToEnd(pane);
       sayTranslate.autoTranslate();
     } else {
       addLoadingMark(pane);
@@ -195,9 +195,8 @@ function sendMessage(b64) {
   var toPlayer = sayText.isPlayerUid(toUid);
   var pane = toPlayer ? playerPane(toUid) : paneOf(toUid) || addPane(toUid, true);
   addLine(pane, sayLines.own(html, '', key, { fromAgent: true, waiting: toPlayer, sendTime: message.sendTime }));
-  // A picture grows the line once it has loaded: the agent sees the whole line.
+  // A picture grows the line once it has loaded; the pane follows it there (sayScrollback.watch).
   scrollToEnd(pane);
-  sayPictures.scrollWhenLoaded(pane);
 }
 
 // A player message by its kind.

@@ -78,28 +78,9 @@ var sayPictures = (function () {
     });
   }
 
-  // Scrolls the pane to its end once every picture in it has loaded or failed.
-  function scrollWhenLoaded(pane) {
-    var waiting = Array.prototype.filter.call(pane.querySelectorAll('img'), function (img) { return !img.complete; });
-    var left = waiting.length;
-    if (left === 0) {
-      scrollToEnd(pane);
-      return;
-    }
-    waiting.forEach(function (img) {
-      var done = function () {
-        img.removeEventListener('load', done);
-        img.removeEventListener('error', done);
-        if (--left === 0) scrollToEnd(pane);
-      };
-      img.addEventListener('load', done);
-      img.addEventListener('error', done);
-    });
-  }
-
   document.addEventListener('load', onLoad, true);
   document.addEventListener('error', onError, true);
   document.addEventListener('dblclick', onDoubleClick);
 
-  return { toJobOrder: toJobOrder, scrollWhenLoaded: scrollWhenLoaded };
+  return { toJobOrder: toJobOrder };
 })();
